@@ -1,0 +1,84 @@
+#pragma once
+// An in-memory window on a virtual screen. Tests script input through it; the input travels the
+// same path as real events. It records the cursor, confinement, capture and message boxes, and
+// writes what was presented to PNG.
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/WindowSystem.h"
+
+namespace backend {
+
+class HeadlessWindowSystem : public IWindowSystem {
+ public:
+  explicit HeadlessWindowSystem(Integer AScreenWidth = 1920, Integer AScreenHeight = 1080);
+  ~HeadlessWindowSystem() override;
+
+  Integer ScreenWidth() const override { return FScreenWidth; }
+  Integer ScreenHeight() const override { return FScreenHeight; }
+  void CreateWindow(const WindowOptions& AOptions) override;
+  void DestroyWindow() override;
+  bool HasWindow() const override { return FHasWindow; }
+  void SetTitle(const std::string& ATitle) override { FOptions.Title = ATitle; }
+  TPoint ClientOrigin() const override { return {FOptions.Left, FOptions.Top}; }
+  void Present(const FrameView& AFrame, const std::vector<TRect>& ADirty) override;
+  bool PollEvent(Event& AEvent) override;
+  void WaitEvent(int ATimeoutMs) override;
+  void Wake() override {}
+  void SetCursor(CursorId ACursor) override { FCursor = ACursor; }
+  void ConfineCursor(const TRect* AScreenRect) override;
+  void CapturePointer(bool ACapture) override { FCaptured = ACapture; }
+  void ShowMessageBox(const std::string& ATitle, const std::string& AText) override;
+
+  // Scripted input, in client coordinates. The pointer position and held buttons and keys are
+  // tracked, so a move after a press reports the button as held. Confinement applies as on a
+  // real screen: a move outside the confinement rectangle is clamped into it.
+  void MouseDown(Integer X, Integer Y, MouseButton AButton = MouseButton::Left, Modifiers AMods = {});
+  void MouseMove(Integer X, Integer Y, Modifiers AMods = {});
+  void MouseUp(Integer X, Integer Y, MouseButton AButton = MouseButton::Left, Modifiers AMods = {});
+  void Click(Integer X, Integer Y, MouseButton AButton = MouseButton::Left, Modifiers AMods = {});
+  void KeyDown(std::uint16_t AKey, Modifiers AMods = {});
+  void KeyUp(std::uint16_t AKey, Modifiers AMods = {});
+  void KeyPress(std::uint16_t AKey, Modifiers AMods = {});  // down then up
+  void Resize(Integer AClientWidth, Integer AClientHeight);
+  void RequestClose();
+
+  // What was recorded.
+  const WindowOptions& Options() const { return FOptions; }
+  CursorId Cursor() const { return FCursor; }
+  std::optional<TRect> Confinement() const { return FConfinement; }
+  bool Captured() const { return FCaptured; }
+  const std::vector<std::string>& MessageBoxes() const { return FMessageBoxes; }
+  int PresentCount() const { return FPresentCount; }
+  const std::vector<TRect>& LastPresented() const { return FLastPresented; }
+
+  // The presented picture: pixel (x, y) as 0xAARRGGBB (straight alpha), or 0 outside.
+  std::uint32_t PixelAt(Integer X, Integer Y) const;
+  Integer FrameWidth() const { return FFrameWidth; }
+  Integer FrameHeight() const { return FFrameHeight; }
+  // Writes the presented picture as PNG; false on failure.
+  bool SaveScreenshot(const std::string& APath) const;
+
+ private:
+  void Push(Event AEvent);
+  TPoint Clamp(Integer X, Integer Y) const;
+
+  Integer FScreenWidth, FScreenHeight;
+  WindowOptions FOptions;
+  bool FHasWindow = false;
+  std::deque<Event> FEvents;
+  CursorId FCursor = 0;
+  std::optional<TRect> FConfinement;
+  bool FCaptured = false;
+  std::vector<std::string> FMessageBoxes;
+  std::vector<std::uint8_t> FFrame;  // B, G, R, A premultiplied, FFrameWidth * 4 bytes a row
+  Integer FFrameWidth = 0, FFrameHeight = 0;
+  int FPresentCount = 0;
+  std::vector<TRect> FLastPresented;
+  bool FLeftDown = false, FRightDown = false, FMiddleDown = false;
+  Modifiers FHeldKeys;
+};
+
+}  // namespace backend

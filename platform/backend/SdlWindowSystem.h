@@ -1,0 +1,13 @@
+#pragma once
+// The real window of the demo, on SDL2 with a software window surface.
+#include <memory>
+
+#include "backend/WindowSystem.h"
+
+namespace backend {
+
+// Creates the SDL2 window system. Throws Exception with one clear line when no display is
+// available (saying how to run the demo instead).
+std::unique_ptr<IWindowSystem> CreateSdlWindowSystem();
+
+}  // namespace backend

@@ -1,0 +1,63 @@
+#pragma once
+// Basic value types shared by every layer: 32-bit rectangles, points and colours.
+#include <cstdint>
+
+using Integer = std::int32_t;
+using Cardinal = std::uint32_t;
+using Single = float;
+using TColor = std::int32_t;   // 0x00BBGGRR, or a system colour constant (high bit set)
+using ARGB = std::uint32_t;    // 0xAARRGGBB
+
+struct TPoint {
+  Integer X = 0;
+  Integer Y = 0;
+  friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+
+// Right and Bottom lie one past the last column and row.
+struct TRect {
+  Integer Left = 0;
+  Integer Top = 0;
+  Integer Right = 0;
+  Integer Bottom = 0;
+
+  Integer Width() const { return Right - Left; }
+  Integer Height() const { return Bottom - Top; }
+  bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  bool Contains(TPoint P) const { return P.X >= Left && P.X < Right && P.Y >= Top && P.Y < Bottom; }
+  TRect Offset(Integer DX, Integer DY) const { return {Left + DX, Top + DY, Right + DX, Bottom + DY}; }
+  friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+inline TRect Rect(Integer ALeft, Integer ATop, Integer ARight, Integer ABottom) {
+  return {ALeft, ATop, ARight, ABottom};
+}
+inline TRect Bounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+  return {ALeft, ATop, ALeft + AWidth, ATop + AHeight};
+}
+inline TPoint Point(Integer X, Integer Y) { return {X, Y}; }
+
+// Standard and system colours.
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clRed = 0x0000FF;
+constexpr TColor clGreen = 0x008000;
+constexpr TColor clBlue = 0xFF0000;
+constexpr TColor clGray = 0x808080;
+constexpr TColor clSilver = 0xC0C0C0;
+constexpr TColor clNone = 0x1FFFFFFF;
+constexpr TColor clDefault = 0x20000000;
+constexpr TColor clSystemColor = static_cast<TColor>(0xFF000000);
+constexpr TColor clWindowText = clSystemColor | 8;
+constexpr TColor clBtnFace = clSystemColor | 15;
+constexpr TColor clBtnShadow = clSystemColor | 16;
+constexpr TColor clBtnText = clSystemColor | 18;
+constexpr TColor clBtnHighlight = clSystemColor | 20;
+constexpr TColor clHighlight = clSystemColor | 13;
+constexpr TColor clHighlightText = clSystemColor | 14;
+constexpr TColor clWindow = clSystemColor | 5;
+constexpr TColor clMenu = clSystemColor | 4;
+constexpr TColor clMenuText = clSystemColor | 7;
+
+// Resolves a system colour constant to its 0x00BBGGRR value.
+TColor ColorToRGB(TColor AColor);

@@ -1,0 +1,53 @@
+#include "Windows.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <limits>
+#include <thread>
+
+Integer MulDiv(Integer a, Integer b, Integer c) {
+  if (c == 0) return -1;
+  const long long num = static_cast<long long>(a) * b;  // fits: |a*b| < 2^62
+  const long long den = c;
+  long long q = num / den;
+  const long long r = num % den;
+  if (2 * std::llabs(r) >= std::llabs(den)) q += ((num < 0) != (den < 0)) ? -1 : 1;
+  if (q > std::numeric_limits<Integer>::max() || q < std::numeric_limits<Integer>::min()) return -1;
+  return static_cast<Integer>(q);
+}
+
+BOOL IntersectRect(TRect& Dest, const TRect& Src1, const TRect& Src2) {
+  TRect r{std::max(Src1.Left, Src2.Left), std::max(Src1.Top, Src2.Top),
+          std::min(Src1.Right, Src2.Right), std::min(Src1.Bottom, Src2.Bottom)};
+  if (r.IsEmpty()) {
+    Dest = TRect{};
+    return 0;
+  }
+  Dest = r;
+  return 1;
+}
+
+void Sleep(Cardinal Milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds)); }
+
+TWindowsServices& WindowsServices() {
+  static TWindowsServices services;
+  return services;
+}
+
+BOOL PostMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  auto& post = WindowsServices().PostMessage;
+  return post && post(Wnd, Msg, WParam, LParam) ? 1 : 0;
+}
+
+BOOL ClipCursor(const TRect* ScreenRect) {
+  auto& clip = WindowsServices().ClipCursor;
+  if (!clip) return 0;
+  clip(ScreenRect);
+  return 1;
+}
+
+BOOL GetWindowRect(HWND Wnd, TRect& ScreenRect) {
+  auto& get = WindowsServices().GetWindowRect;
+  return get && get(Wnd, ScreenRect) ? 1 : 0;
+}

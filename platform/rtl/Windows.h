@@ -1,0 +1,56 @@
+#pragma once
+// The operating-system calls the components make, and the message types they share.
+#include <cstdint>
+#include <functional>
+
+#include "Types.h"
+
+using UINT = std::uint32_t;
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
+using HWND = std::uintptr_t;  // 0 is no window
+using BOOL = int;
+
+struct DeviceContext;          // what a canvas draws on
+struct BitmapHandle;           // a 32-bit bitmap with alpha
+using HDC = DeviceContext*;
+using HBITMAP = BitmapHandle*;
+
+constexpr UINT WM_APP = 0x8000;
+constexpr UINT WM_GETDLGCODE = 0x0087;
+constexpr LRESULT DLGC_WANTARROWS = 0x0001;
+constexpr LRESULT DLGC_WANTTAB = 0x0002;
+constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+constexpr LRESULT DLGC_WANTCHARS = 0x0080;
+
+// Virtual-key codes.
+constexpr std::uint16_t VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17,
+                        VK_MENU = 18, VK_ESCAPE = 27, VK_SPACE = 32, VK_LEFT = 37, VK_UP = 38,
+                        VK_RIGHT = 39, VK_DOWN = 40, VK_DELETE = 46;
+
+// a * b / c rounded to the nearest integer, halves away from zero, without intermediate overflow.
+// Returns -1 when c is 0 or the result does not fit in 32 bits.
+Integer MulDiv(Integer a, Integer b, Integer c);
+
+// Dest := the overlap of the two rectangles; nonzero when it has positive width and height.
+BOOL IntersectRect(TRect& Dest, const TRect& Src1, const TRect& Src2);
+
+void Sleep(Cardinal Milliseconds);
+
+// Queues a message for the window; false when no such window exists.
+BOOL PostMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+
+// Confines the pointer to a rectangle in screen coordinates; nullptr frees it.
+BOOL ClipCursor(const TRect* ScreenRect);
+
+// The window's rectangle in screen coordinates.
+BOOL GetWindowRect(HWND Wnd, TRect& ScreenRect);
+
+// The control library installs these; until it does, the calls fail harmlessly.
+struct TWindowsServices {
+  std::function<bool(HWND, UINT, WPARAM, LPARAM)> PostMessage;
+  std::function<void(const TRect*)> ClipCursor;
+  std::function<bool(HWND, TRect&)> GetWindowRect;
+};
+TWindowsServices& WindowsServices();
