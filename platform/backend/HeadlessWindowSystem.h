@@ -53,6 +53,7 @@ class HeadlessWindowSystem : public IWindowSystem {
   const std::vector<std::string>& MessageBoxes() const { return FMessageBoxes; }
   int PresentCount() const { return FPresentCount; }
   const std::vector<TRect>& LastPresented() const { return FLastPresented; }
+  TPoint Pointer() const { return FPointer; }  // client coordinates, after clamping
 
   // The presented picture: pixel (x, y) as 0xAARRGGBB (straight alpha), or 0 outside.
   std::uint32_t PixelAt(Integer X, Integer Y) const;
@@ -63,6 +64,8 @@ class HeadlessWindowSystem : public IWindowSystem {
 
  private:
   void Push(Event AEvent);
+  void PushMouse(EventKind AKind, Integer X, Integer Y, MouseButton AButton, Modifiers AMods);
+  void SetHeldKey(std::uint16_t AKey, bool ADown);
   TPoint Clamp(Integer X, Integer Y) const;
 
   Integer FScreenWidth, FScreenHeight;
@@ -77,6 +80,7 @@ class HeadlessWindowSystem : public IWindowSystem {
   Integer FFrameWidth = 0, FFrameHeight = 0;
   int FPresentCount = 0;
   std::vector<TRect> FLastPresented;
+  TPoint FPointer;
   bool FLeftDown = false, FRightDown = false, FMiddleDown = false;
   Modifiers FHeldKeys;
 };

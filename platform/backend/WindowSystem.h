@@ -33,6 +33,16 @@ struct Event {
 // Cursor numbers are the control library's (crDefault 0, crArrow -2, crSizeNESW -6, ...).
 using CursorId = int;
 
+// The shapes a backend can show; unknown cursor numbers show the arrow.
+enum class CursorShape { Arrow, Hidden, IBeam, Cross, Wait, WaitArrow, SizeAll, SizeNWSE, SizeNESW,
+                         SizeNS, SizeWE, Hand, No };
+CursorShape CursorShapeOf(CursorId ACursor);
+
+// Largest client width or height a backend accepts.
+constexpr Integer MaxClientSize = 16384;
+// Throws Exception unless 0 < width, height <= MaxClientSize.
+void CheckClientSize(Integer AWidth, Integer AHeight);
+
 struct WindowOptions {
   std::string Title;
   Integer ClientWidth = 640;

@@ -1,0 +1,408 @@
+#include "zoBaseDragResize.h"
+
+#include "vcl/Forms.h"
+#include "zoGrabHandles.h"
+
+// ---- grab handle and rubber band ------------------------------------------------------------
+
+TzoBaseGrabHandle::TzoBaseGrabHandle(TComponent* AOwner)
+    : TShape(AOwner), FResizeBase(dynamic_cast<TzoBaseDragResize*>(AOwner)) {
+  Brush().SetStyle(bsSolid);
+  Brush().SetColor(clWhite);
+  Pen().SetColor(clBlack);
+  Pen().SetWidth(2);
+  Pen().SetStyle(psSolid);
+}
+
+void TzoBaseGrabHandle::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TShape::MouseDown(Button, Shift, X, Y);
+  if (!FResizeBase || !FResizeBase->Selected()) return;
+  FResizeBase->FForwardedPress = true;
+  FResizeBase->MouseDown(Button, Shift, X + Left(), Y + Top());
+  FResizeBase->FForwardedPress = false;
+}
+
+void TzoBaseGrabHandle::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  TShape::MouseMove(Shift, X, Y);
+  if (!FResizeBase || !FResizeBase->Selected()) return;
+  FResizeBase->MouseMove(Shift, X + Left(), Y + Top());
+}
+
+void TzoBaseGrabHandle::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TShape::MouseUp(Button, Shift, X, Y);
+  if (!FResizeBase || !FResizeBase->Selected()) return;
+  FResizeBase->MouseUp(Button, Shift, X + Left(), Y + Top());
+}
+
+TzoBaseRubberBand::TzoBaseRubberBand(TComponent* AOwner) : TShape(AOwner) {
+  Brush().SetStyle(bsClear);
+  Pen().SetColor(clBlack);
+  Pen().SetWidth(1);
+  Pen().SetStyle(psDot);
+}
+
+// ---- construction and parenting -------------------------------------------------------------
+
+TzoBaseDragResize::TzoBaseDragResize(TComponent* AOwner) : TGraphicControl(AOwner) {
+  SetParentColor(false);
+  Canvas().Brush().SetStyle(bsClear);
+  SetWidth(100);
+  SetHeight(100);
+  SetCursor(crSizeAll);
+}
+
+void TzoBaseDragResize::SetParent(TWinControl* AParent) {
+  TGraphicControl::SetParent(AParent);
+  if (!AParent || HasCompanions()) return;
+  FRubberBand = new TzoBaseRubberBand(this);
+  FRubberBand->SetParent(Parent());
+  FRubberBand->Brush().SetStyle(bsClear);
+  FRubberBand->Pen().SetWidth(1);
+  FRubberBand->Pen().SetStyle(psDot);
+  FRubberBand->SetVisible(false);
+  for (size_t i = 0; i < FGrabHandle.size(); ++i) {
+    auto* handle = new TzoBaseGrabHandle(this);
+    handle->SetParent(Parent());
+    handle->SetWidth(FGrabHandleSize);
+    handle->SetHeight(FGrabHandleSize);
+    handle->SetVisible(false);
+    handle->SetCursor(GrabHandleTable[i].Cursor);
+    FGrabHandle[i] = handle;
+  }
+  if (!FEnabledUseMsg) {
+    FEnabledUseMsg = true;
+    PostMessage(Parent()->Handle(), WM_ADDCTRL, reinterpret_cast<WPARAM>(this), 0);
+  }
+}
+
+void TzoBaseDragResize::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+  TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (Parent()) UpdateGrabHandles();
+}
+
+// ---- stacking -------------------------------------------------------------------------------
+
+void TzoBaseDragResize::BringToFront(TGraphicControl* AControl) {
+  TControl::BringToFront();
+  if (AControl) AControl->BringToFront();
+  if (!HasCompanions()) return;
+  FRubberBand->BringToFront();
+  for (TzoBaseGrabHandle* handle : FGrabHandle) {
+    handle->BringToFront();
+    Application->ProcessMessages();
+  }
+}
+
+void TzoBaseDragResize::SendToBack(TGraphicControl* AControl) {
+  if (HasCompanions()) {
+    for (auto it = FGrabHandle.rbegin(); it != FGrabHandle.rend(); ++it) {
+      (*it)->SendToBack();
+      Application->ProcessMessages();
+    }
+  }
+  if (AControl) AControl->SendToBack();
+  if (HasCompanions()) FRubberBand->SendToBack();
+  TControl::SendToBack();
+}
+
+void TzoBaseDragResize::ResetInverseDisp() {
+  FInverseHolz = false;
+  FInverseVert = false;
+}
+
+// ---- properties -----------------------------------------------------------------------------
+
+void TzoBaseDragResize::SetGrabBrushColor(TColor AValue) {
+  if (!HasCompanions() || AValue == FGrabBrushColor) return;
+  FGrabBrushColor = AValue;
+  for (TzoBaseGrabHandle* handle : FGrabHandle) handle->Brush().SetColor(AValue);
+}
+
+void TzoBaseDragResize::SetGrabHandleSize(Integer AValue) {
+  if (!HasCompanions() || AValue == FGrabHandleSize) return;
+  FGrabHandleSize = AValue;
+  for (TzoBaseGrabHandle* handle : FGrabHandle) {
+    handle->SetWidth(AValue);
+    handle->SetHeight(AValue);
+  }
+}
+
+void TzoBaseDragResize::SetSelected(bool AValue) {
+  if (AValue == FSelected) return;
+  FSelected = AValue;
+  if (!AValue || FDispOnly) {
+    FGrabIndex = -1;
+    FIsInSelfRect = false;
+  }
+  UpdateGrabHandles();
+  Invalidate();
+}
+
+void TzoBaseDragResize::SetMoveOnly(bool AValue) {
+  if (AValue == FMoveOnly) return;
+  FMoveOnly = AValue;
+  if (HasCompanions())
+    for (TzoBaseGrabHandle* handle : FGrabHandle) handle->SetVisible(!AValue);
+  Invalidate();
+}
+
+void TzoBaseDragResize::SetDispOnly(bool AValue) {
+  if (AValue == FDispOnly) return;
+  FDispOnly = AValue;
+  if (AValue) {
+    SetSelected(false);
+    SetCursor(crDefault);
+  } else {
+    SetCursor(crSizeAll);
+  }
+}
+
+void TzoBaseDragResize::SetGrabCornerOnly(bool AValue) {
+  if (AValue == FGrabCornerOnly) return;
+  FGrabCornerOnly = AValue;
+  FGrabHorzOnly = false;
+  FGrabVertOnly = false;
+  UpdateGrabHandles();
+}
+
+void TzoBaseDragResize::SetGrabHorzOnly(bool AValue) {
+  if (AValue == FGrabHorzOnly) return;
+  FGrabHorzOnly = AValue;
+  FGrabCornerOnly = false;
+  FGrabVertOnly = false;
+  UpdateGrabHandles();
+}
+
+void TzoBaseDragResize::SetGrabVertOnly(bool AValue) {
+  if (AValue == FGrabVertOnly) return;
+  FGrabVertOnly = AValue;
+  FGrabCornerOnly = false;
+  FGrabHorzOnly = false;
+  UpdateGrabHandles();
+}
+
+void TzoBaseDragResize::SetAntiAliasing(bool AValue) {
+  if (AValue == FAntiAliasing) return;
+  FAntiAliasing = AValue;
+  Invalidate();
+}
+
+void TzoBaseDragResize::SetZoomValue(Integer AValue) {
+  if (AValue == FZoomValue) return;
+  FZoomValue = AValue;
+  FAntiAliasing = AValue == 100;
+  Invalidate();
+}
+
+// ---- messages -------------------------------------------------------------------------------
+
+void TzoBaseDragResize::CMHitTest(TMessage& AMessage) {
+  if (FMousethrough) AMessage.Result = 0;
+  else TGraphicControl::CMHitTest(AMessage);
+}
+
+void TzoBaseDragResize::CMVisibleChanged(TMessage& AMessage) {
+  TGraphicControl::CMVisibleChanged(AMessage);
+  UpdateGrabHandles();
+}
+
+void TzoBaseDragResize::DoContextPopup(TPoint MousePos, bool& Handled) {
+  TGraphicControl::DoContextPopup(MousePos, Handled);
+  if (!PopupMenu()) return;
+  PopupMenu()->SetAutoPopup(false);
+  if (FSelected) {
+    const TPoint screen = ClientToScreen(MousePos);
+    PopupMenu()->Popup(screen.X, screen.Y);
+  } else {
+    Handled = true;
+  }
+}
+
+// ---- selection marks ------------------------------------------------------------------------
+
+void TzoBaseDragResize::CalcGrabPoints(TRect ARect) {
+  const Integer a = FGrabHandleSize / 2;
+  const Integer cx = ARect.Left + (ARect.Right - ARect.Left) / 2;
+  const Integer cy = ARect.Top + (ARect.Bottom - ARect.Top) / 2;
+  auto place = [a](TGrabAnchor AAnchor, Integer AStart, Integer AMiddle, Integer AEnd) {
+    switch (AAnchor) {
+      case TGrabAnchor::Start: return AStart - a;
+      case TGrabAnchor::Middle: return AMiddle - a;
+      default: return AEnd - a;
+    }
+  };
+  for (size_t i = 0; i < FGrabPoints.size(); ++i) {
+    const TGrabHandleSpec& spec = GrabHandleTable[i];
+    FGrabPoints[i] = {place(spec.X, ARect.Left, cx, ARect.Right), place(spec.Y, ARect.Top, cy, ARect.Bottom)};
+  }
+}
+
+void TzoBaseDragResize::UpdateGrabHandles() {
+  if (!HasCompanions()) return;
+  if (!FSelected) {
+    FRubberBand->SetVisible(false);
+    for (TzoBaseGrabHandle* handle : FGrabHandle) handle->SetVisible(false);
+    return;
+  }
+  const bool show = Visible() && !FDispOnly;
+  FRubberBand->SetBounds(Left(), Top(), Width(), Height());
+  FRubberBand->SetVisible(show);
+  if (FMoveOnly) return;
+  CalcGrabPoints(Rect(Left(), Top(), Left() + Width(), Top() + Height()));
+  for (size_t i = 0; i < FGrabHandle.size(); ++i) {
+    FGrabHandle[i]->SetLeft(FGrabPoints[i].X);
+    FGrabHandle[i]->SetTop(FGrabPoints[i].Y);
+    FGrabHandle[i]->SetVisible(show);
+  }
+  if (!show) return;
+  const bool restricted = FGrabCornerOnly || FGrabHorzOnly || FGrabVertOnly;
+  if (!restricted) return;
+  const TGrabKind offered = FGrabCornerOnly ? TGrabKind::Corner
+                            : FGrabHorzOnly ? TGrabKind::SideEdge
+                                            : TGrabKind::TopBottomEdge;
+  for (size_t i = 0; i < FGrabHandle.size(); ++i) {
+    if (GrabHandleTable[i].Kind != offered) FGrabHandle[i]->SetVisible(false);
+    else if (!FGrabCornerOnly) FGrabHandle[i]->Invalidate();
+  }
+}
+
+// ---- pointer: move and resize ---------------------------------------------------------------
+
+Integer TzoBaseDragResize::SnapStep() const {
+  const Integer step = FZoomValue / 100;
+  return step == 0 ? 1 : step;
+}
+
+void TzoBaseDragResize::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TGraphicControl::MouseDown(Button, Shift, X, Y);
+  if (FDispOnly || Button != mbLeft) return;
+  if (TCustomForm* form = GetParentForm(this); form && Parent()) form->SetActiveControl(Parent());
+  FGrabIndex = -1;
+  // Only a handle's press (in parent coordinates) is tested against the grab rectangles; a
+  // press on the body always starts a move.
+  if (!FMoveOnly && FForwardedPress && HasCompanions()) {
+    const Integer side = 2 * FGrabHandleSize + 2;
+    for (size_t i = 0; i < FGrabHandle.size(); ++i) {
+      if (!FGrabHandle[i]->Visible()) continue;
+      if (Bounds(FGrabPoints[i].X - 1, FGrabPoints[i].Y - 1, side, side).Contains({X, Y})) {
+        FCurrentX = X;
+        FCurrentY = Y;
+        FGrabIndex = static_cast<Integer>(i);
+        break;
+      }
+    }
+  }
+  if (FGrabIndex == -1) {
+    const TPoint p = FForwardedPress ? TPoint{X, Y} : ClientToParent({X, Y});
+    FIsInSelfRect = p.X >= Left() && p.X < Left() + Width() && p.Y >= Top() && p.Y < Top() + Height();
+    if (FIsInSelfRect) {
+      FCurrentX = p.X;
+      FCurrentY = p.Y;
+    }
+  }
+  FSelected = FGrabIndex >= 0 || FIsInSelfRect;
+  if (!FSelected || !Parent()) return;
+  if (Shift.Contains(ssCtrl)) {
+    for (int i = 0; i < Parent()->ControlCount(); ++i) {
+      auto* other = dynamic_cast<TzoBaseDragResize*>(Parent()->Controls(i));
+      if (other && other != this && other->Selected()) {
+        other->SetMousethrough(true);
+        SetMousethrough(true);
+        break;
+      }
+    }
+    return;
+  }
+  for (int i = 0; i < Parent()->ControlCount(); ++i) {
+    auto* element = dynamic_cast<TzoBaseDragResize*>(Parent()->Controls(i));
+    if (!element) continue;
+    element->SetMousethrough(false);
+    if (element != this) element->SetSelected(false);
+  }
+  Invalidate();
+  const TRect client = Parent()->ClientRect();
+  const TPoint topLeft = Parent()->ClientToScreen({client.Left, client.Top});
+  const TPoint bottomRight = Parent()->ClientToScreen({client.Right, client.Bottom});
+  const TRect confine{topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y};
+  ClipCursor(&confine);
+}
+
+void TzoBaseDragResize::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  TGraphicControl::MouseMove(Shift, X, Y);
+  if (FDispOnly) return;
+  if (FGrabIndex != -1) ResizeStep(X, Y);
+  else if (FIsInSelfRect) MoveStep(X, Y);
+}
+
+void TzoBaseDragResize::ResizeStep(Integer X, Integer Y) {
+  const TGrabHandleSpec& spec = GrabHandleTable[static_cast<size_t>(FGrabIndex)];
+  const Integer dX = X - FCurrentX, dY = Y - FCurrentY;
+  TRect r = Rect(Left(), Top(), Left() + Width(), Top() + Height());
+  if (spec.MovesLeft) r.Left += dX;
+  if (spec.MovesTop) r.Top += dY;
+  if (spec.MovesRight) r.Right += dX;
+  if (spec.MovesBottom) r.Bottom += dY;
+  SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  FCurrentX = X;
+  FCurrentY = Y;
+}
+
+void TzoBaseDragResize::MoveStep(Integer X, Integer Y) {
+  const TPoint p = ClientToParent({X, Y});
+  const Integer dX = p.X - FCurrentX, dY = p.Y - FCurrentY;
+  SetBounds(Left() + dX, Top() + dY, Width(), Height());
+  FCurrentX = p.X;
+  FCurrentY = p.Y;
+}
+
+void TzoBaseDragResize::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TGraphicControl::MouseUp(Button, Shift, X, Y);
+  if (FDispOnly) return;
+  const Integer step = SnapStep();
+  if (FGrabIndex == -1) {
+    if (FIsInSelfRect) SetBounds(Left() / step * step, Top() / step * step, Width(), Height());
+  } else {
+    const Integer w = std::max(Width() / step * step, step);
+    const Integer h = std::max(Height() / step * step, step);
+    SetBounds(Left() / step * step, Top() / step * step, w, h);
+  }
+  ClipCursor(nullptr);
+  FGrabIndex = -1;
+  FIsInSelfRect = false;
+}
+
+// ---- painting and draw geometry -------------------------------------------------------------
+
+void TzoBaseDragResize::Paint() {
+  TGraphicControl::Paint();
+  if (!Parent()) return;
+  if (Width() < 0) {
+    FInverseHolz = !FInverseHolz;
+    SetWidth(-Width());
+    SetLeft(Left() - Width());
+    if (FSelected && FGrabIndex >= 0) FGrabIndex = GrabHandleTable[static_cast<size_t>(FGrabIndex)].MirroredHorz;
+  }
+  if (Height() < 0) {
+    FInverseVert = !FInverseVert;
+    SetHeight(-Height());
+    SetTop(Top() - Height());
+    if (FSelected && FGrabIndex >= 0) FGrabIndex = GrabHandleTable[static_cast<size_t>(FGrabIndex)].MirroredVert;
+  }
+  UpdateGrabHandles();
+  DrawRoutine(&Canvas(), nullptr, 0, 0);
+}
+
+void TzoBaseDragResize::DrawRoutine(TCanvas* ACanvas, TGPBitmap* AGPBitmap, Integer AOffsetX, Integer AOffsetY) {
+  if (!ACanvas && !AGPBitmap) return;
+  const TRect c = ClientRect();
+  const Integer x = AOffsetX, y = AOffsetY;
+  const bool flipX = FInverseDisp && FInverseHolz;
+  const bool flipY = FInverseDisp && FInverseVert;
+  FDrawLeft = (flipX ? c.Right : c.Left) + x;
+  FDrawRight = (flipX ? c.Left : c.Right) + x;
+  FDrawTop = (flipY ? c.Bottom : c.Top) + y;
+  FDrawBottom = (flipY ? c.Top : c.Bottom) + y;
+  FDrawWidth = flipX ? -Width() : Width();
+  FDrawHeight = flipY ? -Height() : Height();
+  FDrawRect = Rect(FDrawLeft, FDrawTop, FDrawLeft + FDrawWidth, FDrawTop + FDrawHeight);
+}

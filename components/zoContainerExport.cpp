@@ -1,0 +1,3 @@
+#include "zoContainerPanel.h"
+
+void TzoContainerPanel::Paint() { TCustomPanel::Paint(); }

@@ -1,0 +1,177 @@
+#include "zoContainerPanel.h"
+
+#include "rtl/SysUtils.h"
+
+TzoContainerPanel* LastContainerPanel = nullptr;
+
+namespace {
+constexpr const char* BackTextureFileName = "backTexture_01.bmp";
+}
+
+// ---- element list ---------------------------------------------------------------------------
+
+TzoCtrlList::~TzoCtrlList() { SetCapacity(0); }
+
+void TzoCtrlList::Notify(TzoBaseDragResize* const& AItem, TCollectionNotification AAction) {
+  TList::Notify(AItem, AAction);
+  switch (AAction) {
+    case cnAdded: {
+      // An element listed twice keeps only its new entry at the end.
+      for (int i = Count() - 2; i >= 0; --i) {
+        if (Items(i) == AItem) {
+          Extract(AItem);
+          return;
+        }
+      }
+      for (int i = 0; i <= Count() - 2; ++i) Items(i)->SetSelected(false);
+      AItem->SetSelected(true);
+      break;
+    }
+    case cnRemoved:
+      delete AItem;
+      break;
+    case cnExtracted:
+      break;
+  }
+}
+
+void TzoCtrlList::Clear() {
+  if (LastContainerPanel) LastContainerPanel->SetZoomValue(100);
+  SetCount(0);
+  SetCapacity(0);
+}
+
+int TzoCtrlList::SelCount() const {
+  int count = 0;
+  for (TzoBaseDragResize* element : *this)
+    if (element->Selected()) ++count;
+  return count;
+}
+
+int TzoCtrlList::ItemIndex() const {
+  for (int i = 0; i < Count(); ++i)
+    if (Items(i)->Selected()) return i;
+  return -1;
+}
+
+void TzoCtrlList::SetItemIndex(int AValue) {
+  if (AValue < 0 || AValue >= Count()) return;
+  for (int i = 0; i < Count(); ++i) Items(i)->SetSelected(i == AValue);
+}
+
+// ---- surface --------------------------------------------------------------------------------
+
+TzoContainerPanel::TzoContainerPanel(TComponent* AOwner) : TCustomPanel(AOwner) {
+  SetDoubleBuffered(true);
+  SetParentBackground(false);
+  TControlStyle style = ControlStyle();
+  style.Include(csOpaque);
+  SetControlStyle(style);
+  LastContainerPanel = this;
+  FZoomOriginValue = 100;
+  FZoomBeforeValue = FZoomOriginValue;
+  FZoomCurrensValue = FZoomOriginValue;
+  FZoomValue = 100;
+  FSelectMode = false;
+  FPtInAnyCtrlRect = false;
+  FCtrlList = new TzoCtrlList;
+  SetBorderStyle(bsNone);
+  SetColor(clWhite);
+  FBackImage = false;
+  FBackBitmap = new TBitmap;
+  FBackImagePath = ExpandFileName(BackTextureFileName);
+  if (FileExists(FBackImagePath)) {
+    // An unreadable texture is treated like a missing one: the surface still comes up.
+    try {
+      FBackBitmap->LoadFromFile(FBackImagePath);
+    } catch (const Exception&) {
+    }
+  }
+}
+
+TzoContainerPanel::~TzoContainerPanel() {
+  BeginDestroy();
+  TzoCtrlList* list = FCtrlList;
+  FCtrlList = nullptr;
+  delete list;
+  TBitmap* bitmap = FBackBitmap;
+  FBackBitmap = nullptr;
+  delete bitmap;
+  if (LastContainerPanel == this) LastContainerPanel = nullptr;
+}
+
+void TzoContainerPanel::SetBackImage(bool AValue) {
+  if (AValue == FBackImage) return;
+  FBackImage = AValue;
+  Invalidate();
+}
+
+void TzoContainerPanel::Dispatch(TMessage& AMessage) {
+  if (AMessage.Msg == WM_ADDCTRL) {
+    WMAddCtrl(AMessage);
+    return;
+  }
+  TCustomPanel::Dispatch(AMessage);
+}
+
+void TzoContainerPanel::WMAddCtrl(TMessage& AMessage) {
+  if (!FCtrlList) return;
+  // The element may have been destroyed while the message waited: only a live child counts.
+  const auto* posted = reinterpret_cast<const void*>(AMessage.WParam);
+  TzoBaseDragResize* element = nullptr;
+  for (int i = 0; i < ControlCount() && !element; ++i) {
+    auto* candidate = dynamic_cast<TzoBaseDragResize*>(Controls(i));
+    if (candidate && static_cast<const void*>(candidate) == posted) element = candidate;
+  }
+  if (!element) return;
+  FCtrlList->Add(element);
+  SetZoomValue(-1);
+}
+
+void TzoContainerPanel::CMColorChanged(TMessage& AMessage) {
+  TCustomPanel::CMColorChanged(AMessage);
+  if (Parent()) {
+    FBackImage = false;
+    Invalidate();
+  }
+}
+
+void TzoContainerPanel::SelectAllCtrls() {
+  for (TzoBaseDragResize* element : *FCtrlList) {
+    element->SetSelected(true);
+    element->SetMousethrough(true);
+  }
+}
+
+void TzoContainerPanel::DeSelectAllCtrls() {
+  for (TzoBaseDragResize* element : *FCtrlList) {
+    element->SetSelected(false);
+    element->SetMousethrough(false);
+  }
+}
+
+void TzoContainerPanel::DeleteCtrl(Integer AIndex) {
+  if (FCtrlList->Count() == 0) return;
+  bool deleted = false;
+  if (AIndex >= 0) {
+    if (AIndex < FCtrlList->Count()) {
+      FCtrlList->Delete(AIndex);
+      deleted = true;
+    }
+  } else {
+    for (int i = FCtrlList->Count() - 1; i >= 0; --i) {
+      if (FCtrlList->Items(i)->Selected()) {
+        FCtrlList->Delete(i);
+        deleted = true;
+      }
+    }
+  }
+  if (deleted && FCtrlList->Count() > 0) FCtrlList->Last()->SetSelected(true);
+}
+
+void TzoContainerPanel::DeleteAllCtrls() { FCtrlList->Clear(); }
+
+bool TzoContainerPanel::PtInResizeCtrl(Integer X, Integer Y, TzoBaseDragResize* ACtrl) const {
+  const long long left = ACtrl->Left(), top = ACtrl->Top();
+  return left <= X && X <= left + ACtrl->Width() && top <= Y && Y <= top + ACtrl->Height();
+}

@@ -1,0 +1,231 @@
+#include "backend/HeadlessWindowSystem.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "rtl/SysUtils.h"
+#include "rtl/Windows.h"
+
+namespace backend {
+
+namespace {
+
+Modifiers Combine(Modifiers A, Modifiers B) {
+  return {A.Shift || B.Shift, A.Ctrl || B.Ctrl, A.Alt || B.Alt};
+}
+
+// Copies the overlap of ARect with both images, row by row.
+void CopyRect(const FrameView& ASrc, std::uint8_t* ADst, Integer ADstWidth, Integer ADstHeight,
+              const TRect& ARect) {
+  const Integer L = std::max<Integer>(ARect.Left, 0);
+  const Integer T = std::max<Integer>(ARect.Top, 0);
+  const Integer R = std::min({ARect.Right, ADstWidth, static_cast<Integer>(ASrc.Width)});
+  const Integer B = std::min({ARect.Bottom, ADstHeight, static_cast<Integer>(ASrc.Height)});
+  if (R <= L || B <= T) return;
+  const std::size_t Bytes = static_cast<std::size_t>(R - L) * 4;
+  for (Integer Y = T; Y < B; ++Y)
+    std::memcpy(ADst + (static_cast<std::size_t>(Y) * ADstWidth + L) * 4,
+                ASrc.Pixels + static_cast<std::ptrdiff_t>(Y) * ASrc.Stride + L * 4, Bytes);
+}
+
+}  // namespace
+
+HeadlessWindowSystem::HeadlessWindowSystem(Integer AScreenWidth, Integer AScreenHeight)
+    : FScreenWidth(AScreenWidth), FScreenHeight(AScreenHeight) {}
+
+HeadlessWindowSystem::~HeadlessWindowSystem() = default;
+
+void HeadlessWindowSystem::CreateWindow(const WindowOptions& AOptions) {
+  CheckClientSize(AOptions.ClientWidth, AOptions.ClientHeight);
+  DestroyWindow();
+  FOptions = AOptions;
+  // Keep the client area on the screen where it fits; a larger one starts at the corner.
+  FOptions.Left = std::clamp<Integer>(FOptions.Left, 0, std::max<Integer>(0, FScreenWidth - FOptions.ClientWidth));
+  FOptions.Top = std::clamp<Integer>(FOptions.Top, 0, std::max<Integer>(0, FScreenHeight - FOptions.ClientHeight));
+  FFrameWidth = FOptions.ClientWidth;
+  FFrameHeight = FOptions.ClientHeight;
+  FFrame.assign(static_cast<std::size_t>(FFrameWidth) * FFrameHeight * 4, 0);
+  FHasWindow = true;
+}
+
+void HeadlessWindowSystem::DestroyWindow() {
+  FHasWindow = false;
+  FFrame.clear();
+  FFrameWidth = FFrameHeight = 0;
+  FPresentCount = 0;
+  FLastPresented.clear();
+  FConfinement.reset();
+  FCaptured = false;
+}
+
+void HeadlessWindowSystem::Present(const FrameView& AFrame, const std::vector<TRect>& ADirty) {
+  if (!FHasWindow) return;
+  if (AFrame.Pixels)
+    for (const TRect& R : ADirty) CopyRect(AFrame, FFrame.data(), FFrameWidth, FFrameHeight, R);
+  ++FPresentCount;
+  FLastPresented = ADirty;
+}
+
+bool HeadlessWindowSystem::PollEvent(Event& AEvent) {
+  if (FEvents.empty()) return false;
+  AEvent = FEvents.front();
+  FEvents.pop_front();
+  return true;
+}
+
+void HeadlessWindowSystem::WaitEvent(int) {
+  // Nothing arrives from outside, so there is nothing to wait for.
+}
+
+void HeadlessWindowSystem::ConfineCursor(const TRect* AScreenRect) {
+  if (AScreenRect)
+    FConfinement = *AScreenRect;
+  else
+    FConfinement.reset();
+}
+
+void HeadlessWindowSystem::ShowMessageBox(const std::string& ATitle, const std::string& AText) {
+  FMessageBoxes.push_back(ATitle + ": " + AText);
+}
+
+void HeadlessWindowSystem::Push(Event AEvent) {
+  AEvent.LeftDown = FLeftDown;
+  AEvent.RightDown = FRightDown;
+  AEvent.MiddleDown = FMiddleDown;
+  FEvents.push_back(AEvent);
+}
+
+TPoint HeadlessWindowSystem::Clamp(Integer X, Integer Y) const {
+  if (!FConfinement) return {X, Y};
+  const TRect R = FConfinement->Offset(-FOptions.Left, -FOptions.Top);
+  // [Left, Right) x [Top, Bottom); an empty rectangle pins the pointer to its top-left corner.
+  return {std::clamp(X, R.Left, std::max(R.Left, R.Right - 1)),
+          std::clamp(Y, R.Top, std::max(R.Top, R.Bottom - 1))};
+}
+
+void HeadlessWindowSystem::PushMouse(EventKind AKind, Integer X, Integer Y, MouseButton AButton,
+                                     Modifiers AMods) {
+  FPointer = Clamp(X, Y);
+  if (AKind != EventKind::MouseMove) {
+    const bool Down = AKind == EventKind::MouseDown;
+    switch (AButton) {
+      case MouseButton::Left: FLeftDown = Down; break;
+      case MouseButton::Right: FRightDown = Down; break;
+      case MouseButton::Middle: FMiddleDown = Down; break;
+    }
+  }
+  Event E;
+  E.Kind = AKind;
+  E.X = FPointer.X;
+  E.Y = FPointer.Y;
+  E.Button = AButton;
+  E.Mods = Combine(AMods, FHeldKeys);
+  Push(E);
+}
+
+void HeadlessWindowSystem::MouseDown(Integer X, Integer Y, MouseButton AButton, Modifiers AMods) {
+  PushMouse(EventKind::MouseDown, X, Y, AButton, AMods);
+}
+
+void HeadlessWindowSystem::MouseMove(Integer X, Integer Y, Modifiers AMods) {
+  PushMouse(EventKind::MouseMove, X, Y, MouseButton::Left, AMods);
+}
+
+void HeadlessWindowSystem::MouseUp(Integer X, Integer Y, MouseButton AButton, Modifiers AMods) {
+  PushMouse(EventKind::MouseUp, X, Y, AButton, AMods);
+}
+
+void HeadlessWindowSystem::Click(Integer X, Integer Y, MouseButton AButton, Modifiers AMods) {
+  MouseDown(X, Y, AButton, AMods);
+  MouseUp(X, Y, AButton, AMods);
+}
+
+// A modifier key counts as held in its own KeyDown and no longer in its KeyUp, as on a real
+// keyboard.
+void HeadlessWindowSystem::SetHeldKey(std::uint16_t AKey, bool ADown) {
+  switch (AKey) {
+    case VK_SHIFT: FHeldKeys.Shift = ADown; break;
+    case VK_CONTROL: FHeldKeys.Ctrl = ADown; break;
+    case VK_MENU: FHeldKeys.Alt = ADown; break;
+    default: break;
+  }
+}
+
+void HeadlessWindowSystem::KeyDown(std::uint16_t AKey, Modifiers AMods) {
+  SetHeldKey(AKey, true);
+  Event E;
+  E.Kind = EventKind::KeyDown;
+  E.Key = AKey;
+  E.X = FPointer.X;
+  E.Y = FPointer.Y;
+  E.Mods = Combine(AMods, FHeldKeys);
+  Push(E);
+}
+
+void HeadlessWindowSystem::KeyUp(std::uint16_t AKey, Modifiers AMods) {
+  SetHeldKey(AKey, false);
+  Event E;
+  E.Kind = EventKind::KeyUp;
+  E.Key = AKey;
+  E.X = FPointer.X;
+  E.Y = FPointer.Y;
+  E.Mods = Combine(AMods, FHeldKeys);
+  Push(E);
+}
+
+void HeadlessWindowSystem::KeyPress(std::uint16_t AKey, Modifiers AMods) {
+  KeyDown(AKey, AMods);
+  KeyUp(AKey, AMods);
+}
+
+void HeadlessWindowSystem::Resize(Integer AClientWidth, Integer AClientHeight) {
+  if (!FHasWindow) throw Exception("Cannot resize: there is no window");
+  CheckClientSize(AClientWidth, AClientHeight);
+  std::vector<std::uint8_t> Frame(static_cast<std::size_t>(AClientWidth) * AClientHeight * 4, 0);
+  const FrameView Old{FFrame.data(), FFrameWidth * 4, FFrameWidth, FFrameHeight};
+  CopyRect(Old, Frame.data(), AClientWidth, AClientHeight, Rect(0, 0, FFrameWidth, FFrameHeight));
+  FFrame.swap(Frame);
+  FFrameWidth = FOptions.ClientWidth = AClientWidth;
+  FFrameHeight = FOptions.ClientHeight = AClientHeight;
+  Event E;
+  E.Kind = EventKind::Resize;
+  E.Width = AClientWidth;
+  E.Height = AClientHeight;
+  Push(E);
+}
+
+void HeadlessWindowSystem::RequestClose() {
+  Event E;
+  E.Kind = EventKind::Close;
+  Push(E);
+}
+
+std::uint32_t HeadlessWindowSystem::PixelAt(Integer X, Integer Y) const {
+  if (X < 0 || Y < 0 || X >= FFrameWidth || Y >= FFrameHeight) return 0;
+  const std::uint8_t* P = FFrame.data() + (static_cast<std::size_t>(Y) * FFrameWidth + X) * 4;
+  const std::uint32_t A = P[3];
+  if (A == 0) return 0;
+  auto Straight = [A](std::uint32_t C) { return std::min<std::uint32_t>(255, (C * 255 + A / 2) / A); };
+  return A << 24 | Straight(P[2]) << 16 | Straight(P[1]) << 8 | Straight(P[0]);
+}
+
+bool HeadlessWindowSystem::SaveScreenshot(const std::string& APath) const {
+  if (FFrame.empty()) return false;
+  const int Stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, FFrameWidth);
+  if (Stride <= 0) return false;
+  std::vector<std::uint8_t> Copy(static_cast<std::size_t>(Stride) * FFrameHeight);
+  for (Integer Y = 0; Y < FFrameHeight; ++Y)
+    std::memcpy(Copy.data() + static_cast<std::size_t>(Y) * Stride,
+                FFrame.data() + static_cast<std::size_t>(Y) * FFrameWidth * 4,
+                static_cast<std::size_t>(FFrameWidth) * 4);
+  cairo_surface_t* Surface = cairo_image_surface_create_for_data(Copy.data(), CAIRO_FORMAT_ARGB32,
+                                                                 FFrameWidth, FFrameHeight, Stride);
+  const bool Ok = cairo_surface_status(Surface) == CAIRO_STATUS_SUCCESS &&
+                  cairo_surface_write_to_png(Surface, APath.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(Surface);
+  return Ok;
+}
+
+}  // namespace backend

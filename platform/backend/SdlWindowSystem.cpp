@@ -1,0 +1,387 @@
+#include "backend/SdlWindowSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "rtl/SysUtils.h"
+#include "rtl/Windows.h"
+
+namespace backend {
+
+namespace {
+
+Exception NoDisplay(std::string AReason) {
+  std::replace(AReason.begin(), AReason.end(), '\n', ' ');
+  std::replace(AReason.begin(), AReason.end(), '\r', ' ');
+  return Exception(std::string("No display available") + (AReason.empty() ? "" : " (" + AReason + ")") +
+                   ": run zo-demo under an X11 or Wayland display (for example with xvfb-run), "
+                   "or use --headless --screenshot FILE");
+}
+
+bool EnvSet(const char* AName) {
+  const char* V = std::getenv(AName);
+  return V && *V;
+}
+
+std::uint16_t VirtualKey(SDL_Keycode K) {
+  if (K >= SDLK_a && K <= SDLK_z) return static_cast<std::uint16_t>('A' + (K - SDLK_a));
+  if (K >= SDLK_0 && K <= SDLK_9) return static_cast<std::uint16_t>(K);
+  if (K >= SDLK_F1 && K <= SDLK_F12) return static_cast<std::uint16_t>(112 + (K - SDLK_F1));
+  switch (K) {
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_PAGEUP: return 33;
+    case SDLK_PAGEDOWN: return 34;
+    case SDLK_END: return 35;
+    case SDLK_HOME: return 36;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_INSERT: return 45;
+    case SDLK_DELETE: return VK_DELETE;
+    default: return 0;
+  }
+}
+
+Modifiers ModsOf(Uint16 AMod) {
+  return {(AMod & KMOD_SHIFT) != 0, (AMod & KMOD_CTRL) != 0, (AMod & KMOD_ALT) != 0};
+}
+
+SDL_SystemCursor SystemCursorOf(CursorShape AShape) {
+  switch (AShape) {
+    case CursorShape::IBeam: return SDL_SYSTEM_CURSOR_IBEAM;
+    case CursorShape::Cross: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case CursorShape::Wait: return SDL_SYSTEM_CURSOR_WAIT;
+    case CursorShape::WaitArrow: return SDL_SYSTEM_CURSOR_WAITARROW;
+    case CursorShape::SizeAll: return SDL_SYSTEM_CURSOR_SIZEALL;
+    case CursorShape::SizeNWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case CursorShape::SizeNESW: return SDL_SYSTEM_CURSOR_SIZENESW;
+    case CursorShape::SizeNS: return SDL_SYSTEM_CURSOR_SIZENS;
+    case CursorShape::SizeWE: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case CursorShape::Hand: return SDL_SYSTEM_CURSOR_HAND;
+    case CursorShape::No: return SDL_SYSTEM_CURSOR_NO;
+    default: return SDL_SYSTEM_CURSOR_ARROW;
+  }
+}
+
+class SdlWindowSystem : public IWindowSystem {
+ public:
+  SdlWindowSystem();
+  ~SdlWindowSystem() override;
+
+  Integer ScreenWidth() const override { return DesktopMode().w; }
+  Integer ScreenHeight() const override { return DesktopMode().h; }
+  void CreateWindow(const WindowOptions& AOptions) override;
+  void DestroyWindow() override;
+  bool HasWindow() const override { return FWindow != nullptr; }
+  void SetTitle(const std::string& ATitle) override;
+  TPoint ClientOrigin() const override;
+  void Present(const FrameView& AFrame, const std::vector<TRect>& ADirty) override;
+  bool PollEvent(Event& AEvent) override;
+  void WaitEvent(int ATimeoutMs) override;
+  void Wake() override;
+  void SetCursor(CursorId ACursor) override;
+  void ConfineCursor(const TRect* AScreenRect) override;
+  void CapturePointer(bool ACapture) override;
+  void ShowMessageBox(const std::string& ATitle, const std::string& AText) override;
+
+ private:
+  enum class Taken { Nothing, Event, Wake };
+  Taken Translate(const SDL_Event& AIn, Event& AOut);
+  void FillMouse(Event& AOut, EventKind AKind, Sint32 X, Sint32 Y);
+  void ApplyConfinement();
+  SDL_DisplayMode DesktopMode() const;
+
+  SDL_Window* FWindow = nullptr;
+  WindowOptions FOptions;
+  Uint32 FWakeType = SDL_USEREVENT;
+  std::optional<Event> FPending;  // taken by WaitEvent, handed out by the next PollEvent
+  Uint32 FButtons = 0;            // held buttons as of the last event translated
+  TPoint FPointer;
+  std::optional<TRect> FConfinement;  // screen coordinates
+  std::map<CursorShape, SDL_Cursor*> FCursors;
+  std::optional<CursorShape> FShape;
+  bool FSurfaceFilled = false;    // the window surface holds a presented picture
+};
+
+SdlWindowSystem::SdlWindowSystem() {
+  // With neither variable set SDL would probe other drivers (a console's KMS) or fail with a
+  // message about the first driver it tried; say plainly what is missing instead.
+  if (!EnvSet("SDL_VIDEODRIVER") && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY"))
+    throw NoDisplay("");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // closing the window sends Close once
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
+  const Uint32 Type = SDL_RegisterEvents(1);
+  if (Type != static_cast<Uint32>(-1)) FWakeType = Type;
+}
+
+SdlWindowSystem::~SdlWindowSystem() {
+  DestroyWindow();
+  for (auto& [Shape, Cursor] : FCursors) SDL_FreeCursor(Cursor);
+  SDL_Quit();
+}
+
+SDL_DisplayMode SdlWindowSystem::DesktopMode() const {
+  SDL_DisplayMode Mode{};
+  const int Index = FWindow ? std::max(0, SDL_GetWindowDisplayIndex(FWindow)) : 0;
+  if (SDL_GetDesktopDisplayMode(Index, &Mode) != 0 || Mode.w <= 0 || Mode.h <= 0) {
+    Mode.w = 1920;  // no mode known: assume the headless screen
+    Mode.h = 1080;
+  }
+  return Mode;
+}
+
+void SdlWindowSystem::CreateWindow(const WindowOptions& AOptions) {
+  CheckClientSize(AOptions.ClientWidth, AOptions.ClientHeight);
+  DestroyWindow();
+  FOptions = AOptions;
+  // SDL2 has no flag to drop the minimise and maximise buttons; a non-resizable window loses
+  // maximise on most window managers. MinimizeBox/MaximizeBox are otherwise not honoured.
+  Uint32 Flags = SDL_WINDOW_SHOWN;
+  if (AOptions.Resizable) Flags |= SDL_WINDOW_RESIZABLE;
+  FWindow = SDL_CreateWindow(AOptions.Title.c_str(), AOptions.Left, AOptions.Top,
+                             AOptions.ClientWidth, AOptions.ClientHeight, Flags);
+  if (!FWindow) throw NoDisplay(SDL_GetError());
+  SDL_StopTextInput();  // keys arrive as key events; no input method
+  int X = 0, Y = 0;
+  FButtons = SDL_GetMouseState(&X, &Y);
+  FPointer = {X, Y};
+  FSurfaceFilled = false;
+  ApplyConfinement();
+}
+
+void SdlWindowSystem::DestroyWindow() {
+  if (!FWindow) return;
+  SDL_CaptureMouse(SDL_FALSE);
+  SDL_DestroyWindow(FWindow);
+  FWindow = nullptr;
+  FPending.reset();
+  FConfinement.reset();
+}
+
+void SdlWindowSystem::SetTitle(const std::string& ATitle) {
+  FOptions.Title = ATitle;
+  if (FWindow) SDL_SetWindowTitle(FWindow, ATitle.c_str());
+}
+
+TPoint SdlWindowSystem::ClientOrigin() const {
+  if (!FWindow) return {FOptions.Left, FOptions.Top};
+  int X = 0, Y = 0;
+  SDL_GetWindowPosition(FWindow, &X, &Y);
+  return {X, Y};
+}
+
+void SdlWindowSystem::Present(const FrameView& AFrame, const std::vector<TRect>& ADirty) {
+  if (!FWindow || !AFrame.Pixels || ADirty.empty()) return;
+  // Asked for anew each time: SDL replaces the surface after a resize.
+  SDL_Surface* Surface = SDL_GetWindowSurface(FWindow);
+  if (!Surface) return;
+  const int W = std::min(AFrame.Width, Surface->w), H = std::min(AFrame.Height, Surface->h);
+  std::vector<SDL_Rect> Rects;
+  Rects.reserve(ADirty.size());
+  if (SDL_MUSTLOCK(Surface) && SDL_LockSurface(Surface) != 0) return;
+  const int Bpp = Surface->format->BytesPerPixel;
+  for (const TRect& R : ADirty) {
+    const int L = std::max(R.Left, 0), T = std::max(R.Top, 0);
+    const int Rt = std::min(R.Right, W), B = std::min(R.Bottom, H);
+    if (Rt <= L || B <= T) continue;
+    // The back buffer is opaque, so premultiplied and straight pixels agree.
+    const auto* Src = AFrame.Pixels + static_cast<std::ptrdiff_t>(T) * AFrame.Stride + L * 4;
+    auto* Dst = static_cast<Uint8*>(Surface->pixels) + static_cast<std::ptrdiff_t>(T) * Surface->pitch + L * Bpp;
+    if (SDL_ConvertPixels(Rt - L, B - T, SDL_PIXELFORMAT_ARGB8888, Src, AFrame.Stride,
+                          Surface->format->format, Dst, Surface->pitch) == 0)
+      Rects.push_back({L, T, Rt - L, B - T});
+  }
+  if (SDL_MUSTLOCK(Surface)) SDL_UnlockSurface(Surface);
+  if (!Rects.empty()) {
+    SDL_UpdateWindowSurfaceRects(FWindow, Rects.data(), static_cast<int>(Rects.size()));
+    FSurfaceFilled = true;
+  }
+}
+
+void SdlWindowSystem::FillMouse(Event& AOut, EventKind AKind, Sint32 X, Sint32 Y) {
+  FPointer = {X, Y};
+  AOut.Kind = AKind;
+  AOut.X = X;
+  AOut.Y = Y;
+  AOut.Mods = ModsOf(static_cast<Uint16>(SDL_GetModState()));
+}
+
+SdlWindowSystem::Taken SdlWindowSystem::Translate(const SDL_Event& AIn, Event& AOut) {
+  AOut = Event{};
+  switch (AIn.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const Uint8 B = AIn.button.button;
+      if (B == SDL_BUTTON_LEFT) AOut.Button = MouseButton::Left;
+      else if (B == SDL_BUTTON_RIGHT) AOut.Button = MouseButton::Right;
+      else if (B == SDL_BUTTON_MIDDLE) AOut.Button = MouseButton::Middle;
+      else return Taken::Nothing;
+      const bool Down = AIn.type == SDL_MOUSEBUTTONDOWN;
+      FButtons = Down ? FButtons | SDL_BUTTON(B) : FButtons & ~SDL_BUTTON(B);
+      FillMouse(AOut, Down ? EventKind::MouseDown : EventKind::MouseUp, AIn.button.x, AIn.button.y);
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      FButtons = AIn.motion.state;
+      FillMouse(AOut, EventKind::MouseMove, AIn.motion.x, AIn.motion.y);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      AOut.Key = VirtualKey(AIn.key.keysym.sym);
+      if (AOut.Key == 0) return Taken::Nothing;
+      AOut.Kind = AIn.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
+      AOut.Mods = ModsOf(AIn.key.keysym.mod);
+      AOut.X = FPointer.X;
+      AOut.Y = FPointer.Y;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (AIn.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          FSurfaceFilled = false;
+          AOut.Kind = EventKind::Resize;
+          AOut.Width = AIn.window.data1;
+          AOut.Height = AIn.window.data2;
+          FOptions.ClientWidth = AOut.Width;
+          FOptions.ClientHeight = AOut.Height;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          // The surface still holds the last picture; show it at once, then let the form repaint.
+          if (FSurfaceFilled && FWindow) SDL_UpdateWindowSurface(FWindow);
+          AOut.Kind = EventKind::Expose;
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          AOut.Kind = EventKind::Close;
+          break;
+        case SDL_WINDOWEVENT_MOVED:
+          ApplyConfinement();  // the confinement stays put on the screen
+          return Taken::Nothing;
+        default:
+          return Taken::Nothing;
+      }
+      break;
+    case SDL_QUIT:
+      AOut.Kind = EventKind::Close;
+      break;
+    default:
+      return AIn.type == FWakeType ? Taken::Wake : Taken::Nothing;
+  }
+  AOut.LeftDown = (FButtons & SDL_BUTTON_LMASK) != 0;
+  AOut.RightDown = (FButtons & SDL_BUTTON_RMASK) != 0;
+  AOut.MiddleDown = (FButtons & SDL_BUTTON_MMASK) != 0;
+  return Taken::Event;
+}
+
+bool SdlWindowSystem::PollEvent(Event& AEvent) {
+  if (FPending) {
+    AEvent = *FPending;
+    FPending.reset();
+    return true;
+  }
+  SDL_Event E;
+  while (SDL_PollEvent(&E))
+    if (Translate(E, AEvent) == Taken::Event) return true;
+  return false;
+}
+
+void SdlWindowSystem::WaitEvent(int ATimeoutMs) {
+  if (FPending) return;
+  const Uint64 Deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(ATimeoutMs, 0));
+  for (;;) {
+    SDL_Event E;
+    if (ATimeoutMs < 0) {
+      if (!SDL_WaitEvent(&E)) return;
+    } else {
+      const Uint64 Now = SDL_GetTicks64();
+      const int Left = Now >= Deadline ? 0 : static_cast<int>(Deadline - Now);
+      if (!SDL_WaitEventTimeout(&E, Left)) return;
+    }
+    // Events we do not report are dropped here so they do not end the wait.
+    Event Out;
+    switch (Translate(E, Out)) {
+      case Taken::Event: FPending = Out; return;
+      case Taken::Wake: return;
+      case Taken::Nothing: break;
+    }
+  }
+}
+
+void SdlWindowSystem::Wake() {
+  SDL_Event E{};
+  E.type = FWakeType;
+  SDL_PushEvent(&E);
+}
+
+void SdlWindowSystem::SetCursor(CursorId ACursor) {
+  const CursorShape Shape = CursorShapeOf(ACursor);
+  if (FShape == Shape) return;
+  FShape = Shape;
+  if (Shape == CursorShape::Hidden) {
+    SDL_ShowCursor(SDL_DISABLE);
+    return;
+  }
+  SDL_ShowCursor(SDL_ENABLE);
+  auto It = FCursors.find(Shape);
+  if (It == FCursors.end()) {
+    SDL_Cursor* Cursor = SDL_CreateSystemCursor(SystemCursorOf(Shape));
+    if (!Cursor) return;  // the driver has no such cursor: keep the current one
+    It = FCursors.emplace(Shape, Cursor).first;
+  }
+  SDL_SetCursor(It->second);
+}
+
+void SdlWindowSystem::ApplyConfinement() {
+  if (!FWindow) return;
+  if (!FConfinement) {
+    SDL_SetWindowMouseRect(FWindow, nullptr);
+    return;
+  }
+  const TPoint O = ClientOrigin();
+  // An empty rectangle pins the pointer to its corner rather than freeing it.
+  const SDL_Rect R{FConfinement->Left - O.X, FConfinement->Top - O.Y,
+                   std::max(1, FConfinement->Width()), std::max(1, FConfinement->Height())};
+  SDL_SetWindowMouseRect(FWindow, &R);
+}
+
+void SdlWindowSystem::ConfineCursor(const TRect* AScreenRect) {
+  if (AScreenRect)
+    FConfinement = *AScreenRect;
+  else
+    FConfinement.reset();
+  ApplyConfinement();
+}
+
+void SdlWindowSystem::CapturePointer(bool ACapture) {
+  SDL_CaptureMouse(ACapture ? SDL_TRUE : SDL_FALSE);  // not every driver can; harmless then
+}
+
+void SdlWindowSystem::ShowMessageBox(const std::string& ATitle, const std::string& AText) {
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, ATitle.c_str(), AText.c_str(), FWindow) != 0)
+    std::fprintf(stderr, "%s: %s\n", ATitle.c_str(), AText.c_str());  // no box possible: keep the text
+}
+
+}  // namespace
+
+std::unique_ptr<IWindowSystem> CreateSdlWindowSystem() { return std::make_unique<SdlWindowSystem>(); }
+
+}  // namespace backend

@@ -1,0 +1,36 @@
+#include "backend/WindowSystem.h"
+
+#include <string>
+
+#include "rtl/SysUtils.h"
+
+namespace backend {
+
+CursorShape CursorShapeOf(CursorId ACursor) {
+  switch (ACursor) {
+    case -1: return CursorShape::Hidden;     // crNone
+    case -3: return CursorShape::Cross;      // crCross
+    case -4: return CursorShape::IBeam;      // crIBeam
+    case -6: return CursorShape::SizeNESW;   // crSizeNESW
+    case -7: return CursorShape::SizeNS;     // crSizeNS
+    case -8: return CursorShape::SizeNWSE;   // crSizeNWSE
+    case -9: return CursorShape::SizeWE;     // crSizeWE
+    case -11: return CursorShape::Wait;      // crHourGlass
+    case -14: return CursorShape::SizeWE;    // crHSplit
+    case -15: return CursorShape::SizeNS;    // crVSplit
+    case -18: return CursorShape::No;        // crNo
+    case -19: return CursorShape::WaitArrow; // crAppStart
+    case -21: return CursorShape::Hand;      // crHandPoint
+    case -22: return CursorShape::SizeAll;   // crSizeAll
+    default: return CursorShape::Arrow;      // crDefault, crArrow and anything unknown
+  }
+}
+
+void CheckClientSize(Integer AWidth, Integer AHeight) {
+  if (AWidth <= 0 || AHeight <= 0 || AWidth > MaxClientSize || AHeight > MaxClientSize)
+    throw Exception("Cannot create a window of " + std::to_string(AWidth) + " x " +
+                    std::to_string(AHeight) + " pixels: each side must be 1 to " +
+                    std::to_string(MaxClientSize));
+}
+
+}  // namespace backend

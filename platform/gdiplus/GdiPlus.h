@@ -1,0 +1,320 @@
+#pragma once
+// GDI+-style drawing objects over Cairo: images and bitmaps, graphics, pens with arrow caps,
+// paths, regions and the image encoders. Every operation returns a Status; nothing throws, and
+// no size, however absurd, aborts: an object that could not be made reports it through
+// GetLastStatus, and every operation on it or with it fails and draws nothing.
+//
+// Geometry: integer coordinates are pixel centres, so a 3-pixel pen along y = 3 covers rows 2 to
+// 4 exactly. Images are placed by their top-left pixel: DrawImage(image, x, y) puts the image's
+// pixel (0, 0) on pixel (x, y).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rtl/Types.h"
+#include "rtl/Windows.h"
+
+enum Status {
+  Ok = 0,
+  GenericError,
+  InvalidParameter,
+  OutOfMemory,
+  ObjectBusy,
+  InsufficientBuffer,
+  NotImplemented,
+  Win32Error,
+  WrongState,
+  Aborted,
+  FileNotFound,
+  ValueOverflow,
+  AccessDenied,
+  UnknownImageFormat,
+  FontFamilyNotFound,
+  FontStyleNotFound,
+  NotTrueTypeFont,
+  UnsupportedGdiplusVersion,
+  GdiplusNotInitialized
+};
+using TStatus = Status;
+
+using PixelFormat = int;
+constexpr PixelFormat PixelFormat32bppARGB = 0x26200A;  // the only format bitmaps and locks take
+
+enum SmoothingMode {
+  SmoothingModeInvalid = -1,
+  SmoothingModeDefault = 0,
+  SmoothingModeHighSpeed,
+  SmoothingModeHighQuality,
+  SmoothingModeNone,
+  SmoothingModeAntiAlias
+};
+enum FillMode { FillModeAlternate, FillModeWinding };
+enum Unit { UnitWorld, UnitDisplay, UnitPixel };
+enum ImageLockMode { ImageLockModeRead = 1, ImageLockModeWrite = 2 };
+
+struct TGPRect {
+  Integer X = 0;
+  Integer Y = 0;
+  Integer Width = 0;
+  Integer Height = 0;
+  TGPRect() = default;
+  TGPRect(Integer AX, Integer AY, Integer AWidth, Integer AHeight)
+      : X(AX), Y(AY), Width(AWidth), Height(AHeight) {}
+  friend bool operator==(const TGPRect&, const TGPRect&) = default;
+};
+inline TGPRect MakeRect(Integer X, Integer Y, Integer Width, Integer Height) {
+  return {X, Y, Width, Height};
+}
+
+struct TGPPoint {
+  Integer X = 0;
+  Integer Y = 0;
+  friend bool operator==(const TGPPoint&, const TGPPoint&) = default;
+};
+inline TGPPoint MakePoint(Integer X, Integer Y) { return {X, Y}; }
+
+// What LockBits hands out: Height rows of Width pixels, row y at Scan0 + y * Stride, each pixel
+// 4 bytes B, G, R, A with straight (not premultiplied) alpha. Reserved identifies the lock.
+struct TBitmapData {
+  UINT Width = 0;
+  UINT Height = 0;
+  Integer Stride = 0;
+  ::PixelFormat PixelFormat = 0;
+  void* Scan0 = nullptr;
+  std::uintptr_t Reserved = 0;
+};
+
+struct TGUID {
+  std::uint32_t D1 = 0;
+  std::uint16_t D2 = 0;
+  std::uint16_t D3 = 0;
+  std::uint8_t D4[8] = {};
+  friend bool operator==(const TGUID&, const TGUID&) = default;
+};
+using CLSID = TGUID;
+
+constexpr std::uint32_t ImageCodecFlagsEncoder = 0x1;
+constexpr std::uint32_t ImageCodecFlagsSupportBitmap = 0x4;
+constexpr std::uint32_t ImageCodecFlagsBuiltin = 0x10000;
+
+// Strings are UTF-8 and static: they stay valid after the caller's buffer is gone.
+struct ImageCodecInfo {
+  CLSID Clsid;
+  CLSID FormatID;
+  const char* CodecName = nullptr;
+  const char* DllName = nullptr;
+  const char* FormatDescription = nullptr;
+  const char* FilenameExtension = nullptr;
+  const char* MimeType = nullptr;
+  std::uint32_t Flags = 0;
+  std::uint32_t Version = 0;
+};
+
+// The encoders are "image/bmp" (32 bits with alpha) and "image/png". GetImageEncoders wants the
+// count and byte size that GetImageEncodersSize gave: another count is InvalidParameter, a
+// smaller size InsufficientBuffer.
+Status GetImageEncodersSize(UINT& numEncoders, UINT& size);
+Status GetImageEncoders(UINT numEncoders, UINT size, ImageCodecInfo* encoders);
+// The index of the encoder for the MIME type and its CLSID, or -1 when there is none.
+int GetEncoderClsid(const std::string& mimeType, CLSID& clsid);
+
+struct GdiplusStartupInput {
+  std::uint32_t GdiplusVersion = 1;
+  void* DebugEventCallback = nullptr;
+  BOOL SuppressBackgroundThread = 0;
+  BOOL SuppressExternalCodecs = 0;
+};
+// Bookkeeping only: the objects work with or without it. Version 1 is the one supported.
+Status GdiplusStartup(std::uintptr_t& token, const GdiplusStartupInput* input, void* output);
+void GdiplusShutdown(std::uintptr_t token);
+bool GdiplusStarted();
+
+struct TGPImageData;  // the pixels; see GdiPlusInternal.h
+
+class TGPImage {
+ public:
+  virtual ~TGPImage();
+  TGPImage(const TGPImage&) = delete;
+  TGPImage& operator=(const TGPImage&) = delete;
+
+  // Ok, or why the object holds no image.
+  Status GetLastStatus() const { return FStatus; }
+  UINT GetWidth() const;   // 0 without an image
+  UINT GetHeight() const;
+  // An independent copy owned by the caller (a TGPBitmap); never nullptr: if the copy fails the
+  // result holds no image and says why.
+  virtual TGPImage* Clone() const;
+  // encoderParams must be nullptr. The file appears complete or not at all.
+  Status Save(const std::string& fileName, const CLSID& encoder, const void* encoderParams = nullptr);
+
+ protected:
+  TGPImage(std::shared_ptr<TGPImageData> AData, Status AStatus);
+  Status Usable() const;  // Ok when there is an image and it is not locked
+
+  std::shared_ptr<TGPImageData> FData;  // shared with graphics objects drawing on it
+  Status FStatus;
+
+  friend const std::shared_ptr<TGPImageData>& GPImageDataOf(const TGPImage& image);
+};
+
+class TGPBitmap : public TGPImage {
+ public:
+  // Every pixel starts fully transparent (all four bytes 0). A width or height of 0 or less, a
+  // size beyond the platform's limit or a failed allocation gives a bitmap without an image.
+  TGPBitmap(Integer width, Integer height, PixelFormat format = PixelFormat32bppARGB);
+
+  // One lock at a time; rect must lie inside the bitmap; format must be PixelFormat32bppARGB.
+  // With ImageLockModeWrite, UnlockBits stores the (straight-alpha) buffer back.
+  Status LockBits(const TGPRect& rect, UINT flags, PixelFormat format, TBitmapData& data);
+  Status UnlockBits(TBitmapData& data);
+
+  // out := a new 32-bit handle (owned by the caller) holding the image composited over the
+  // background; background 0 keeps the image's alpha as it is.
+  Status GetHBITMAP(ARGB background, HBITMAP& out) const;
+  // The pixel as straight-alpha 0xAARRGGBB.
+  Status GetPixel(Integer x, Integer y, ARGB& color) const;
+
+ private:
+  friend class TGPImage;
+  TGPBitmap(std::shared_ptr<TGPImageData> AData, Status AStatus);
+};
+
+class TGPCustomLineCap {
+ public:
+  virtual ~TGPCustomLineCap();
+  Status GetLastStatus() const { return FStatus; }
+  virtual TGPCustomLineCap* Clone() const = 0;  // owned by the caller
+
+ protected:
+  TGPCustomLineCap() = default;
+  TGPCustomLineCap(const TGPCustomLineCap&) = default;
+  TGPCustomLineCap& operator=(const TGPCustomLineCap&) = default;
+  Status FStatus = Ok;
+};
+
+// A triangle whose tip lies on the path's end point: height along the line, width across it
+// (full width), both in multiples of the pen width. Filled, the stroke stops at its base; not
+// filled, its two sides are stroked and the line runs to the tip. A negative or non-finite size
+// makes the cap invalid (InvalidParameter), and a pen refuses it.
+class TGPAdjustableArrowCap : public TGPCustomLineCap {
+ public:
+  TGPAdjustableArrowCap(Single height, Single width, bool isFilled = true);
+  Single GetHeight() const { return FHeight; }
+  Single GetWidth() const { return FWidth; }
+  bool IsFilled() const { return FFilled; }
+  TGPCustomLineCap* Clone() const override;
+
+ private:
+  Single FHeight;
+  Single FWidth;
+  bool FFilled;
+};
+
+// Width rule: a width that is NaN, infinite or <= 0 is refused by SetWidth with InvalidParameter
+// and the width stays; the constructor takes 1.0 for such a width. The stroke has flat ends and
+// mitred joins. The pen keeps copies of its caps, so a caller may free a cap once it is set.
+class TGPPen {
+ public:
+  TGPPen(ARGB color, Single width = 1.0f);
+  ~TGPPen();
+  TGPPen(const TGPPen&) = delete;
+  TGPPen& operator=(const TGPPen&) = delete;
+
+  Status GetLastStatus() const { return Ok; }
+  Status SetWidth(Single width);
+  Single GetWidth() const { return FWidth; }
+  Status SetColor(ARGB color);
+  ARGB GetColor() const { return FColor; }
+  // nullptr or an invalid cap: InvalidParameter, the pen keeps its cap.
+  Status SetCustomStartCap(const TGPCustomLineCap* customCap);
+  Status SetCustomEndCap(const TGPCustomLineCap* customCap);
+
+ private:
+  friend class TGPGraphics;
+  ARGB FColor;
+  Single FWidth;
+  std::unique_ptr<TGPCustomLineCap> FStartCap;
+  std::unique_ptr<TGPCustomLineCap> FEndCap;
+};
+
+// Figures of straight segments. AddLine continues the current figure: when its start differs
+// from the figure's last point, the two are joined. StartFigure begins a new figure.
+class TGPGraphicsPath {
+ public:
+  explicit TGPGraphicsPath(FillMode fillMode = FillModeAlternate);
+  Status GetLastStatus() const { return Ok; }
+  FillMode GetFillMode() const { return FFillMode; }
+  Status AddLine(Integer x1, Integer y1, Integer x2, Integer y2);
+  Status AddLine(Single x1, Single y1, Single x2, Single y2);  // non-finite: InvalidParameter
+  Status StartFigure();
+  Integer GetPointCount() const;
+
+ private:
+  friend class TGPGraphics;
+  struct TPathPoint {
+    double X;
+    double Y;
+    friend bool operator==(const TPathPoint&, const TPathPoint&) = default;
+  };
+  Status Append(TPathPoint start, TPathPoint end);
+
+  FillMode FFillMode;
+  std::vector<std::vector<TPathPoint>> FFigures;
+  bool FNewFigure = true;
+};
+
+struct TGPGraphicsData;
+
+class TGPGraphics {
+ public:
+  // Draws on the canvas's surface with (OriginX, OriginY) as (0, 0), clipped to its Clip
+  // rectangle (device coordinates; an empty clip shows nothing).
+  explicit TGPGraphics(HDC dc);
+  // Draws into the image (which must hold one); the image may be freed first.
+  explicit TGPGraphics(TGPImage* image);
+  ~TGPGraphics();
+  TGPGraphics(const TGPGraphics&) = delete;
+  TGPGraphics& operator=(const TGPGraphics&) = delete;
+
+  Status GetLastStatus() const { return FStatus; }
+  // The default strokes aliased; SmoothingModeAntiAlias and SmoothingModeHighQuality
+  // anti-alias (grey-scale).
+  Status SetSmoothingMode(SmoothingMode smoothingMode);
+  SmoothingMode GetSmoothingMode() const { return FSmoothingMode; }
+
+  // Strokes every figure with the pen and its caps. A colour with alpha 0 colours nothing.
+  // Geometry beyond about four million pixels from the origin is refused with ValueOverflow.
+  Status DrawPath(const TGPPen* pen, const TGPGraphicsPath* path);
+  // The image's top-left pixel on (x, y), unscaled, composited over what is there.
+  Status DrawImage(const TGPImage* image, Integer x, Integer y);
+  // The source rectangle (pixels) scaled to the destination; 1:1 when the sizes match. Only
+  // UnitPixel is supported; sizes must be positive.
+  Status DrawImage(const TGPImage* image, const TGPRect& dest, Integer srcx, Integer srcy,
+                   Integer srcwidth, Integer srcheight, Unit srcUnit);
+
+ private:
+  Status Usable() const;
+
+  std::unique_ptr<TGPGraphicsData> FData;
+  Status FStatus;
+  SmoothingMode FSmoothingMode = SmoothingModeDefault;
+};
+
+// Only the bounds of what was united are kept: a scan may unite many thousands of runs, and the
+// bounds are all that is asked of a region here.
+class TGPRegion {
+ public:
+  TGPRegion() = default;  // empty
+  Status GetLastStatus() const { return Ok; }
+  Status MakeEmpty();
+  // A rectangle of width or height <= 0 adds nothing.
+  Status Union(const TGPRect& rect);
+  // The smallest rectangle covering every united rectangle; (0, 0, 0, 0) when empty. The
+  // graphics (which must not be nullptr) gives the world transform, always the identity here.
+  Status GetBounds(TGPRect& rect, const TGPGraphics* g) const;
+
+ private:
+  bool FEmpty = true;
+  long long FLeft = 0, FTop = 0, FRight = 0, FBottom = 0;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Cairo access for the control library's implementation files.
+#include <cairo.h>
+
+#include "rtl/GdiObjects.h"
+#include "vcl/Graphics.h"
+
+// A Cairo context on the device context, translated to its origin and clipped to its clip.
+// Returns nullptr when the clip is empty. The caller destroys it.
+cairo_t* CreateCairo(const DeviceContext& AContext);
+
+void SetSourceColor(cairo_t* ACairo, TColor AColor);
+
+cairo_surface_t* BitmapSurface(const TBitmap& ABitmap);
+
+// Straight 0xAARRGGBB of a premultiplied ARGB32 pixel.
+ARGB UnpremultipliedPixel(cairo_surface_t* ASurface, Integer X, Integer Y);

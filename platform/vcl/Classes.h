@@ -1,0 +1,177 @@
+#pragma once
+// Objects, components with ownership, shift states and the generic typed list.
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "rtl/SysUtils.h"
+#include "rtl/Types.h"
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// A small set of enumeration values, like the control library's set types.
+template <typename E>
+class TSet {
+ public:
+  constexpr TSet() = default;
+  constexpr TSet(std::initializer_list<E> AItems) {
+    for (E item : AItems) FBits |= Bit(item);
+  }
+  constexpr bool Contains(E AItem) const { return (FBits & Bit(AItem)) != 0; }
+  constexpr void Include(E AItem) { FBits |= Bit(AItem); }
+  constexpr void Exclude(E AItem) { FBits &= ~Bit(AItem); }
+  constexpr bool Empty() const { return FBits == 0; }
+  friend constexpr TSet operator|(TSet A, TSet B) { return FromBits(A.FBits | B.FBits); }
+  friend constexpr bool operator==(TSet A, TSet B) = default;
+
+ private:
+  static constexpr std::uint32_t Bit(E AItem) { return 1u << static_cast<unsigned>(AItem); }
+  static constexpr TSet FromBits(std::uint32_t ABits) {
+    TSet s;
+    s.FBits = ABits;
+    return s;
+  }
+  std::uint32_t FBits = 0;
+};
+
+enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = TSet<TShiftStateItem>;
+
+enum TComponentStateItem { csLoading, csDestroying, csDesigning };
+using TComponentState = TSet<TComponentStateItem>;
+
+// A component is destroyed by its owner; destroying it removes it from the owner and destroys
+// what it owns (last owned first, re-reading the list after each deletion).
+class TComponent : public TObject {
+ public:
+  explicit TComponent(TComponent* AOwner);
+  ~TComponent() override;
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  TComponent* Owner() const { return FOwner; }
+  int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+  TComponent* Components(int AIndex) const;
+  TComponentState ComponentState() const { return FComponentState; }
+  const std::string& Name() const { return FName; }
+  void SetName(const std::string& AName) { FName = AName; }
+
+  void InsertComponent(TComponent* AComponent);
+  void RemoveComponent(TComponent* AComponent);
+  void DestroyComponents();
+
+ protected:
+  TComponentState FComponentState;
+
+ private:
+  TComponent* FOwner = nullptr;
+  std::vector<TComponent*> FComponents;
+  std::string FName;
+};
+
+enum TCollectionNotification { cnAdded, cnExtracted, cnRemoved };
+
+// The generic ordered list. A derived list that overrides Notify must empty itself in its own
+// destructor (SetCapacity(0)) so that its override still runs for the remaining items.
+template <typename T>
+class TList : public TObject {
+ public:
+  std::function<void(TObject* Sender, const T& Item, TCollectionNotification Action)> OnNotify;
+
+  TList() = default;
+  ~TList() override { SetCapacity(0); }
+  TList(const TList&) = delete;
+  TList& operator=(const TList&) = delete;
+
+  int Count() const { return static_cast<int>(FItems.size()); }
+  int Capacity() const { return static_cast<int>(FItems.capacity()); }
+  T Items(int AIndex) const {
+    CheckIndex(AIndex);
+    return FItems[static_cast<size_t>(AIndex)];
+  }
+  T operator[](int AIndex) const { return Items(AIndex); }
+  T First() const { return Items(0); }
+  T Last() const { return Items(Count() - 1); }
+
+  int Add(const T& AValue) {
+    FItems.push_back(AValue);
+    Notify(AValue, cnAdded);
+    return Count() - 1;
+  }
+  void Delete(int AIndex) {
+    CheckIndex(AIndex);
+    T item = FItems[static_cast<size_t>(AIndex)];
+    FItems.erase(FItems.begin() + AIndex);
+    Notify(item, cnRemoved);
+  }
+  T Extract(const T& AValue) {
+    int index = IndexOf(AValue);
+    if (index < 0) return T{};
+    T item = FItems[static_cast<size_t>(index)];
+    FItems.erase(FItems.begin() + index);
+    Notify(item, cnExtracted);
+    return item;
+  }
+  int Remove(const T& AValue) {
+    int index = IndexOf(AValue);
+    if (index >= 0) Delete(index);
+    return index;
+  }
+  int IndexOf(const T& AValue) const {
+    for (size_t i = 0; i < FItems.size(); ++i)
+      if (FItems[i] == AValue) return static_cast<int>(i);
+    return -1;
+  }
+  void Move(int ACurIndex, int ANewIndex) {
+    if (ACurIndex == ANewIndex) return;
+    CheckIndex(ANewIndex);
+    CheckIndex(ACurIndex);
+    T item = FItems[static_cast<size_t>(ACurIndex)];
+    FItems.erase(FItems.begin() + ACurIndex);
+    FItems.insert(FItems.begin() + ANewIndex, item);
+  }
+  // Shrinking takes the items out first, then notifies each removal in ascending order.
+  void SetCount(int AValue) {
+    if (AValue < 0) throw EArgumentOutOfRangeException::ForIndex(AValue, Count());
+    if (AValue >= Count()) {
+      FItems.resize(static_cast<size_t>(AValue));
+      return;
+    }
+    std::vector<T> removed(FItems.begin() + AValue, FItems.end());
+    FItems.resize(static_cast<size_t>(AValue));
+    for (const T& item : removed) Notify(item, cnRemoved);
+  }
+  void SetCapacity(int AValue) {
+    if (AValue < Count()) SetCount(AValue);
+    if (AValue == 0) {
+      std::vector<T>().swap(FItems);
+    } else {
+      FItems.reserve(static_cast<size_t>(AValue));
+    }
+  }
+  void Clear() {
+    SetCount(0);
+    SetCapacity(0);
+  }
+
+  auto begin() const { return FItems.begin(); }
+  auto end() const { return FItems.end(); }
+
+ protected:
+  virtual void Notify(const T& AItem, TCollectionNotification AAction) {
+    if (OnNotify) OnNotify(this, AItem, AAction);
+  }
+
+ private:
+  void CheckIndex(int AIndex) const {
+    if (AIndex < 0 || AIndex >= Count()) throw EArgumentOutOfRangeException::ForIndex(AIndex, Count());
+  }
+  std::vector<T> FItems;
+};

@@ -1,0 +1,510 @@
+#include "vcl/Controls.h"
+
+#include <algorithm>
+
+#include "vcl/CanvasInternal.h"
+#include "vcl/Forms.h"
+
+namespace {
+
+TControl* gCaptureControl = nullptr;
+
+TRect NormalizedBounds(Integer L, Integer T, Integer W, Integer H) {
+  const long long r = static_cast<long long>(L) + W, b = static_cast<long long>(T) + H;
+  auto clamp = [](long long v) { return static_cast<Integer>(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); };
+  return {std::min(L, clamp(r)), std::min(T, clamp(b)), std::max(L, clamp(r)), std::max(T, clamp(b))};
+}
+
+}  // namespace
+
+// ---- capture --------------------------------------------------------------------------------
+
+TControl* GetCaptureControl() { return gCaptureControl; }
+
+void SetCaptureControl(TControl* AControl) {
+  if (gCaptureControl == AControl) return;
+  gCaptureControl = AControl;
+  Application->WindowSystem().CapturePointer(AControl != nullptr);
+}
+
+TCustomForm* GetParentForm(const TControl* AControl, bool ATopForm) {
+  TCustomForm* found = nullptr;
+  for (const TControl* c = AControl; c; c = c->Parent()) {
+    if (auto* form = dynamic_cast<TCustomForm*>(const_cast<TControl*>(c))) {
+      found = form;
+      if (!ATopForm) return found;
+    }
+  }
+  return found;
+}
+
+// ---- canvas of a control --------------------------------------------------------------------
+
+bool TControlCanvas::UpdateContext(DeviceContext& AContext) {
+  TCustomForm* form = GetParentForm(FControl);
+  if (!form || !form->BackBufferTarget(AContext)) return false;
+  const TPoint origin = FControl->FormOrigin();
+  AContext.OriginX = origin.X;
+  AContext.OriginY = origin.Y;
+  TRect clip = AContext.Clip;
+  if (!FControl->Showing()) clip = {};
+  if (FControl != form) {
+    TRect own = NormalizedBounds(0, 0, FControl->Width(), FControl->Height()).Offset(origin.X, origin.Y);
+    IntersectRect(clip, clip, own);
+    for (TWinControl* p = FControl->Parent(); p && p != form; p = p->Parent()) {
+      const TPoint po = p->FormOrigin();
+      IntersectRect(clip, clip, p->ClientRect().Offset(po.X, po.Y));
+    }
+  }
+  if (auto paint = form->PaintClip()) IntersectRect(clip, clip, *paint);
+  AContext.Clip = clip;
+  return true;
+}
+
+void TControlCanvas::DrawnOn(const TRect& ADeviceRect) {
+  TCustomForm* form = GetParentForm(FControl);
+  if (form && !form->PaintClip()) form->DrawnOutsidePaint(ADeviceRect);
+}
+
+// ---- TControl -------------------------------------------------------------------------------
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
+  FFont.OnChange = [this] {
+    if (FSyncingFont) return;
+    FParentFont = false;
+    Perform(CM_FONTCHANGED);
+  };
+}
+
+TControl::~TControl() {
+  BeginDestroy();
+  if (gCaptureControl == this) SetCaptureControl(nullptr);
+  Application->ControlDestroying(this);
+  if (FParent) FParent->RemoveControl(this);
+}
+
+void TControl::SetParent(TWinControl* AParent) {
+  if (AParent == FParent) return;
+  if (AParent == this) throw Exception("A control cannot be its own parent");
+  if (FParent) FParent->RemoveControl(this);
+  if (AParent) AParent->InsertControl(this);
+}
+
+void TControl::BringToFront() {
+  if (FParent) FParent->RestackControl(this, true);
+}
+
+void TControl::SendToBack() {
+  if (FParent) FParent->RestackControl(this, false);
+}
+
+void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+  if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+  const bool resized = AWidth != FWidth || AHeight != FHeight;
+  InvalidateBounds(NormalizedBounds(FLeft, FTop, FWidth, FHeight));
+  FLeft = ALeft;
+  FTop = ATop;
+  FWidth = AWidth;
+  FHeight = AHeight;
+  InvalidateBounds(NormalizedBounds(FLeft, FTop, FWidth, FHeight));
+  if (FParent && FAlign != alNone) FParent->Realign();
+  if (resized) {
+    BoundsResized();
+    Resize();
+  }
+}
+
+void TControl::Resize() {
+  if (OnResize) OnResize(this);
+}
+
+void TControl::ScaleBy(Integer M, Integer D) {
+  if (M == D || D == 0) return;
+  const Integer L = FLeft, T = FTop;
+  auto far = [](Integer a, Integer b) { return static_cast<Integer>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b)); };
+  const Integer w = MulDiv(far(L, FWidth), M, D) - MulDiv(L, M, D);
+  const Integer h = MulDiv(far(T, FHeight), M, D) - MulDiv(T, M, D);
+  SetBounds(MulDiv(L, M, D), MulDiv(T, M, D), w, h);
+  SetBounds(L, T, FWidth, FHeight);
+}
+
+TPoint TControl::FormOrigin() const {
+  TPoint p{0, 0};
+  for (const TControl* c = this; c && !dynamic_cast<const TCustomForm*>(c); c = c->FParent) {
+    p.X += c->FLeft;
+    p.Y += c->FTop;
+  }
+  return p;
+}
+
+TPoint TControl::ClientToScreen(TPoint P) const {
+  const TPoint o = FormOrigin();
+  TPoint screen{0, 0};
+  if (TCustomForm* form = GetParentForm(this); form && form->WindowShown())
+    screen = Application->WindowSystem().ClientOrigin();
+  else if (TCustomForm* f = GetParentForm(this))
+    screen = {f->Left(), f->Top()};
+  return {P.X + o.X + screen.X, P.Y + o.Y + screen.Y};
+}
+
+TPoint TControl::ScreenToClient(TPoint P) const {
+  const TPoint zero = ClientToScreen({0, 0});
+  return {P.X - zero.X, P.Y - zero.Y};
+}
+
+TPoint TControl::ClientToParent(TPoint P, TWinControl* AParent) const {
+  if (!AParent) AParent = FParent;
+  TPoint result = P;
+  for (const TControl* c = this; c && c != AParent; c = c->FParent) {
+    result.X += c->FLeft;
+    result.Y += c->FTop;
+  }
+  return result;
+}
+
+TPoint TControl::ParentToClient(TPoint P, TWinControl* AParent) const {
+  const TPoint zero = ClientToParent({0, 0}, AParent);
+  return {P.X - zero.X, P.Y - zero.Y};
+}
+
+bool TControl::Showing() const {
+  for (const TControl* c = this; c; c = c->FParent)
+    if (!c->FVisible) return false;
+  return true;
+}
+
+void TControl::SetVisible(bool AValue) {
+  if (AValue == FVisible) return;
+  InvalidateBounds(NormalizedBounds(FLeft, FTop, FWidth, FHeight));
+  FVisible = AValue;
+  Perform(CM_VISIBLECHANGED, AValue ? 1 : 0);
+  InvalidateBounds(NormalizedBounds(FLeft, FTop, FWidth, FHeight));
+  if (FParent && FAlign != alNone) FParent->Realign();
+}
+
+void TControl::CMVisibleChanged(TMessage&) {}
+
+void TControl::SetEnabled(bool AValue) {
+  if (AValue == FEnabled) return;
+  FEnabled = AValue;
+  Perform(CM_ENABLEDCHANGED);
+}
+
+void TControl::SetAlign(TAlign AValue) {
+  if (AValue == FAlign) return;
+  FAlign = AValue;
+  if (FParent) FParent->Realign();
+}
+
+void TControl::SetCursor(TCursor AValue) {
+  if (AValue == FCursor) return;
+  FCursor = AValue;
+  if (TCustomForm* form = GetParentForm(this)) form->UpdateCursor();
+}
+
+TColor TControl::Color() const {
+  if (FParentColor && FParent) return FParent->Color();
+  return FColor;
+}
+
+void TControl::SetColor(TColor AValue) {
+  if (AValue == FColor && !FParentColor) return;
+  FColor = AValue;
+  FParentColor = false;
+  Perform(CM_COLORCHANGED);
+}
+
+void TControl::SetParentColor(bool AValue) {
+  if (AValue == FParentColor) return;
+  FParentColor = AValue;
+  Perform(CM_COLORCHANGED);
+}
+
+TFont& TControl::Font() {
+  if (FParentFont && FParent) {
+    FSyncingFont = true;
+    FFont.Assign(FParent->Font());
+    FSyncingFont = false;
+  }
+  return FFont;
+}
+
+void TControl::SetParentFont(bool AValue) {
+  if (AValue == FParentFont) return;
+  FParentFont = AValue;
+  Perform(CM_FONTCHANGED);
+}
+
+void TControl::SetCaption(const std::string& AValue) {
+  if (AValue == FCaption) return;
+  FCaption = AValue;
+  Invalidate();
+}
+
+bool TControl::MouseCapture() const { return gCaptureControl == this; }
+
+void TControl::SetMouseCapture(bool AValue) {
+  if (AValue) SetCaptureControl(this);
+  else if (gCaptureControl == this) SetCaptureControl(nullptr);
+}
+
+void TControl::InvalidateBounds(const TRect& AParentRect) {
+  if (!FParent) return;
+  TCustomForm* form = GetParentForm(this);
+  if (!form || !FParent->Showing()) return;
+  const TPoint po = FParent->FormOrigin();
+  TRect r;
+  if (IntersectRect(r, AParentRect, FParent->ClientRect())) form->InvalidateFormRect(r.Offset(po.X, po.Y));
+}
+
+void TControl::Invalidate() {
+  if (!FVisible) return;
+  if (auto* form = dynamic_cast<TCustomForm*>(this)) {
+    form->InvalidateFormRect(form->ClientRect());
+    return;
+  }
+  InvalidateBounds(NormalizedBounds(FLeft, FTop, FWidth, FHeight));
+}
+
+LRESULT TControl::Perform(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  TMessage message{AMsg, AWParam, ALParam, 0};
+  WndProc(message);
+  return message.Result;
+}
+
+void TControl::WndProc(TMessage& AMessage) { Dispatch(AMessage); }
+
+void TControl::Dispatch(TMessage& AMessage) {
+  switch (AMessage.Msg) {
+    case CM_HITTEST: CMHitTest(AMessage); break;
+    case CM_VISIBLECHANGED: CMVisibleChanged(AMessage); break;
+    case CM_COLORCHANGED: CMColorChanged(AMessage); break;
+    case CM_ENABLEDCHANGED: CMEnabledChanged(AMessage); break;
+    case CM_FONTCHANGED: CMFontChanged(AMessage); break;
+    default: DefaultHandler(AMessage); break;
+  }
+}
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+}
+
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TControl::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TControl::DblClick() {
+  if (OnDblClick) OnDblClick(this);
+}
+
+void TControl::DoContextPopup(TPoint MousePos, bool& Handled) {
+  if (OnContextPopup) OnContextPopup(this, MousePos, Handled);
+}
+
+// ---- TGraphicControl ------------------------------------------------------------------------
+
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
+TGraphicControl::~TGraphicControl() = default;
+
+void TGraphicControl::PaintControl() {
+  FCanvas.Font().Assign(Font());
+  Paint();
+}
+
+// ---- TWinControl ----------------------------------------------------------------------------
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+TWinControl::~TWinControl() {
+  BeginDestroy();
+  DestroyChildren();
+  if (FHandle) Application->ReleaseHandle(FHandle);
+}
+
+void TWinControl::DestroyChildren() {
+  // One deletion can delete other children: re-read the count each time.
+  while (ControlCount() > 0) {
+    TControl* child = Controls(ControlCount() - 1);
+    RemoveControl(child);
+    delete child;
+  }
+}
+
+TControl* TWinControl::Controls(int AIndex) const {
+  const int graphic = static_cast<int>(FGraphicControls.size());
+  if (AIndex < 0 || AIndex >= ControlCount()) throw EArgumentOutOfRangeException::ForIndex(AIndex, ControlCount());
+  return AIndex < graphic ? FGraphicControls[static_cast<size_t>(AIndex)]
+                          : FWinControls[static_cast<size_t>(AIndex - graphic)];
+}
+
+void TWinControl::InsertControl(TControl* AControl) {
+  auto& list = AControl->IsWindowed() ? FWinControls : FGraphicControls;
+  list.push_back(AControl);
+  AControl->FParent = this;
+  AControl->Invalidate();
+  if (AControl->Align() != alNone) Realign();
+}
+
+void TWinControl::RemoveControl(TControl* AControl) {
+  // Look in both lists: a control being destroyed no longer knows whether it was windowed.
+  auto* list = &FGraphicControls;
+  auto it = std::find(list->begin(), list->end(), AControl);
+  if (it == list->end()) {
+    list = &FWinControls;
+    it = std::find(list->begin(), list->end(), AControl);
+    if (it == list->end()) return;
+  }
+  AControl->Invalidate();
+  list->erase(it);
+  AControl->FParent = nullptr;
+  if (AControl->Align() != alNone && !Destroying()) Realign();
+}
+
+void TWinControl::RestackControl(TControl* AControl, bool AToFront) {
+  auto& list = AControl->IsWindowed() ? FWinControls : FGraphicControls;
+  auto it = std::find(list.begin(), list.end(), AControl);
+  if (it == list.end()) return;
+  list.erase(it);
+  if (AToFront) list.push_back(AControl);
+  else list.insert(list.begin(), AControl);
+  AControl->Invalidate();
+}
+
+TControl* TWinControl::ControlAtPos(TPoint P) const {
+  for (auto it = FGraphicControls.rbegin(); it != FGraphicControls.rend(); ++it) {
+    TControl* c = *it;
+    if (!c->Visible() || !c->Enabled()) continue;
+    if (!NormalizedBounds(c->Left(), c->Top(), c->Width(), c->Height()).Contains(P)) continue;
+    if (c->Perform(CM_HITTEST, 0, PointToLParam({P.X - c->Left(), P.Y - c->Top()})) != 0) return c;
+  }
+  return nullptr;
+}
+
+TWinControl* TWinControl::WindowAtPos(TPoint P) {
+  for (auto it = FWinControls.rbegin(); it != FWinControls.rend(); ++it) {
+    auto* w = static_cast<TWinControl*>(*it);
+    if (!w->Visible() || !w->Enabled() || !w->BoundsRect().Contains(P)) continue;
+    return w->WindowAtPos({P.X - w->Left(), P.Y - w->Top()});
+  }
+  return this;
+}
+
+HWND TWinControl::Handle() {
+  if (!FHandle) FHandle = Application->AllocateHandle(this);
+  return FHandle;
+}
+
+TWinControl* TWinControl::FindControl(HWND AHandle) { return Application->FindHandle(AHandle); }
+
+bool TWinControl::CanFocus() const { return Showing() && Enabled(); }
+
+bool TWinControl::Focused() const {
+  TCustomForm* form = GetParentForm(this);
+  return form && form->ActiveControl() == this;
+}
+
+void TWinControl::SetFocus() {
+  if (TCustomForm* form = GetParentForm(this)) form->SetActiveControl(this);
+}
+
+void TWinControl::DoEnter() {
+  if (OnEnter) OnEnter(this);
+}
+
+void TWinControl::DoExit() {
+  if (OnExit) OnExit(this);
+}
+
+void TWinControl::KeyDown(std::uint16_t& Key, TShiftState Shift) {
+  if (OnKeyDown) OnKeyDown(this, Key, Shift);
+}
+
+void TWinControl::KeyUp(std::uint16_t& Key, TShiftState Shift) {
+  if (OnKeyUp) OnKeyUp(this, Key, Shift);
+}
+
+void TWinControl::Dispatch(TMessage& AMessage) {
+  if (AMessage.Msg == WM_GETDLGCODE) {
+    WMGetDlgCode(AMessage);
+    return;
+  }
+  TControl::Dispatch(AMessage);
+}
+
+void TWinControl::ScrollBy(Integer DeltaX, Integer DeltaY) {
+  if (DeltaX == 0 && DeltaY == 0) return;
+  for (TControl* c : FGraphicControls) {
+    c->FLeft += DeltaX;
+    c->FTop += DeltaY;
+  }
+  for (TControl* c : FWinControls) {
+    c->FLeft += DeltaX;
+    c->FTop += DeltaY;
+  }
+  Invalidate();
+}
+
+void TWinControl::SetParentBackground(bool AValue) {
+  if (AValue == FParentBackground) return;
+  FParentBackground = AValue;
+  Invalidate();
+}
+
+void TWinControl::DisableAlign() { ++FAlignLevel; }
+
+void TWinControl::EnableAlign() {
+  if (FAlignLevel > 0 && --FAlignLevel == 0) Realign();
+}
+
+void TWinControl::Realign() {
+  if (FAligning || FAlignLevel > 0 || Destroying()) return;
+  FAligning = true;
+  TRect area = AlignArea();
+  auto place = [&](TAlign AAlign, auto ALess, auto APlace) {
+    std::vector<TControl*> children;
+    for (TControl* c : FGraphicControls) if (c->Align() == AAlign && c->Visible()) children.push_back(c);
+    for (TControl* c : FWinControls) if (c->Align() == AAlign && c->Visible()) children.push_back(c);
+    std::stable_sort(children.begin(), children.end(), ALess);
+    for (TControl* c : children) APlace(c);
+  };
+  place(alTop, [](TControl* a, TControl* b) { return a->Top() < b->Top(); }, [&](TControl* c) {
+    c->SetBounds(area.Left, area.Top, std::max(0, area.Width()), c->Height());
+    area.Top += c->Height();
+  });
+  place(alBottom, [](TControl* a, TControl* b) { return a->Top() + a->Height() > b->Top() + b->Height(); }, [&](TControl* c) {
+    c->SetBounds(area.Left, area.Bottom - c->Height(), std::max(0, area.Width()), c->Height());
+    area.Bottom -= c->Height();
+  });
+  place(alLeft, [](TControl* a, TControl* b) { return a->Left() < b->Left(); }, [&](TControl* c) {
+    c->SetBounds(area.Left, area.Top, c->Width(), std::max(0, area.Height()));
+    area.Left += c->Width();
+  });
+  place(alRight, [](TControl* a, TControl* b) { return a->Left() + a->Width() > b->Left() + b->Width(); }, [&](TControl* c) {
+    c->SetBounds(area.Right - c->Width(), area.Top, c->Width(), std::max(0, area.Height()));
+    area.Right -= c->Width();
+  });
+  place(alClient, [](TControl*, TControl*) { return false; }, [&](TControl* c) {
+    c->SetBounds(area.Left, area.Top, std::max(0, area.Width()), std::max(0, area.Height()));
+  });
+  FAligning = false;
+}
+
+void TWinControl::PaintWindow() {
+  TCanvas& canvas = WindowCanvas();
+  canvas.Brush().SetStyle(bsSolid);
+  canvas.Brush().SetColor(Color());
+  canvas.FillRect(ClientRect());
+}
+
+void TCustomControl::PaintWindow() {
+  WindowCanvas().Font().Assign(Font());
+  Paint();
+}

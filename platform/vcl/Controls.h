@@ -1,0 +1,289 @@
+#pragma once
+// Controls: bounds, parents and stacking, messages, input methods, painting, alignment.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vcl/Classes.h"
+#include "vcl/Graphics.h"
+#include "vcl/Messages.h"
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TBorderStyle { bsNone, bsSingle };
+
+using TCursor = int;
+constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4,
+                  crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crHSplit = -14,
+                  crVSplit = -15, crHandPoint = -21, crSizeAll = -22;
+
+enum TControlStyleItem {
+  csAcceptsControls, csCaptureMouse, csClickEvents, csOpaque, csSetCaption, csDoubleClicks
+};
+using TControlStyle = TSet<TControlStyleItem>;
+
+class TControl;
+class TWinControl;
+class TCustomForm;
+class TPopupMenu;
+
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, Integer X, Integer Y)>;
+using TKeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key, TShiftState Shift)>;
+using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
+
+// A canvas that draws on a control's area of its form's back buffer, clipped to the control and
+// its parents' client areas (and, during a paint pass, to the area being repainted).
+class TControlCanvas : public TCanvas {
+ public:
+  explicit TControlCanvas(TControl* AControl) : FControl(AControl) {}
+
+ protected:
+  bool UpdateContext(DeviceContext& AContext) override;
+  void DrawnOn(const TRect& ADeviceRect) override;
+
+ private:
+  TControl* FControl;
+};
+
+class TControl : public TComponent {
+ public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  // Parent and stacking.
+  TWinControl* Parent() const { return FParent; }
+  virtual void SetParent(TWinControl* AParent);
+  void BringToFront();
+  void SendToBack();
+
+  // Bounds, in the parent's client coordinates. Every setter goes through SetBounds.
+  Integer Left() const { return FLeft; }
+  Integer Top() const { return FTop; }
+  Integer Width() const { return FWidth; }
+  Integer Height() const { return FHeight; }
+  void SetLeft(Integer AValue) { SetBounds(AValue, FTop, FWidth, FHeight); }
+  void SetTop(Integer AValue) { SetBounds(FLeft, AValue, FWidth, FHeight); }
+  void SetWidth(Integer AValue) { SetBounds(FLeft, FTop, AValue, FHeight); }
+  void SetHeight(Integer AValue) { SetBounds(FLeft, FTop, FWidth, AValue); }
+  // Stores negative sizes unchanged; does nothing when the bounds are unchanged.
+  virtual void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight);
+  TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+  void SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.Width(), R.Height()); }
+  virtual TRect ClientRect() const { return {0, 0, FWidth, FHeight}; }
+  Integer ClientWidth() const { return ClientRect().Width(); }
+  Integer ClientHeight() const { return ClientRect().Height(); }
+  // Scales the size (by the distance of the far edges) and keeps the position.
+  void ScaleBy(Integer M, Integer D);
+
+  // Coordinates.
+  TPoint ClientToScreen(TPoint P) const;
+  TPoint ScreenToClient(TPoint P) const;
+  TPoint ClientToParent(TPoint P, TWinControl* AParent = nullptr) const;
+  TPoint ParentToClient(TPoint P, TWinControl* AParent = nullptr) const;
+  // The control's client origin in its form's client coordinates.
+  TPoint FormOrigin() const;
+
+  // State.
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool AValue);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  // Visible, and so are all its parents.
+  bool Showing() const;
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool AValue);
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign AValue);
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor AValue);
+  TColor Color() const;
+  void SetColor(TColor AValue);
+  bool ParentColor() const { return FParentColor; }
+  void SetParentColor(bool AValue);
+  TFont& Font();
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool AValue);
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& AValue);
+  TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* AValue) { FPopupMenu = AValue; }
+  TControlStyle ControlStyle() const { return FControlStyle; }
+  void SetControlStyle(TControlStyle AValue) { FControlStyle = AValue; }
+  bool MouseCapture() const;
+  void SetMouseCapture(bool AValue);
+
+  // Marks the control's area for repainting.
+  virtual void Invalidate();
+
+  // Messages.
+  LRESULT Perform(UINT AMsg, WPARAM AWParam = 0, LPARAM ALParam = 0);
+  virtual void WndProc(TMessage& AMessage);
+  virtual void Dispatch(TMessage& AMessage);
+  virtual void DefaultHandler(TMessage& AMessage) {}
+  virtual bool IsWindowed() const { return false; }
+
+  // Input, called by the form with client coordinates; each fires its event first.
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  virtual void MouseMove(TShiftState Shift, Integer X, Integer Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  virtual void Click();
+  virtual void DblClick();
+  virtual void DoContextPopup(TPoint MousePos, bool& Handled);
+
+  // Called by a paint pass; a graphic control paints itself on its canvas here.
+  virtual void PaintControl() {}
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TNotifyEvent OnResize;
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+  TContextPopupEvent OnContextPopup;
+
+ protected:
+  virtual void CMHitTest(TMessage& AMessage) { AMessage.Result = HTCLIENT; }
+  virtual void CMVisibleChanged(TMessage& AMessage);
+  virtual void CMColorChanged(TMessage& AMessage) { Invalidate(); }
+  virtual void CMEnabledChanged(TMessage& AMessage) { Invalidate(); }
+  virtual void CMFontChanged(TMessage& AMessage) { Invalidate(); }
+  virtual void Resize();
+  // Called after the size changed, before OnResize.
+  virtual void BoundsResized() {}
+  void InvalidateBounds(const TRect& AParentRect);
+  void BeginDestroy() { FComponentState.Include(csDestroying); }
+  bool Destroying() const { return FComponentState.Contains(csDestroying); }
+
+ private:
+  friend class TWinControl;
+  TWinControl* FParent = nullptr;
+  Integer FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+  bool FVisible = true;
+  bool FEnabled = true;
+  TAlign FAlign = alNone;
+  TCursor FCursor = crDefault;
+  TColor FColor = clWindow;
+  bool FParentColor = true;
+  TFont FFont;
+  bool FParentFont = true;
+  bool FSyncingFont = false;
+  std::string FCaption;
+  TPopupMenu* FPopupMenu = nullptr;
+  TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+};
+
+// A control without a window of its own, painted by its parent.
+class TGraphicControl : public TControl {
+ public:
+  explicit TGraphicControl(TComponent* AOwner);
+  ~TGraphicControl() override;
+  TCanvas& Canvas() { return FCanvas; }
+  void PaintControl() override;
+
+ protected:
+  virtual void Paint() {}
+
+ private:
+  TControlCanvas FCanvas{this};
+};
+
+// A control with a window handle that holds child controls.
+class TWinControl : public TControl {
+ public:
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;
+  bool IsWindowed() const override { return true; }
+
+  // Graphic children first, then windowed ones; each list bottom-most first.
+  int ControlCount() const { return static_cast<int>(FGraphicControls.size() + FWinControls.size()); }
+  TControl* Controls(int AIndex) const;
+  void InsertControl(TControl* AControl);
+  void RemoveControl(TControl* AControl);
+  // Moves a child to the top (or bottom) of its list.
+  void RestackControl(TControl* AControl, bool AToFront);
+  // The top-most visible, enabled graphic child at P (client coordinates) that answers
+  // CM_HITTEST with a hit.
+  TControl* ControlAtPos(TPoint P) const;
+  // The deepest visible, enabled windowed control at P (client coordinates), or this.
+  TWinControl* WindowAtPos(TPoint P);
+
+  HWND Handle();
+  bool HandleAllocated() const { return FHandle != 0; }
+  static TWinControl* FindControl(HWND AHandle);
+
+  // Focus and keys.
+  Integer TabOrder() const { return FTabOrder; }
+  void SetTabOrder(Integer AValue) { FTabOrder = AValue; }
+  bool TabStop() const { return FTabStop; }
+  void SetTabStop(bool AValue) { FTabStop = AValue; }
+  bool CanFocus() const;
+  bool Focused() const;
+  void SetFocus();
+  virtual void KeyDown(std::uint16_t& Key, TShiftState Shift);
+  virtual void KeyUp(std::uint16_t& Key, TShiftState Shift);
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+
+  // Offsets every child control and repaints.
+  void ScrollBy(Integer DeltaX, Integer DeltaY);
+  // Lays out the aligned children: top, bottom, left, right, then client.
+  void Realign();
+  // While disabled (as while a layout is being built), alignment waits; enabling lays out once
+  // with the children's positions as they were set.
+  void DisableAlign();
+  void EnableAlign();
+
+  bool DoubleBuffered() const { return FDoubleBuffered; }
+  void SetDoubleBuffered(bool AValue) { FDoubleBuffered = AValue; }
+  bool ParentBackground() const { return FParentBackground; }
+  void SetParentBackground(bool AValue);
+
+  void Dispatch(TMessage& AMessage) override;
+  // Paints the window's own face; children are painted after it.
+  virtual void PaintWindow();
+
+ protected:
+  virtual void WMGetDlgCode(TMessage& AMessage) { AMessage.Result = 0; }
+  virtual void DoEnter();
+  virtual void DoExit();
+  // The area the aligned children share.
+  virtual TRect AlignArea() const { return ClientRect(); }
+  void BoundsResized() override { Realign(); }
+  TCanvas& WindowCanvas() { return FCanvas; }
+  void DestroyChildren();
+
+ private:
+  friend class TCustomForm;
+  std::vector<TControl*> FGraphicControls;
+  std::vector<TControl*> FWinControls;
+  HWND FHandle = 0;
+  Integer FTabOrder = -1;
+  bool FTabStop = false;
+  bool FDoubleBuffered = false;
+  bool FParentBackground = true;
+  bool FAligning = false;
+  int FAlignLevel = 0;
+  TControlCanvas FCanvas{this};
+};
+
+// A windowed control that paints itself on its canvas.
+class TCustomControl : public TWinControl {
+ public:
+  explicit TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
+  TCanvas& Canvas() { return WindowCanvas(); }
+  void PaintWindow() override;
+
+ protected:
+  virtual void Paint() {}
+};
+
+// The form that holds the control, or nullptr. With ATopForm the outermost form.
+TCustomForm* GetParentForm(const TControl* AControl, bool ATopForm = true);
+
+// The control that receives the pointer's moves and release, or nullptr.
+TControl* GetCaptureControl();
+void SetCaptureControl(TControl* AControl);

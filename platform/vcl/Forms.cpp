@@ -1,0 +1,514 @@
+#include "vcl/Forms.h"
+
+#include <algorithm>
+
+#include "backend/HeadlessWindowSystem.h"
+#include "vcl/CanvasInternal.h"
+#include "vcl/Menus.h"
+
+struct TFormBackBuffer {
+  cairo_surface_t* Surface = nullptr;
+  cairo_region_t* Dirty = cairo_region_create();
+  cairo_region_t* Pending = cairo_region_create();  // drawn, not yet presented
+  ~TFormBackBuffer() {
+    if (Surface) cairo_surface_destroy(Surface);
+    cairo_region_destroy(Dirty);
+    cairo_region_destroy(Pending);
+  }
+};
+
+namespace {
+
+constexpr Integer MaxClientSide = 16384;
+constexpr int MaxPaintPasses = 4;
+constexpr int MaxRectsPerPass = 32;
+
+void UnionRect(cairo_region_t* ARegion, const TRect& R) {
+  if (R.IsEmpty()) return;
+  cairo_rectangle_int_t r{R.Left, R.Top, R.Width(), R.Height()};
+  cairo_region_union_rectangle(ARegion, &r);
+}
+
+std::vector<TRect> RegionRects(cairo_region_t* ARegion) {
+  std::vector<TRect> rects;
+  const int n = cairo_region_num_rectangles(ARegion);
+  if (n > MaxRectsPerPass) {
+    cairo_rectangle_int_t e;
+    cairo_region_get_extents(ARegion, &e);
+    rects.push_back(Bounds(e.x, e.y, e.width, e.height));
+    return rects;
+  }
+  for (int i = 0; i < n; ++i) {
+    cairo_rectangle_int_t r;
+    cairo_region_get_rectangle(ARegion, i, &r);
+    rects.push_back(Bounds(r.x, r.y, r.width, r.height));
+  }
+  return rects;
+}
+
+TShiftState ShiftOf(const backend::Event& E) {
+  TShiftState s;
+  if (E.Mods.Shift) s.Include(ssShift);
+  if (E.Mods.Ctrl) s.Include(ssCtrl);
+  if (E.Mods.Alt) s.Include(ssAlt);
+  if (E.LeftDown) s.Include(ssLeft);
+  if (E.RightDown) s.Include(ssRight);
+  if (E.MiddleDown) s.Include(ssMiddle);
+  return s;
+}
+
+TMouseButton ButtonOf(backend::MouseButton B) {
+  switch (B) {
+    case backend::MouseButton::Right: return mbRight;
+    case backend::MouseButton::Middle: return mbMiddle;
+    default: return mbLeft;
+  }
+}
+
+}  // namespace
+
+// ---- form -----------------------------------------------------------------------------------
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), FBuffer(std::make_unique<TFormBackBuffer>()) {
+  SetColor(clBtnFace);
+  SetParentFont(false);
+  Application->RegisterForm(this);
+  SetClientSize(320, 240);
+}
+
+TCustomForm::~TCustomForm() {
+  BeginDestroy();
+  DestroyChildren();
+  if (Application->WindowForm() == this && FWindowShown) Application->WindowSystem().DestroyWindow();
+  Application->UnregisterForm(this);
+}
+
+void TCustomForm::SetClientSize(Integer AWidth, Integer AHeight) {
+  if (AWidth < 0 || AHeight < 0 || AWidth > MaxClientSide || AHeight > MaxClientSide)
+    throw Exception("Form client size " + std::to_string(AWidth) + " x " + std::to_string(AHeight) +
+                    " is out of range (0 to " + std::to_string(MaxClientSide) + ")");
+  SetBounds(Left(), Top(), AWidth, AHeight);
+}
+
+void TCustomForm::BoundsResized() {
+  const Integer w = std::max(1, Width()), h = std::max(1, Height());
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    throw Exception("Cannot allocate the window's back buffer of " + std::to_string(w) + " x " + std::to_string(h));
+  }
+  if (FBuffer->Surface) cairo_surface_destroy(FBuffer->Surface);
+  FBuffer->Surface = surface;
+  TWinControl::BoundsResized();
+  InvalidateFormRect(ClientRect());
+}
+
+void TCustomForm::SetActiveControl(TWinControl* AControl) {
+  if (AControl == FActiveControl) return;
+  TWinControl* old = FActiveControl;
+  FActiveControl = AControl;
+  if (old) {
+    old->DoExit();
+    old->Invalidate();
+  }
+  if (AControl) {
+    AControl->DoEnter();
+    AControl->Invalidate();
+  }
+}
+
+void TCustomForm::SelectNext(TWinControl* ACurrent, bool AGoForward, bool ACheckTabStop) {
+  std::vector<TWinControl*> order;
+  std::function<void(TWinControl*)> collect = [&](TWinControl* AParent) {
+    std::vector<TWinControl*> children;
+    for (int i = 0; i < AParent->ControlCount(); ++i)
+      if (auto* w = dynamic_cast<TWinControl*>(AParent->Controls(i))) children.push_back(w);
+    std::stable_sort(children.begin(), children.end(),
+                     [](TWinControl* a, TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+    for (TWinControl* w : children) {
+      if (w->CanFocus() && (!ACheckTabStop || w->TabStop())) order.push_back(w);
+      collect(w);
+    }
+  };
+  collect(this);
+  if (order.empty()) return;
+  auto it = std::find(order.begin(), order.end(), ACurrent);
+  long index = it == order.end() ? (AGoForward ? -1 : 0) : it - order.begin();
+  const long n = static_cast<long>(order.size());
+  index = ((index + (AGoForward ? 1 : -1)) % n + n) % n;
+  SetActiveControl(order[static_cast<size_t>(index)]);
+}
+
+void TCustomForm::Show() {
+  if (FPosition == poMainFormCenter || FPosition == poScreenCenter || FPosition == poDesktopCenter) {
+    auto& ws = Application->WindowSystem();
+    SetBounds(std::max(0, (ws.ScreenWidth() - Width()) / 2), std::max(0, (ws.ScreenHeight() - Height()) / 2),
+              Width(), Height());
+  }
+  backend::WindowOptions options;
+  options.Title = Caption();
+  options.ClientWidth = Width();
+  options.ClientHeight = Height();
+  options.Left = Left();
+  options.Top = Top();
+  options.MinimizeBox = FBorderIcons.Contains(biMinimize);
+  options.MaximizeBox = FBorderIcons.Contains(biMaximize);
+  Application->WindowSystem().CreateWindow(options);
+  Application->SetWindowForm(this);
+  FWindowShown = true;
+  InvalidateFormRect(ClientRect());
+  if (OnShow) OnShow(this);
+}
+
+void TCustomForm::Close() {
+  if (Application->MainForm() == this) Application->Terminate();
+  if (FWindowShown && Application->WindowForm() == this) Application->WindowSystem().DestroyWindow();
+  FWindowShown = false;
+}
+
+void TCustomForm::DoCreate() {
+  if (FCreated) return;
+  FCreated = true;
+  if (OnCreate) OnCreate(this);
+}
+
+// ---- painting -------------------------------------------------------------------------------
+
+void TCustomForm::InvalidateFormRect(const TRect& AFormRect) {
+  TRect r;
+  if (IntersectRect(r, AFormRect, ClientRect())) UnionRect(FBuffer->Dirty, r);
+}
+
+bool TCustomForm::HasDirty() const { return !cairo_region_is_empty(FBuffer->Dirty); }
+
+void TCustomForm::PaintDirty() {
+  for (int pass = 0; pass < MaxPaintPasses && HasDirty(); ++pass) {
+    const std::vector<TRect> rects = RegionRects(FBuffer->Dirty);
+    cairo_region_subtract(FBuffer->Dirty, FBuffer->Dirty);
+    for (const TRect& r : rects) {
+      PaintTree(this, r);
+      UnionRect(FBuffer->Pending, r);
+    }
+    FPaintClip.reset();
+  }
+  PresentPending();
+}
+
+void TCustomForm::PaintTree(TWinControl* AWindow, const TRect& AClip) {
+  const TPoint origin = AWindow->FormOrigin();
+  TRect area;
+  if (!AWindow->Showing() || !IntersectRect(area, AWindow->ClientRect().Offset(origin.X, origin.Y), AClip)) return;
+  FPaintClip = area;
+  AWindow->PaintWindow();
+  for (TControl* c : std::vector<TControl*>(AWindow->FGraphicControls)) {
+    if (!c->Visible()) continue;
+    const TRect own = TRect{std::min(c->Left(), c->Left() + c->Width()), std::min(c->Top(), c->Top() + c->Height()),
+                            std::max(c->Left(), c->Left() + c->Width()), std::max(c->Top(), c->Top() + c->Height())};
+    TRect hit;
+    if (!IntersectRect(hit, own.Offset(origin.X, origin.Y), area)) continue;
+    FPaintClip = area;
+    c->PaintControl();
+  }
+  for (TControl* c : std::vector<TControl*>(AWindow->FWinControls)) PaintTree(static_cast<TWinControl*>(c), area);
+  FPaintClip = area;
+}
+
+void TCustomForm::PresentPending() {
+  if (cairo_region_is_empty(FBuffer->Pending)) return;
+  const std::vector<TRect> rects = RegionRects(FBuffer->Pending);
+  cairo_region_subtract(FBuffer->Pending, FBuffer->Pending);
+  if (!FWindowShown || Application->WindowForm() != this) return;
+  cairo_surface_flush(FBuffer->Surface);
+  backend::FrameView frame{cairo_image_surface_get_data(FBuffer->Surface), cairo_image_surface_get_stride(FBuffer->Surface),
+                           cairo_image_surface_get_width(FBuffer->Surface), cairo_image_surface_get_height(FBuffer->Surface)};
+  Application->WindowSystem().Present(frame, rects);
+}
+
+ARGB TCustomForm::PixelAt(Integer X, Integer Y) const { return UnpremultipliedPixel(FBuffer->Surface, X, Y); }
+
+bool TCustomForm::SaveBackBuffer(const std::string& APngPath) const {
+  cairo_surface_flush(FBuffer->Surface);
+  return cairo_surface_write_to_png(FBuffer->Surface, APngPath.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+bool TCustomForm::BackBufferTarget(DeviceContext& AContext) {
+  if (!FBuffer || !FBuffer->Surface) return false;
+  AContext.Surface = FBuffer->Surface;
+  AContext.Clip = ClientRect();
+  return true;
+}
+
+void TCustomForm::DrawnOutsidePaint(const TRect& AFormRect) { UnionRect(FBuffer->Pending, AFormRect); }
+
+void TCustomForm::ControlDestroying(TControl* AControl) {
+  if (FActiveControl == AControl) FActiveControl = nullptr;
+  if (FHoverControl == AControl) FHoverControl = nullptr;
+  if (FEventTarget == AControl) FEventTarget = nullptr;
+}
+
+// ---- input ----------------------------------------------------------------------------------
+
+TControl* TCustomForm::ControlAt(TPoint AFormPoint) const {
+  auto* self = const_cast<TCustomForm*>(this);
+  TWinControl* window = self->WindowAtPos(AFormPoint);
+  const TPoint origin = window == this ? TPoint{0, 0} : window->FormOrigin();
+  TControl* graphic = window->ControlAtPos({AFormPoint.X - origin.X, AFormPoint.Y - origin.Y});
+  return graphic ? graphic : window;
+}
+
+void TCustomForm::HandleEvent(const backend::Event& AEvent) {
+  using backend::EventKind;
+  switch (AEvent.Kind) {
+    case EventKind::MouseDown:
+    case EventKind::MouseMove:
+    case EventKind::MouseUp:
+      MouseEvent(AEvent);
+      break;
+    case EventKind::KeyDown:
+      KeyDownRouting(AEvent.Key, ShiftOf(AEvent));
+      break;
+    case EventKind::KeyUp: {
+      std::uint16_t key = AEvent.Key;
+      (FActiveControl ? FActiveControl : static_cast<TWinControl*>(this))->KeyUp(key, ShiftOf(AEvent));
+      break;
+    }
+    case EventKind::Resize:
+      SetClientSize(AEvent.Width, AEvent.Height);
+      break;
+    case EventKind::Close:
+      Close();
+      break;
+    case EventKind::Expose:
+      InvalidateFormRect(ClientRect());
+      break;
+  }
+}
+
+void TCustomForm::MouseEvent(const backend::Event& AEvent) {
+  const TPoint p{AEvent.X, AEvent.Y};
+  FLastMouse = p;
+  const TShiftState shift = ShiftOf(AEvent);
+  TControl* under = ControlAt(p);
+  FHoverControl = under;
+  auto local = [&](TControl* c) {
+    const TPoint o = c == this ? TPoint{0, 0} : c->FormOrigin();
+    return TPoint{p.X - o.X, p.Y - o.Y};
+  };
+  switch (AEvent.Kind) {
+    case backend::EventKind::MouseDown: {
+      TControl* target = under;
+      // Only the left button captures; its release ends the capture.
+      if (AEvent.Button == backend::MouseButton::Left && target->ControlStyle().Contains(csCaptureMouse))
+        SetCaptureControl(target);
+      const TPoint cp = local(target);
+      target->MouseDown(ButtonOf(AEvent.Button), shift, cp.X, cp.Y);
+      break;
+    }
+    case backend::EventKind::MouseMove: {
+      TControl* target = GetCaptureControl() ? GetCaptureControl() : under;
+      const TPoint cp = local(target);
+      target->MouseMove(shift, cp.X, cp.Y);
+      break;
+    }
+    case backend::EventKind::MouseUp: {
+      TControl* target = GetCaptureControl() ? GetCaptureControl() : under;
+      const bool clicked = AEvent.Button == backend::MouseButton::Left && target == under &&
+                           target->ControlStyle().Contains(csClickEvents);
+      if (AEvent.Button == backend::MouseButton::Left && GetCaptureControl() == target) SetCaptureControl(nullptr);
+      const TPoint cp = local(target);
+      // A click handler may destroy the control.
+      FEventTarget = target;
+      if (clicked && target->ClientRect().Contains(cp)) target->Click();
+      if (FEventTarget) target->MouseUp(ButtonOf(AEvent.Button), shift, cp.X, cp.Y);
+      FEventTarget = nullptr;
+      if (AEvent.Button == backend::MouseButton::Right) {
+        for (TControl* c = ControlAt(p); c; c = c->Parent()) {
+          bool handled = false;
+          const TPoint mp = local(c);
+          c->DoContextPopup(mp, handled);
+          if (handled) break;
+          if (c->PopupMenu() && c->PopupMenu()->AutoPopup()) {
+            c->PopupMenu()->SetPopupComponent(c);
+            const TPoint sp = c->ClientToScreen(mp);
+            c->PopupMenu()->Popup(sp.X, sp.Y);
+            break;
+          }
+        }
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  FHoverControl = ControlAt(p);
+  UpdateCursor();
+}
+
+void TCustomForm::UpdateCursor() {
+  if (!FWindowShown || Application->WindowForm() != this) return;
+  TCursor cursor = Screen->Cursor();
+  if (cursor == crDefault) {
+    TControl* c = GetCaptureControl() ? GetCaptureControl() : FHoverControl;
+    if (c) cursor = c->Cursor();
+  }
+  Application->WindowSystem().SetCursor(cursor);
+}
+
+void TCustomForm::KeyDownRouting(std::uint16_t Key, TShiftState Shift) {
+  TWinControl* target = FActiveControl ? FActiveControl : this;
+  const bool arrow = Key >= VK_LEFT && Key <= VK_DOWN;
+  if ((Key == VK_TAB || arrow) && target != this) {
+    const LRESULT code = target->Perform(WM_GETDLGCODE);
+    const LRESULT wanted = Key == VK_TAB ? DLGC_WANTTAB : DLGC_WANTARROWS;
+    if ((code & (wanted | DLGC_WANTALLKEYS)) == 0) {
+      if (Key == VK_TAB) SelectNext(target, !Shift.Contains(ssShift), true);
+      else SelectNext(target, Key == VK_RIGHT || Key == VK_DOWN, false);
+      return;
+    }
+  }
+  std::uint16_t key = Key;
+  target->KeyDown(key, Shift);
+}
+
+// ---- application ----------------------------------------------------------------------------
+
+TApplication* Application = new TApplication();
+TScreen* Screen = new TScreen();
+
+TApplication::TApplication() : TComponent(nullptr), FWindowSystem(std::make_unique<backend::HeadlessWindowSystem>()) {
+  auto& services = WindowsServices();
+  services.PostMessage = [this](HWND w, UINT m, WPARAM wp, LPARAM lp) { return PostMessage(w, m, wp, lp); };
+  services.ClipCursor = [this](const TRect* r) { WindowSystem().ConfineCursor(r); };
+  services.GetWindowRect = [this](HWND h, TRect& r) {
+    TWinControl* c = FindHandle(h);
+    if (!c) return false;
+    const TPoint tl = c->ClientToScreen({0, 0});
+    r = Bounds(tl.X, tl.Y, c->Width(), c->Height());
+    return true;
+  };
+}
+
+TApplication::~TApplication() { DestroyComponents(); }
+
+backend::IWindowSystem& TApplication::WindowSystem() { return *FWindowSystem; }
+
+void TApplication::SetWindowSystem(std::unique_ptr<backend::IWindowSystem> AWindowSystem) {
+  FWindowSystem = std::move(AWindowSystem);
+  for (TCustomForm* form : FForms) form->FWindowShown = false;
+  FWindowForm = nullptr;
+  FQueue.clear();
+  FTerminated = false;
+}
+
+void TApplication::FormCreated(TCustomForm* AForm) {
+  if (!FMainForm) FMainForm = AForm;
+  AForm->DoCreate();
+}
+
+void TApplication::RegisterForm(TCustomForm* AForm) { FForms.push_back(AForm); }
+
+void TApplication::ControlDestroying(TControl* AControl) {
+  for (TCustomForm* form : FForms) form->ControlDestroying(AControl);
+}
+
+void TApplication::UnregisterForm(TCustomForm* AForm) {
+  FForms.erase(std::remove(FForms.begin(), FForms.end(), AForm), FForms.end());
+  if (FMainForm == AForm) FMainForm = nullptr;
+  if (FWindowForm == AForm) FWindowForm = nullptr;
+}
+
+HWND TApplication::AllocateHandle(TWinControl* AControl) {
+  const HWND handle = FNextHandle++;
+  FHandles.emplace_back(handle, AControl);
+  return handle;
+}
+
+void TApplication::ReleaseHandle(HWND AHandle) {
+  std::erase_if(FHandles, [AHandle](const auto& entry) { return entry.first == AHandle; });
+}
+
+TWinControl* TApplication::FindHandle(HWND AHandle) const {
+  for (const auto& [handle, control] : FHandles)
+    if (handle == AHandle) return control;
+  return nullptr;
+}
+
+bool TApplication::PostMessage(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  if (!FindHandle(AWnd)) return false;
+  TQueued item;
+  item.Wnd = AWnd;
+  item.Message = {AMsg, AWParam, ALParam, 0};
+  FQueue.push_back(item);
+  FWindowSystem->Wake();
+  return true;
+}
+
+void TApplication::PullInput() {
+  backend::Event event;
+  while (FWindowSystem->PollEvent(event)) {
+    TQueued item;
+    item.IsInput = true;
+    item.Input = event;
+    FQueue.push_back(item);
+  }
+}
+
+void TApplication::DispatchQueued(TQueued& AItem) {
+  if (AItem.IsInput) {
+    if (FWindowForm) FWindowForm->HandleEvent(AItem.Input);
+    return;
+  }
+  if (TWinControl* target = FindHandle(AItem.Wnd)) target->WndProc(AItem.Message);
+}
+
+void TApplication::PaintForms() {
+  for (TCustomForm* form : std::vector<TCustomForm*>(FForms)) {
+    if (std::find(FForms.begin(), FForms.end(), form) == FForms.end()) continue;
+    try {
+      form->PaintDirty();
+    } catch (const std::exception& e) {
+      HandleException(e);
+    }
+  }
+}
+
+void TApplication::ProcessMessages() {
+  for (;;) {
+    PullInput();
+    if (FQueue.empty()) break;
+    TQueued item = FQueue.front();
+    FQueue.pop_front();
+    try {
+      DispatchQueued(item);
+    } catch (const std::exception& e) {
+      HandleException(e);
+    }
+    for (TCustomForm* form : FForms) form->PresentPending();
+  }
+  PaintForms();
+}
+
+void TApplication::Run() {
+  if (!FMainForm) return;
+  FMainForm->Show();
+  while (!FTerminated) {
+    ProcessMessages();
+    if (FTerminated) break;
+    if (FQueue.empty()) FWindowSystem->WaitEvent(-1);
+  }
+}
+
+void TApplication::HandleException(const std::exception& AException) {
+  FWindowSystem->ShowMessageBox(FTitle, AException.what());
+}
+
+// ---- screen ---------------------------------------------------------------------------------
+
+void TScreen::SetCursor(TCursor AValue) {
+  if (AValue == FCursor) return;
+  FCursor = AValue;
+  if (TCustomForm* form = Application->WindowForm()) form->UpdateCursor();
+}
+
+Integer TScreen::Width() const { return Application->WindowSystem().ScreenWidth(); }
+Integer TScreen::Height() const { return Application->WindowSystem().ScreenHeight(); }

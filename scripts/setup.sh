@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs (when missing), then configures and builds.
+# Usage: scripts/setup.sh BUILD_DIR BUILD_TYPE [extra cmake arguments]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(build-essential cmake ninja-build pkg-config
+          libcairo2-dev libpango1.0-dev libsdl2-dev libstb-dev fonts-ipafont-gothic
+          libgtest-dev libgmock-dev libbenchmark-dev
+          xvfb xdotool imagemagick x11-apps)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+fi
+
+build_dir=${1:-build}
+build_type=${2:-Release}
+shift 2 || true
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "$@"
+cmake --build "$build_dir"
