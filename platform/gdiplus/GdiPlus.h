@@ -165,7 +165,9 @@ class TGPBitmap : public TGPImage {
   TGPBitmap(Integer width, Integer height, PixelFormat format = PixelFormat32bppARGB);
 
   // One lock at a time; rect must lie inside the bitmap; format must be PixelFormat32bppARGB.
-  // With ImageLockModeWrite, UnlockBits stores the (straight-alpha) buffer back.
+  // The pixels are handed out in place, converted to straight alpha, and converted back by
+  // UnlockBits; only a lock with ImageLockModeWrite may change them. Until UnlockBits nothing
+  // draws on the bitmap or from it (ObjectBusy).
   Status LockBits(const TGPRect& rect, UINT flags, PixelFormat format, TBitmapData& data);
   Status UnlockBits(TBitmapData& data);
 

@@ -81,8 +81,35 @@ std::uintptr_t NextLockId() {
 TGPBitmap::TGPBitmap(std::shared_ptr<TGPImageData> AData, Status AStatus)
     : TGPImage(std::move(AData), AStatus) {}
 
-TGPBitmap::TGPBitmap(Integer width, Integer height, PixelFormat format) : TGPImage(nullptr, Ok) {
+TGPBitmap::TGPBitmap(Integer width, Integer height, PixelFormat format) : TGPImage(nullptr, GenericError) {
   FData = NewBitmapData(width, height, format, FStatus);
+}
+
+// Opaque and all-zero pixels are the same premultiplied and straight; the rest is converted.
+bool NeedsConversion(std::uint32_t APixel) { return APixel - 1u < 0xFEFFFFFFu; }
+
+// Converts columns [AFirst, ALast) of a row in place; returns the span actually converted. Runs
+// of eight pixels are first tested together, which the compiler vectorises: most pixels of a
+// line's bitmap are transparent or opaque.
+template <typename TConvert>
+std::pair<Integer, Integer> ConvertRow(std::uint32_t* ARow, Integer AFirst, Integer ALast, TConvert AConvert) {
+  constexpr Integer Block = 8;
+  Integer first = ALast, last = AFirst;
+  for (Integer x = AFirst; x < ALast; x += Block) {
+    const Integer end = std::min(ALast, x + Block);
+    if (end - x == Block) {
+      bool any = false;
+      for (Integer k = 0; k < Block; ++k) any |= NeedsConversion(ARow[x + k]);
+      if (!any) continue;
+    }
+    for (Integer k = x; k < end; ++k) {
+      if (!NeedsConversion(ARow[k])) continue;
+      ARow[k] = AConvert(ARow[k]);
+      first = std::min(first, k);
+      last = k + 1;
+    }
+  }
+  return {first, last};
 }
 
 Status TGPBitmap::LockBits(const TGPRect& rect, UINT flags, PixelFormat format, TBitmapData& data) {
@@ -95,21 +122,15 @@ Status TGPBitmap::LockBits(const TGPRect& rect, UINT flags, PixelFormat format, 
     return InvalidParameter;
   if (flags == 0 || (flags & ~UINT{ImageLockModeRead | ImageLockModeWrite}) != 0) return InvalidParameter;
   if (format != PixelFormat32bppARGB) return InvalidParameter;
-
-  auto& buffer = FData->LockBuffer;
   try {
-    buffer.resize(static_cast<std::size_t>(rect.Width) * static_cast<std::size_t>(rect.Height));
+    FData->LockSpans.resize(static_cast<std::size_t>(rect.Height));
   } catch (const std::bad_alloc&) {
-    buffer = {};
     return OutOfMemory;
   }
-  // Write-only locks get the current pixels too: nothing is lost if the caller skips some.
+
   cairo_surface_flush(FData->Surface);
-  for (Integer y = 0; y < rect.Height; ++y) {
-    const std::uint32_t* src = SurfacePixel(FData->Surface, rect.X, rect.Y + y);
-    std::uint32_t* dst = buffer.data() + static_cast<std::size_t>(y) * rect.Width;
-    for (Integer x = 0; x < rect.Width; ++x) dst[x] = Unpremultiply(src[x]);
-  }
+  for (Integer y = 0; y < rect.Height; ++y)
+    FData->LockSpans[y] = ConvertRow(SurfacePixel(FData->Surface, rect.X, rect.Y + y), 0, rect.Width, Unpremultiply);
   FData->Locked = true;
   FData->LockRect = rect;
   FData->LockFlags = flags;
@@ -117,9 +138,9 @@ Status TGPBitmap::LockBits(const TGPRect& rect, UINT flags, PixelFormat format, 
 
   data.Width = static_cast<UINT>(rect.Width);
   data.Height = static_cast<UINT>(rect.Height);
-  data.Stride = rect.Width * 4;
+  data.Stride = cairo_image_surface_get_stride(FData->Surface);
   data.PixelFormat = format;
-  data.Scan0 = buffer.data();
+  data.Scan0 = SurfacePixel(FData->Surface, rect.X, rect.Y);
   data.Reserved = FData->LockId;
   return Ok;
 }
@@ -129,17 +150,16 @@ Status TGPBitmap::UnlockBits(TBitmapData& data) {
   if (!FData->Locked) return WrongState;
   if (data.Reserved != FData->LockId) return InvalidParameter;
   const TGPRect& rect = FData->LockRect;
-  if (FData->LockFlags & ImageLockModeWrite) {
-    cairo_surface_flush(FData->Surface);
-    for (Integer y = 0; y < rect.Height; ++y) {
-      const std::uint32_t* src = FData->LockBuffer.data() + static_cast<std::size_t>(y) * rect.Width;
-      std::uint32_t* dst = SurfacePixel(FData->Surface, rect.X, rect.Y + y);
-      for (Integer x = 0; x < rect.Width; ++x) dst[x] = Premultiply(src[x]);
-    }
-    cairo_surface_mark_dirty_rectangle(FData->Surface, rect.X, rect.Y, rect.Width, rect.Height);
+  // After a write lock every pixel may have changed (Premultiply also clears colour left in
+  // transparent ones); after a read lock only what LockBits converted goes back.
+  const bool written = FData->LockFlags & ImageLockModeWrite;
+  for (Integer y = 0; y < rect.Height; ++y) {
+    const auto [first, last] = written ? std::pair<Integer, Integer>{0, rect.Width} : FData->LockSpans[y];
+    ConvertRow(SurfacePixel(FData->Surface, rect.X, rect.Y + y), first, last, Premultiply);
   }
+  cairo_surface_mark_dirty_rectangle(FData->Surface, rect.X, rect.Y, rect.Width, rect.Height);
   FData->Locked = false;
-  FData->LockBuffer = {};
+  FData->LockSpans = {};
   data.Scan0 = nullptr;
   data.Reserved = 0;
   return Ok;

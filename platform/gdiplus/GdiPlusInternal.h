@@ -7,19 +7,22 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "gdiplus/GdiPlus.h"
 
 // An image's pixels: an ARGB32 surface (premultiplied, B, G, R, A in memory) and its lock state.
-// Shared by the image and the graphics objects drawing on it.
+// Shared by the image and the graphics objects drawing on it. While locked, the locked rectangle
+// of the surface holds straight alpha (converted in place, which is lossless both ways) and
+// nothing may draw on it or read it.
 struct TGPImageData {
   cairo_surface_t* Surface = nullptr;  // owned
   bool Locked = false;
   TGPRect LockRect;
   UINT LockFlags = 0;
   std::uintptr_t LockId = 0;
-  std::vector<std::uint32_t> LockBuffer;  // straight alpha, LockRect.Width pixels a row
+  std::vector<std::pair<Integer, Integer>> LockSpans;  // per locked row: converted columns [first, last)
 
   TGPImageData() = default;
   TGPImageData(const TGPImageData&) = delete;
@@ -32,7 +35,8 @@ struct TGPImageData {
 const std::shared_ptr<TGPImageData>& GPImageDataOf(const TGPImage& image);
 
 // The image's surface, or nullptr when it holds no image. Call cairo_surface_flush before reading
-// its data and cairo_surface_mark_dirty after writing it.
+// its data and cairo_surface_mark_dirty after writing it; leave it alone while the image is
+// locked.
 inline cairo_surface_t* GPImageSurface(const TGPImage* image) {
   if (!image || image->GetLastStatus() != Ok) return nullptr;
   const auto& data = GPImageDataOf(*image);

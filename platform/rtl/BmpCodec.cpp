@@ -117,7 +117,8 @@ bool WriteAll(int AFd, const std::vector<std::uint8_t>& ABytes) {
 }  // namespace
 
 TPixelImage ReadBmp(const std::string& APath) {
-  TFileDescriptor file{::open(APath.c_str(), O_RDONLY | O_CLOEXEC)};
+  // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below anyway.
+  TFileDescriptor file{::open(APath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
   if (file.Fd < 0)
     throw EFOpenError(APath, errno == ENOENT ? "file not found" : std::string("cannot open: ") + std::strerror(errno));
   struct stat st {};

@@ -122,8 +122,10 @@ void TControl::ScaleBy(Integer M, Integer D) {
   if (M == D || D == 0) return;
   const Integer L = FLeft, T = FTop;
   auto far = [](Integer a, Integer b) { return static_cast<Integer>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b)); };
-  const Integer w = MulDiv(far(L, FWidth), M, D) - MulDiv(L, M, D);
-  const Integer h = MulDiv(far(T, FHeight), M, D) - MulDiv(T, M, D);
+  // The difference of two scaled edges can leave Integer too: it wraps like the sum.
+  auto span = [](Integer a, Integer b) { return static_cast<Integer>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b)); };
+  const Integer w = span(MulDiv(far(L, FWidth), M, D), MulDiv(L, M, D));
+  const Integer h = span(MulDiv(far(T, FHeight), M, D), MulDiv(T, M, D));
   SetBounds(MulDiv(L, M, D), MulDiv(T, M, D), w, h);
   SetBounds(L, T, FWidth, FHeight);
 }
@@ -298,7 +300,8 @@ void TControl::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Intege
 }
 
 void TControl::Click() {
-  if (OnClick) OnClick(this);
+  // A copy: the handler may destroy this control, and with it the event.
+  if (TNotifyEvent handler = OnClick) handler(this);
 }
 
 void TControl::DblClick() {

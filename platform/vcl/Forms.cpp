@@ -244,6 +244,7 @@ void TCustomForm::ControlDestroying(TControl* AControl) {
   if (FActiveControl == AControl) FActiveControl = nullptr;
   if (FHoverControl == AControl) FHoverControl = nullptr;
   if (FEventTarget == AControl) FEventTarget = nullptr;
+  if (FPressTarget == AControl) FPressTarget = nullptr;
 }
 
 // ---- input ----------------------------------------------------------------------------------
@@ -300,6 +301,7 @@ void TCustomForm::MouseEvent(const backend::Event& AEvent) {
       // Only the left button captures; its release ends the capture.
       if (AEvent.Button == backend::MouseButton::Left && target->ControlStyle().Contains(csCaptureMouse))
         SetCaptureControl(target);
+      if (AEvent.Button == backend::MouseButton::Left) FPressTarget = target;
       const TPoint cp = local(target);
       target->MouseDown(ButtonOf(AEvent.Button), shift, cp.X, cp.Y);
       break;
@@ -313,7 +315,8 @@ void TCustomForm::MouseEvent(const backend::Event& AEvent) {
     case backend::EventKind::MouseUp: {
       TControl* target = GetCaptureControl() ? GetCaptureControl() : under;
       const bool clicked = AEvent.Button == backend::MouseButton::Left && target == under &&
-                           target->ControlStyle().Contains(csClickEvents);
+                           target == FPressTarget && target->ControlStyle().Contains(csClickEvents);
+      if (AEvent.Button == backend::MouseButton::Left) FPressTarget = nullptr;
       if (AEvent.Button == backend::MouseButton::Left && GetCaptureControl() == target) SetCaptureControl(nullptr);
       const TPoint cp = local(target);
       // A click handler may destroy the control.

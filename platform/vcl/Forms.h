@@ -97,6 +97,7 @@ class TCustomForm : public TWinControl {
   TWinControl* FActiveControl = nullptr;
   TControl* FHoverControl = nullptr;
   TControl* FEventTarget = nullptr;
+  TControl* FPressTarget = nullptr;  // took the last left press; only it can be clicked
   std::optional<TRect> FPaintClip;
   bool FWindowShown = false;
   bool FCreated = false;

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "gdiplus/GdiPlusInternal.h"
 #include "gdiplus/GdiPlusTestSupport.h"
 #include "rtl/GdiObjects.h"
 
@@ -50,6 +51,16 @@ TEST(LockBitsTest, HandsOutRowsOfStraightAlpha) {
     EXPECT_NEAR(pixel[0], color & 255, tolerance) << std::hex << color;
     ASSERT_EQ(bitmap.UnlockBits(data), Ok);
   }
+}
+
+// Locks convert the bitmap in place, so the conversion must be lossless for every
+// premultiplied value.
+TEST(LockBitsTest, ConversionRoundTripsEveryPremultipliedPixel) {
+  for (std::uint32_t a = 0; a <= 255; ++a)
+    for (std::uint32_t c = 0; c <= a; ++c) {
+      const std::uint32_t p = a << 24 | c << 16 | (a - c) << 8 | c / 2;
+      ASSERT_EQ(Premultiply(Unpremultiply(p)), p) << std::hex << p;
+    }
 }
 
 TEST(LockBitsTest, SubRectangleAndWriteBack) {

@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TArrowCase{"EndDown", false, 20, 30, 20, 31, 20, 31, 0, 1},
                     TArrowCase{"StartPointsAwayFromEnd", true, 31, 20, 30, 20, 31, 20, 1, 0},
                     TArrowCase{"StartUp", true, 20, 30, 20, 31, 20, 30, 0, -1}),
-    [](const testing::TestParamInfo<TArrowCase>& info) { return info.param.Name; });
+    [](const testing::TestParamInfo<TArrowCase>& AInfo) { return AInfo.param.Name; });
 
 TEST(ArrowCapTest, StrokeStopsAtTheBaseWithoutASeam) {
   // End point x = 60.2: the base falls inside a pixel column, shared by stroke and cap.
@@ -159,9 +159,10 @@ TEST(ArrowCapTest, StrokeStopsAtTheBaseWithoutASeam) {
   EXPECT_EQ(AlphaAt(bitmap, baseColumn, 20), 255);   // stroke and cap meet without a seam
   EXPECT_EQ(AlphaAt(bitmap, baseColumn - 1, 18), 0);  // behind the base only the 3-pixel stroke
   EXPECT_EQ(AlphaAt(bitmap, baseColumn - 1, 19), 255);
-  EXPECT_EQ(AlphaAt(bitmap, baseColumn + 1, 16), 255);  // the cap is wider than the stroke
+  EXPECT_EQ(AlphaAt(bitmap, baseColumn + 1, 17), 255);  // the cap is wider than the stroke
   const TAlphaExtent e = AlphaExtent(bitmap);
   EXPECT_EQ(e.Right, 60);  // the tip at 60.7 ends in column 60
+  EXPECT_EQ(AlphaAt(bitmap, 60, 19), 0);  // and stays sharp: the stroke does not reach it
   EXPECT_EQ(e.Left, 10);
 }
 

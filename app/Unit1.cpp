@@ -1,0 +1,74 @@
+#include "Unit1.h"
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
+  SetBounds(449, 221, 652, 413);  // the client area; the frame lies outside it
+  SetBorderIcons({biSystemMenu});
+  SetCaption("Form1");
+  SetColor(clBtnFace);
+  SetDoubleBuffered(true);
+  Font().SetCharset(SHIFTJIS_CHARSET);
+  Font().SetColor(clWindowText);
+  Font().SetHeight(-12);
+  Font().SetName("ＭＳ Ｐゴシック");
+  Font().SetStyle({});
+  SetOldCreateOrder(false);
+  SetPosition(poMainFormCenter);
+  SetScaled(false);
+  SetPixelsPerInch(96);
+  OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
+
+  // Alignment re-lays out on every change, so each control first gets its stored bounds with
+  // no alignment; the alignments follow once all exist, and the stored positions then decide
+  // the order, as when a stored form finishes loading.
+  Splitter1 = new TSplitter(this);
+  Splitter1->SetAlign(alNone);
+  Splitter1->SetParent(this);
+  Splitter1->SetBounds(453, 31, 5, 382);
+
+  Panel1 = new TPanel(this);
+  Panel1->SetParent(this);
+  Panel1->SetBounds(0, 0, 652, 31);
+  Panel1->SetCaption("Panel1");
+  Panel1->SetTabOrder(0);
+
+  Button1 = new TButton(this);
+  Button1->SetParent(Panel1);
+  Button1->SetBounds(8, 3, 75, 25);
+  Button1->SetCaption("生成");
+  Button1->SetTabOrder(0);
+  Button1->OnClick = [this](TObject* Sender) { Button1Click(Sender); };
+
+  Button2 = new TButton(this);
+  Button2->SetParent(Panel1);
+  Button2->SetBounds(85, 3, 80, 25);
+  Button2->SetCaption("GetHBITMAP");
+  Button2->SetTabOrder(1);
+  Button2->OnClick = [this](TObject* Sender) { Button2Click(Sender); };
+
+  Panel2 = new TPanel(this);
+  Panel2->SetParent(this);
+  Panel2->SetBounds(458, 31, 194, 382);
+  Panel2->SetCaption("Panel2");
+  Panel2->SetColor(14347768);
+  Panel2->SetParentBackground(false);
+  Panel2->SetTabOrder(1);
+
+  Image1 = new TImage(this);
+  Image1->SetParent(Panel2);
+  Image1->SetBounds(10, 5, 171, 255);
+
+  Panel1->SetAlign(alTop);
+  Panel2->SetAlign(alRight);
+  Splitter1->SetAlign(alRight);
+}
+
+void TForm1::FormCreate(TObject* Sender) {
+  Panel1->SetCaption("");
+  Panel2->SetCaption("");
+}
+
+void TForm1::Button1Click(TObject* Sender) {}
+
+void TForm1::Button2Click(TObject* Sender) {}

@@ -1,0 +1,266 @@
+// BMP reading and writing, and the atomic file replacement under them.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "rtl/BmpCodec.h"
+#include "rtl/SysUtils.h"
+#include "rtl/TempDir.h"
+
+namespace {
+
+// A BMP with a 40-byte header, the given palette (0x00RRGGBB) and raw rows (padding included).
+struct TBmpSpec {
+  std::int32_t Width = 2;
+  std::int32_t Height = 2;  // negative: rows top-down
+  std::uint16_t Bits = 24;
+  std::uint32_t Compression = 0;
+  std::vector<std::uint32_t> Palette;
+  std::vector<std::uint8_t> Rows;
+};
+
+void Put(std::vector<std::uint8_t>& AOut, std::uint32_t AValue, int ABytes) {
+  for (int i = 0; i < ABytes; ++i) AOut.push_back((AValue >> (8 * i)) & 0xFF);
+}
+
+std::vector<std::uint8_t> Encode(const TBmpSpec& ASpec) {
+  const std::uint32_t offset = 14 + 40 + 4 * static_cast<std::uint32_t>(ASpec.Palette.size());
+  std::vector<std::uint8_t> out = {'B', 'M'};
+  Put(out, offset + static_cast<std::uint32_t>(ASpec.Rows.size()), 4);
+  Put(out, 0, 4);
+  Put(out, offset, 4);
+  Put(out, 40, 4);
+  Put(out, static_cast<std::uint32_t>(ASpec.Width), 4);
+  Put(out, static_cast<std::uint32_t>(ASpec.Height), 4);
+  Put(out, 1, 2);
+  Put(out, ASpec.Bits, 2);
+  Put(out, ASpec.Compression, 4);
+  Put(out, static_cast<std::uint32_t>(ASpec.Rows.size()), 4);
+  Put(out, 2835, 4);
+  Put(out, 2835, 4);
+  Put(out, static_cast<std::uint32_t>(ASpec.Palette.size()), 4);
+  Put(out, 0, 4);
+  for (std::uint32_t color : ASpec.Palette) Put(out, color, 4);
+  out.insert(out.end(), ASpec.Rows.begin(), ASpec.Rows.end());
+  return out;
+}
+
+// 2 x 2, 24 bits, bottom-up: top row blue, white; bottom row red, green.
+TBmpSpec Small24() {
+  TBmpSpec spec;
+  spec.Rows = {0, 0, 255, 0, 255, 0, 0, 0,          // bottom: red, green, padding
+               255, 0, 0, 255, 255, 255, 0, 0};     // top: blue, white, padding
+  return spec;
+}
+
+void WriteBytes(const std::string& APath, const std::vector<std::uint8_t>& ABytes) {
+  std::ofstream(APath, std::ios::binary).write(reinterpret_cast<const char*>(ABytes.data()),
+                                               static_cast<std::streamsize>(ABytes.size()));
+}
+
+std::string ReadText(const std::string& APath) {
+  std::ifstream in(APath, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+mode_t CurrentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+struct TDecodeCase {
+  const char* Name;
+  TBmpSpec Spec;
+  std::vector<std::uint32_t> Expected;  // top-down 0xAARRGGBB
+};
+
+class BmpDecodeTest : public testing::TestWithParam<TDecodeCase> {};
+
+TEST_P(BmpDecodeTest, DecodesToStraightArgbTopDown) {
+  const TDecodeCase& c = GetParam();
+  TTempDir dir;
+  const std::string path = dir.File("in.bmp");
+  WriteBytes(path, Encode(c.Spec));
+  const TPixelImage image = ReadBmp(path);
+  EXPECT_EQ(image.Width, c.Spec.Width);
+  EXPECT_EQ(image.Height, std::abs(c.Spec.Height));
+  EXPECT_EQ(image.Pixels, c.Expected);
+}
+
+TBmpSpec TopDown24() {
+  TBmpSpec spec = Small24();
+  spec.Height = -2;
+  return spec;
+}
+
+TBmpSpec Spec32(std::vector<std::uint8_t> ARows) {
+  TBmpSpec spec;
+  spec.Width = 2, spec.Height = 1, spec.Bits = 32, spec.Rows = std::move(ARows);
+  return spec;
+}
+
+TBmpSpec Palette(std::uint16_t ABits, std::vector<std::uint32_t> APalette, std::vector<std::uint8_t> ARows) {
+  TBmpSpec spec;
+  spec.Width = 3, spec.Height = 1, spec.Bits = ABits, spec.Palette = std::move(APalette), spec.Rows = std::move(ARows);
+  return spec;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, BmpDecodeTest,
+    testing::Values(
+        TDecodeCase{"Bottom24", Small24(), {0xFF0000FF, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00}},
+        TDecodeCase{"TopDown24", TopDown24(), {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}},
+        TDecodeCase{"Rgb32ZeroAlphaIsOpaque", Spec32({1, 2, 3, 0, 4, 5, 6, 0}), {0xFF030201, 0xFF060504}},
+        TDecodeCase{"Rgb32KeepsAlpha", Spec32({1, 2, 3, 0x80, 4, 5, 6, 0}), {0x80030201, 0x00060504}},
+        TDecodeCase{"Palette8", Palette(8, {0x112233, 0x445566}, {1, 0, 1, 0}), {0xFF445566, 0xFF112233, 0xFF445566}},
+        TDecodeCase{"Palette1", Palette(1, {0x000000, 0xFFFFFF}, {0xA0, 0, 0, 0}),
+                    {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF}}),
+    [](const testing::TestParamInfo<TDecodeCase>& AInfo) { return AInfo.param.Name; });
+
+// A bad file: how to make it from a valid one, and what the reason says.
+struct TBadCase {
+  const char* Name;
+  std::vector<std::uint8_t> (*Make)();
+  const char* Reason;
+};
+
+class BmpRejectTest : public testing::TestWithParam<TBadCase> {};
+
+TEST_P(BmpRejectTest, ThrowsNamingFileAndReason) {
+  const TBadCase& c = GetParam();
+  TTempDir dir;
+  const std::string path = dir.File("bad.bmp");
+  WriteBytes(path, c.Make());
+  try {
+    ReadBmp(path);
+    FAIL() << "no exception";
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.FileName(), path);
+    EXPECT_NE(e.Message().find(c.Reason), std::string::npos) << e.Message();
+  }
+}
+
+std::vector<std::uint8_t> WithHeaderField(std::size_t AOffset, std::uint32_t AValue, int ABytes) {
+  std::vector<std::uint8_t> bytes = Encode(Small24());
+  for (int i = 0; i < ABytes; ++i) bytes[AOffset + i] = (AValue >> (8 * i)) & 0xFF;
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BmpRejectTest,
+    testing::Values(
+        TBadCase{"Empty", [] { return std::vector<std::uint8_t>{}; }, "too short"},
+        TBadCase{"WrongSignature", [] { return WithHeaderField(1, 'X', 1); }, "signature"},
+        TBadCase{"HeaderCut", [] { auto b = Encode(Small24()); b.resize(20); return b; }, "truncated"},
+        TBadCase{"PixelsCut", [] { auto b = Encode(Small24()); b.pop_back(); return b; }, "truncated"},
+        TBadCase{"Rle", [] { return WithHeaderField(30, 1, 4); }, "unsupported"},
+        TBadCase{"UnknownHeader", [] { return WithHeaderField(14, 64, 4); }, "unsupported"},
+        TBadCase{"ZeroWidth", [] { return WithHeaderField(18, 0, 4); }, "absurd"},
+        TBadCase{"TooWide", [] { return WithHeaderField(18, 70000, 4); }, "absurd"},
+        TBadCase{"TooManyPixels",
+                 [] { auto b = WithHeaderField(18, 40000, 4); for (int i = 0; i < 4; ++i) b[22 + i] = (40000 >> (8 * i)) & 0xFF; return b; },
+                 "absurd"},
+        TBadCase{"MostNegativeHeight", [] { return WithHeaderField(22, 0x80000000u, 4); }, "absurd"},
+        TBadCase{"OffsetInsideHeader", [] { return WithHeaderField(10, 20, 4); }, "malformed"},
+        TBadCase{"OddBitCount", [] { return WithHeaderField(28, 7, 2); }, "cannot decode"}),
+    [](const testing::TestParamInfo<TBadCase>& AInfo) { return AInfo.param.Name; });
+
+TEST(BmpReadTest, MissingFileAndDirectory) {
+  TTempDir dir;
+  const std::pair<std::string, const char*> cases[] = {{dir.File("none.bmp"), "not found"},
+                                                       {dir.Path(), "not a regular file"}};
+  for (const auto& [path, reason] : cases) {
+    try {
+      ReadBmp(path);
+      ADD_FAILURE() << path;
+    } catch (const EFOpenError& e) {
+      EXPECT_EQ(e.FileName(), path);
+      EXPECT_NE(e.Message().find(reason), std::string::npos) << e.Message();
+    }
+  }
+}
+
+TEST(BmpWriteTest, RoundTripKeepsEveryChannel) {
+  TTempDir dir;
+  TPixelImage image;
+  image.Width = 7;
+  image.Height = 5;
+  for (int i = 0; i < 35; ++i) image.Pixels.push_back(static_cast<std::uint32_t>(i) * 2654435761u);
+  image.Pixels[3] = 0x00123456;  // transparent with colour
+  std::string error;
+  ASSERT_TRUE(WriteBmp32(dir.File("out.bmp"), image, error)) << error;
+  const TPixelImage read = ReadBmp(dir.File("out.bmp"));
+  EXPECT_EQ(read.Width, 7);
+  EXPECT_EQ(read.Height, 5);
+  EXPECT_EQ(read.Pixels, image.Pixels);
+}
+
+TEST(BmpWriteTest, RefusesInconsistentImages) {
+  TTempDir dir;
+  TPixelImage empty;
+  TPixelImage mismatched;
+  mismatched.Width = 2, mismatched.Height = 2, mismatched.Pixels = {1, 2, 3};
+  for (const TPixelImage* image : {&empty, &mismatched}) {
+    std::string error;
+    EXPECT_FALSE(WriteBmp32(dir.File("out.bmp"), *image, error));
+    EXPECT_FALSE(error.empty());
+  }
+  EXPECT_TRUE(dir.Entries().empty());
+}
+
+TEST(AtomicWriteTest, NewFileGetsTheUmaskMode) {
+  TTempDir dir;
+  const std::string path = dir.File("new.txt");
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(path, {'h', 'i'}, error)) << error;
+  EXPECT_EQ(ReadText(path), "hi");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0666u & ~CurrentUmask());
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"new.txt"});
+}
+
+TEST(AtomicWriteTest, ReplacesAnExistingFileKeepingItsMode) {
+  TTempDir dir;
+  const std::string path = dir.File("old.txt");
+  WriteBytes(path, {'o', 'l', 'd'});
+  ASSERT_EQ(::chmod(path.c_str(), 0604), 0);
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(path, {'n', 'e', 'w'}, error)) << error;
+  EXPECT_EQ(ReadText(path), "new");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+}
+
+TEST(AtomicWriteTest, ReplacesASymlinkInsteadOfFollowingIt) {
+  TTempDir dir;
+  WriteBytes(dir.File("real.txt"), {'o', 'l', 'd'});
+  ASSERT_EQ(::symlink("real.txt", dir.File("link.txt").c_str()), 0);
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(dir.File("link.txt"), {'n', 'e', 'w'}, error)) << error;
+  struct stat st {};
+  ASSERT_EQ(::lstat(dir.File("link.txt").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(ReadText(dir.File("link.txt")), "new");
+  EXPECT_EQ(ReadText(dir.File("real.txt")), "old");
+}
+
+TEST(AtomicWriteTest, FailureLeavesNothingBehind) {
+  TTempDir dir;
+  ASSERT_EQ(::mkdir(dir.File("sub").c_str(), 0700), 0);
+  const std::string cases[] = {dir.File("missing/x.txt"), dir.File("sub"), dir.Path() + "/"};
+  for (const std::string& path : cases) {
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(path, {'x'}, error)) << path;
+    EXPECT_FALSE(error.empty()) << path;
+  }
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"sub"});
+  EXPECT_TRUE(std::filesystem::is_empty(dir.File("sub")));
+}
+
+}  // namespace
