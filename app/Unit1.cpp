@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include <memory>
+
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
@@ -67,8 +69,37 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
 void TForm1::FormCreate(TObject* Sender) {
   Panel1->SetCaption("");
   Panel2->SetCaption("");
+  FBackCtrl = new TzoContainerPanel(this);
+  FBackCtrl->SetParent(this);
+  FBackCtrl->SetAlign(alClient);
 }
 
-void TForm1::Button1Click(TObject* Sender) {}
+// "生成": a new green line with an arrowhead at its start, alone on the surface.
+void TForm1::Button1Click(TObject* Sender) {
+  Image1->Picture().Assign(nullptr);
+  FBackCtrl->DeleteAllCtrls();
+  FResizeLine = new TzoGPResizeLine(this);
+  FResizeLine->SetParent(FBackCtrl);  // registers the line: its restacking runs the message loop
+  FResizeLine->SetInverseDisp(true);
+  FResizeLine->SetPenWidth(10.0f);
+  FResizeLine->SetPenColor(0xFF008000);
+  FResizeLine->SetStartArrow(true);
+}
 
-void TForm1::Button2Click(TObject* Sender) {}
+// "GetHBITMAP": the first element's picture, exactly as large as the pixels it colours.
+void TForm1::Button2Click(TObject* Sender) {
+  if (FBackCtrl->CtrlList()->Count() == 0) return;
+  auto* line = dynamic_cast<TzoGPResizeLine*>(FBackCtrl->CtrlList()->Items(0));
+  if (!line) return;  // only lines are ever placed here
+  Image1->Picture().Assign(nullptr);
+  const Integer height = line->ExtendHeight();
+  const Integer width = line->ExtendWidth();
+  auto image = std::make_unique<TGPBitmap>(width, height, PixelFormat32bppARGB);
+  line->DrawRoutine(nullptr, image.get(), 0, 0);
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetAlphaFormat(afDefined);
+  HBITMAP handle = nullptr;
+  image->GetHBITMAP(0, handle);
+  bitmap->SetHandle(handle);
+  Image1->Picture().Bitmap().Assign(bitmap.get());
+}

@@ -4,6 +4,8 @@
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
+#include "zoContainerPanel.h"
+#include "zoGPResizeLine.h"
 
 class TForm1 : public TForm {
   // Published: the layout's components, and the handlers it binds by name.
@@ -20,6 +22,13 @@ class TForm1 : public TForm {
 
   // Builds the stored layout; OnCreate runs once construction has finished.
   explicit TForm1(TComponent* AOwner);
+
+  TzoContainerPanel* BackCtrl() const { return FBackCtrl; }
+  TzoGPResizeLine* ResizeLine() const { return FResizeLine; }
+
+ private:
+  TzoContainerPanel* FBackCtrl = nullptr;
+  TzoGPResizeLine* FResizeLine = nullptr;
 };
 
 extern TForm1* Form1;

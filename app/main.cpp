@@ -8,6 +8,7 @@
 #include "Unit1.h"
 #include "backend/HeadlessWindowSystem.h"
 #include "backend/SdlWindowSystem.h"
+#include "gdiplus/GdiPlus.h"
 #include "vcl/Forms.h"
 
 namespace {
@@ -81,7 +82,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  // ---- drawing layer start-up goes here ----
+  std::uintptr_t gdiplusToken = 0;
+  GdiplusStartupInput gdiplusInput;
+  GdiplusStartup(gdiplusToken, &gdiplusInput, nullptr);
 
   Application->Initialize();
   Application->SetMainFormOnTaskBar(true);
@@ -92,8 +95,6 @@ int main(int argc, char** argv) {
   // The forms go before the drawing layer shuts down.
   Application->DestroyComponents();
   Form1 = nullptr;
-
-  // ---- drawing layer shut-down goes here ----
-
+  GdiplusShutdown(gdiplusToken);
   return code;
 }

@@ -221,15 +221,13 @@ void TzoBaseDragResize::DoContextPopup(TPoint MousePos, bool& Handled) {
 // ---- selection marks ------------------------------------------------------------------------
 
 void TzoBaseDragResize::CalcGrabPoints(TRect ARect) {
-  const Integer a = FGrabHandleSize / 2;
-  const Integer cx = ARect.Left + (ARect.Right - ARect.Left) / 2;
-  const Integer cy = ARect.Top + (ARect.Bottom - ARect.Top) / 2;
-  auto place = [a](TGrabAnchor AAnchor, Integer AStart, Integer AMiddle, Integer AEnd) {
-    switch (AAnchor) {
-      case TGrabAnchor::Start: return AStart - a;
-      case TGrabAnchor::Middle: return AMiddle - a;
-      default: return AEnd - a;
-    }
+  // In 64 bits, narrowed on purpose: far-off elements wrap rather than overflow.
+  const long long a = FGrabHandleSize / 2;
+  const long long cx = ARect.Left + (static_cast<long long>(ARect.Right) - ARect.Left) / 2;
+  const long long cy = ARect.Top + (static_cast<long long>(ARect.Bottom) - ARect.Top) / 2;
+  auto place = [a](TGrabAnchor AAnchor, long long AStart, long long AMiddle, long long AEnd) {
+    const long long v = AAnchor == TGrabAnchor::Start ? AStart : AAnchor == TGrabAnchor::Middle ? AMiddle : AEnd;
+    return static_cast<Integer>(static_cast<std::uint32_t>(v - a));
   };
   for (size_t i = 0; i < FGrabPoints.size(); ++i) {
     const TGrabHandleSpec& spec = GrabHandleTable[i];
@@ -248,7 +246,7 @@ void TzoBaseDragResize::UpdateGrabHandles() {
   FRubberBand->SetBounds(Left(), Top(), Width(), Height());
   FRubberBand->SetVisible(show);
   if (FMoveOnly) return;
-  CalcGrabPoints(Rect(Left(), Top(), Left() + Width(), Top() + Height()));
+  CalcGrabPoints(Bounds(Left(), Top(), Width(), Height()));
   for (size_t i = 0; i < FGrabHandle.size(); ++i) {
     FGrabHandle[i]->SetLeft(FGrabPoints[i].X);
     FGrabHandle[i]->SetTop(FGrabPoints[i].Y);
@@ -294,7 +292,8 @@ void TzoBaseDragResize::MouseDown(TMouseButton Button, TShiftState Shift, Intege
   }
   if (FGrabIndex == -1) {
     const TPoint p = FForwardedPress ? TPoint{X, Y} : ClientToParent({X, Y});
-    FIsInSelfRect = p.X >= Left() && p.X < Left() + Width() && p.Y >= Top() && p.Y < Top() + Height();
+    FIsInSelfRect = p.X >= Left() && p.X < static_cast<long long>(Left()) + Width() && p.Y >= Top() &&
+                    p.Y < static_cast<long long>(Top()) + Height();
     if (FIsInSelfRect) {
       FCurrentX = p.X;
       FCurrentY = p.Y;
@@ -336,13 +335,15 @@ void TzoBaseDragResize::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 
 void TzoBaseDragResize::ResizeStep(Integer X, Integer Y) {
   const TGrabHandleSpec& spec = GrabHandleTable[static_cast<size_t>(FGrabIndex)];
-  const Integer dX = X - FCurrentX, dY = Y - FCurrentY;
-  TRect r = Rect(Left(), Top(), Left() + Width(), Top() + Height());
-  if (spec.MovesLeft) r.Left += dX;
-  if (spec.MovesTop) r.Top += dY;
-  if (spec.MovesRight) r.Right += dX;
-  if (spec.MovesBottom) r.Bottom += dY;
-  SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  // 64-bit sums narrowed on purpose: the bounds wrap instead of overflowing.
+  const long long dX = static_cast<long long>(X) - FCurrentX, dY = static_cast<long long>(Y) - FCurrentY;
+  long long left = Left(), top = Top(), right = left + Width(), bottom = top + Height();
+  if (spec.MovesLeft) left += dX;
+  if (spec.MovesTop) top += dY;
+  if (spec.MovesRight) right += dX;
+  if (spec.MovesBottom) bottom += dY;
+  auto narrow = [](long long v) { return static_cast<Integer>(static_cast<std::uint32_t>(v)); };
+  SetBounds(narrow(left), narrow(top), narrow(right - left), narrow(bottom - top));
   FCurrentX = X;
   FCurrentY = Y;
 }

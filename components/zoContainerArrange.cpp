@@ -1,5 +1,235 @@
-#include "zoContainerPanel.h"
+// Arrangement commands of the surface: stacking order, alignment, cascade and zoom.
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
-// Zoom and arrangement arrive with the arrangement commands; at the reference zoom these calls
-// change nothing.
-void TzoContainerPanel::SetZoomValue(Integer AZoomValue) {}
+#include "rtl/Windows.h"
+#include "vcl/Forms.h"
+#include "zoContainerPanel.h"
+#include "zoGPResizeLine.h"
+
+namespace {
+
+// The components' integer arithmetic wraps at 32 bits: compute wide, narrow on purpose.
+Integer Wrap(std::int64_t AValue) { return static_cast<Integer>(static_cast<std::uint32_t>(AValue)); }
+
+// Truncation toward zero that stays defined for NaN and for quotients outside Integer.
+Integer TruncToInteger(double AValue) {
+  if (std::isnan(AValue)) return 0;
+  if (AValue >= 2147483648.0) return std::numeric_limits<Integer>::max();
+  if (AValue <= -2147483649.0) return std::numeric_limits<Integer>::min();
+  return static_cast<Integer>(AValue);
+}
+
+// Trunc(V * M / D): the product wraps in 32 bits, the division is done in floating point.
+Integer ScaledPosition(Integer AValue, Integer M, Integer D) {
+  const Integer product = Wrap(static_cast<std::int64_t>(AValue) * M);
+  return TruncToInteger(static_cast<double>(product) / static_cast<double>(D));
+}
+
+// Scales the element's size, then moves it to its scaled position.
+void ScaleAndPlace(TzoBaseDragResize* AElement, Integer M, Integer D) {
+  AElement->ScaleBy(M, D);
+  AElement->SetLeft(ScaledPosition(AElement->Left(), M, D));
+  AElement->SetTop(ScaledPosition(AElement->Top(), M, D));
+}
+
+// New Left or Top of one selected, visible element for an alignment to R; false when the
+// alignment leaves it where it is. A line is placed by the pixels it colours.
+bool AlignedPosition(TzoBaseDragResize* AElement, TAlign AType, const TRect& R, Integer& AValue) {
+  auto* line = dynamic_cast<TzoGPResizeLine*>(AElement);
+  switch (AType) {
+    case alLeft:
+      if (line) {
+        const Integer extendLeft = line->ExtendLeft();
+        AValue = Wrap(std::int64_t{R.Left} + (std::int64_t{line->Left()} - extendLeft));
+      } else {
+        AValue = R.Left;
+      }
+      return true;
+    case alTop:
+      if (line) {
+        const Integer extendTop = line->ExtendTop();
+        AValue = Wrap(std::int64_t{R.Top} + (std::int64_t{line->Top()} - extendTop));
+      } else {
+        AValue = R.Top;
+      }
+      return true;
+    case alRight:
+      if (line) {
+        const Integer extendRight = line->ExtendRight();
+        AValue = Wrap(std::int64_t{line->Left()} + (std::int64_t{R.Right} - extendRight));
+      } else {
+        AValue = Wrap(std::int64_t{R.Right} - AElement->Width());
+      }
+      return true;
+    case alBottom:
+      if (line) {
+        const Integer extendBottom = line->ExtendBottom();
+        AValue = Wrap(std::int64_t{line->Top()} + (std::int64_t{R.Bottom} - extendBottom));
+      } else {
+        AValue = Wrap(std::int64_t{R.Bottom} - AElement->Height());
+      }
+      return true;
+    case alCustom: {
+      // Horizontal centring only; a line is centred by its extended width, without its offset.
+      const Integer width = line ? line->ExtendWidth() : AElement->Width();
+      const Integer spare = Wrap(std::int64_t{R.Right} - R.Left - width);
+      AValue = Wrap(std::int64_t{R.Left} + spare / 2);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool MovesHorizontally(TAlign AType) { return AType == alLeft || AType == alRight || AType == alCustom; }
+
+}  // namespace
+
+// ---- stacking order -------------------------------------------------------------------------
+
+void TzoContainerPanel::BringToFrontCtrl(Integer AIndex) {
+  int index = -1;
+  if (AIndex >= 0) {
+    if (AIndex >= FCtrlList->Count()) return;
+    index = AIndex;
+  } else {
+    for (int i = FCtrlList->Count() - 1; i >= 0; --i) {
+      TzoBaseDragResize* element = FCtrlList->Items(i);
+      if (element->Selected() && !element->Mousethrough()) {
+        index = i;
+        break;
+      }
+    }
+    if (index < 0) return;
+  }
+  FCtrlList->Items(index)->BringToFront(nullptr);
+  // The restacking runs the message loop, which may have appended elements: read Count now.
+  FCtrlList->Move(index, FCtrlList->Count() - 1);
+}
+
+void TzoContainerPanel::SendToBackCtrl(Integer AIndex) {
+  int index = -1;
+  if (AIndex >= 0) {
+    if (AIndex >= FCtrlList->Count()) return;
+    index = AIndex;
+  } else {
+    for (int i = FCtrlList->Count() - 1; i >= 0; --i) {
+      TzoBaseDragResize* element = FCtrlList->Items(i);
+      if (element->Selected() && !element->Mousethrough()) {
+        index = i;
+        break;
+      }
+    }
+    if (index < 0) return;
+  }
+  FCtrlList->Items(index)->SendToBack(nullptr);
+  FCtrlList->Move(index, 0);
+}
+
+void TzoContainerPanel::SetZOrderCtrl(TzoBaseDragResize* ACtrl, Integer NewIndex) {
+  if (!ACtrl || NewIndex < -1 || NewIndex >= FCtrlList->Count()) return;
+  const int curIndex = FCtrlList->IndexOf(ACtrl);
+  if (curIndex < 0) return;  // not one of ours
+  SetZOrderCtrl(curIndex, NewIndex);
+}
+
+void TzoContainerPanel::SetZOrderCtrl(Integer OldIndex, Integer NewIndex) {
+  const int count = FCtrlList->Count();
+  if (OldIndex < 0 || OldIndex >= count || NewIndex < -1 || NewIndex >= count) return;
+  if (NewIndex == -1) NewIndex = count - 1;
+  if (OldIndex == NewIndex) return;
+  FCtrlList->Move(OldIndex, NewIndex);
+  // Restack everything in list order; each element takes its marks along.
+  for (int i = 0; i < count; ++i) FCtrlList->Items(i)->BringToFront(nullptr);
+}
+
+// ---- alignment and cascade ------------------------------------------------------------------
+
+void TzoContainerPanel::AlignSelectedCtrls(TAlign AType) {
+  const TRect r = SelectedCtrlsRect();
+  const int count = FCtrlList->Count();
+  for (int i = 0; i < count; ++i) {
+    TzoBaseDragResize* element = FCtrlList->Items(i);
+    Integer value = 0;
+    if (element->Selected() && element->Visible() && AlignedPosition(element, AType, r, value)) {
+      if (MovesHorizontally(AType))
+        element->SetLeft(value);
+      else
+        element->SetTop(value);
+    }
+    if (AType == alRight) {
+      // Let the surface repaint element by element.
+      Application->ProcessMessages();
+      Sleep(1);
+    }
+  }
+}
+
+void TzoContainerPanel::CascadeSelectedCtrls(Integer ADistance) {
+  Integer n = 0;
+  const int count = FCtrlList->Count();
+  for (int i = 0; i < count; ++i) {
+    TzoBaseDragResize* element = FCtrlList->Items(i);
+    if (!element->Selected() || !element->Visible()) continue;
+    const Integer offset = Wrap(std::int64_t{n} * ADistance);
+    element->SetLeft(offset);
+    element->SetTop(offset);
+    ++n;
+  }
+}
+
+// ---- zoom -----------------------------------------------------------------------------------
+
+void TzoContainerPanel::SetZoomValue(Integer AZoomValue) {
+  if (AZoomValue > 1500 || (AZoomValue < 20 && AZoomValue != -1)) return;
+
+  if (AZoomValue == 100) {
+    // Back to the reference scale in one step; the selection is left alone.
+    if (FZoomCurrensValue == FZoomOriginValue) return;
+    FZoomValue = 100;
+    const int count = FCtrlList->Count();
+    for (int i = 0; i < count; ++i) {
+      TzoBaseDragResize* element = FCtrlList->Items(i);
+      element->ScaleBy(FZoomOriginValue, FZoomCurrensValue);
+      element->SetZoomValue(FZoomValue);
+      element->SetLeft(ScaledPosition(element->Left(), FZoomOriginValue, FZoomCurrensValue));
+      element->SetTop(ScaledPosition(element->Top(), FZoomOriginValue, FZoomCurrensValue));
+    }
+    FZoomBeforeValue = FZoomOriginValue;
+    FZoomCurrensValue = FZoomOriginValue;
+    return;
+  }
+
+  if (AZoomValue == -1) {
+    // A newly appended element stands at the reference scale; bring it alone to the zoom.
+    if (FZoomCurrensValue == FZoomOriginValue) return;
+    // With an empty list this raises the list's index error before any field changes.
+    (void)FCtrlList->Last();
+    FZoomBeforeValue = FZoomOriginValue;
+    ScaleElements(FCtrlList->Count() - 1);
+    return;
+  }
+
+  FZoomCurrensValue = ((FZoomCurrensValue / FZoomBeforeValue) * FZoomOriginValue * AZoomValue) / 100;
+  if (FZoomCurrensValue == FZoomBeforeValue) return;
+  ScaleElements(0);
+}
+
+// Scales the elements from AFirstIndex on from the previous zoom to the current one.
+void TzoContainerPanel::ScaleElements(int AFirstIndex) {
+  FZoomValue = (FZoomCurrensValue / FZoomOriginValue) * 100;
+  const int count = FCtrlList->Count();
+  for (int i = AFirstIndex; i < count; ++i) {
+    TzoBaseDragResize* element = FCtrlList->Items(i);
+    ScaleAndPlace(element, FZoomCurrensValue, FZoomBeforeValue);
+    element->SetZoomValue(FZoomValue);
+    if (element->Selected()) {
+      // Rebuilds the grab handles at the new bounds.
+      element->SetSelected(false);
+      element->SetSelected(true);
+    }
+  }
+  FZoomBeforeValue = FZoomCurrensValue;
+}

@@ -1,3 +1,118 @@
-#include "zoContainerPanel.h"
+// Export of the selected elements as a GDI+ image and as a VCL bitmap.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
-void TzoContainerPanel::Paint() { TCustomPanel::Paint(); }
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "rtl/SysUtils.h"
+#include "zoContainerPanel.h"
+#include "zoGPResizeLine.h"
+
+namespace {
+
+constexpr const char* TempFilePrefix = "TzoResizeContainer_TempGPBitmap";
+constexpr const char* TempFileSuffix = ".bmp";
+
+// A 64-bit value as an Integer, or AInvalid when it does not fit.
+Integer Narrow(long long AValue, Integer AInvalid) {
+  if (AValue < std::numeric_limits<Integer>::min() || AValue > std::numeric_limits<Integer>::max())
+    return AInvalid;
+  return static_cast<Integer>(AValue);
+}
+
+// "TEMP" when it is set and not empty, else the system's temporary directory; always with a
+// trailing delimiter.
+std::string TempDirectory() {
+  std::string dir = GetEnvironmentVariable("TEMP");
+  if (dir.empty()) dir = GetEnvironmentVariable("TMPDIR");
+  if (dir.empty()) dir = "/tmp";
+  return IncludeTrailingPathDelimiter(dir);
+}
+
+// A new, empty file only its owner may read, with a name no other file had: created
+// exclusively, so neither an existing file nor a symbolic link planted there is ever used.
+std::string CreateTempFile(const std::string& ADirectory) {
+  std::string path = ADirectory + TempFilePrefix + "_XXXXXX" + TempFileSuffix;
+  const int fd = ::mkostemps(path.data(), static_cast<int>(std::strlen(TempFileSuffix)), O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    throw EFOpenError(ADirectory, std::string("cannot create the export's temporary file in this directory: ") +
+                                      std::strerror(error));
+  }
+  ::close(fd);
+  return path;
+}
+
+// Removes the temporary file however the export ends.
+class TTempFileGuard {
+ public:
+  explicit TTempFileGuard(std::string APath) : FPath(std::move(APath)) {}
+  ~TTempFileGuard() { DeleteFile(FPath); }
+  TTempFileGuard(const TTempFileGuard&) = delete;
+  TTempFileGuard& operator=(const TTempFileGuard&) = delete;
+  const std::string& Path() const { return FPath; }
+
+ private:
+  std::string FPath;
+};
+
+}  // namespace
+
+TGPBitmap* TzoContainerPanel::GPBitmapFromSelectedCtrls() {
+  const TRect r = SelectedCtrlsRect();
+  const long long width = static_cast<long long>(r.Right) - r.Left;
+  const long long height = static_cast<long long>(r.Bottom) - r.Top;
+  // With nothing selected the sizes are negative and the bitmap holds no image.
+  auto bitmap = std::make_unique<TGPBitmap>(Narrow(width, 0), Narrow(height, 0), PixelFormat32bppARGB);
+
+  if (bitmap->GetLastStatus() == Ok) {
+    for (int i = 0; i < FCtrlList->Count(); ++i) {
+      TzoBaseDragResize* element = FCtrlList->Items(i);
+      if (!element->Visible() || !(element->Selected() || element->DispOnly())) continue;
+      long long x = element->Left();
+      long long y = element->Top();
+      if (auto* line = dynamic_cast<TzoGPResizeLine*>(element)) {
+        const TRect extent = line->ExtendRect();
+        x = extent.Left;
+        y = extent.Top;
+      }
+      // An offset beyond the Integer range puts the whole drawing outside the image.
+      const long long dx = x - r.Left;
+      const long long dy = y - r.Top;
+      if (Narrow(dx, 0) != dx || Narrow(dy, 0) != dy) continue;
+      element->DrawRoutine(nullptr, bitmap.get(), static_cast<Integer>(dx), static_cast<Integer>(dy));
+    }
+  }
+  // A bitmap's clone is a bitmap.
+  return static_cast<TGPBitmap*>(bitmap->Clone());
+}
+
+void TzoContainerPanel::BitmapFromSelectedCtrls(TBitmap* ABitmap) {
+  if (!ABitmap) return;
+  const std::string directory = TempDirectory();
+  // Reserved first, so an unusable directory is reported before any rendering.
+  const TTempFileGuard file(CreateTempFile(directory));
+
+  std::unique_ptr<TGPBitmap> image(GPBitmapFromSelectedCtrls());
+  if (image->GetLastStatus() != Ok) {
+    throw EFOpenError(file.Path(), FCtrlList->SelCount() == 0
+                                       ? "nothing to export: no element is selected"
+                                       : "nothing to export: the selected elements give no image");
+  }
+
+  CLSID encoder;
+  if (GetEncoderClsid("image/bmp", encoder) < 0) return;
+  if (image->Save(file.Path(), encoder) != Ok)
+    throw EFOpenError(file.Path(), "the image of the selected elements could not be written");
+
+  // Loaded aside first, so the caller's bitmap is either replaced whole or left as it was.
+  TBitmap loaded;
+  loaded.LoadFromFile(file.Path());
+  loaded.SetAlphaFormat(ABitmap->AlphaFormat());
+  ABitmap->Assign(&loaded);
+}

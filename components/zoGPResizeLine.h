@@ -14,12 +14,16 @@ class TzoGPResizeLine;
 class TzoExtendResizeLine : public TGraphicControl {
  public:
   explicit TzoExtendResizeLine(TComponent* AOwner);
+  ~TzoExtendResizeLine() override;
 
  protected:
   void Paint() override;
   void CMHitTest(TMessage& AMessage) override { AMessage.Result = 0; }
 
  private:
+  friend class TzoGPResizeLine;
+  // Cleared by the line's destructor; this control's destructor clears the line's reference,
+  // since a parent that destroys its children may destroy this control first.
   TzoGPResizeLine* FLineCtrl;
 };
 
@@ -73,6 +77,7 @@ class TzoGPResizeLine : public TzoBaseDragResize {
   bool FGetFlag = false;
 
  private:
+  friend class TzoExtendResizeLine;
   TGPImage* GPImageFromLine();
   TGPImage* CroppedGPImage(TGPBitmap* ABitmap);
   bool GPRegionFromBitmap(TGPBitmap* ABitmap, TGPRegion* ARegion);

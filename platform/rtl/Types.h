@@ -32,8 +32,13 @@ struct TRect {
 inline TRect Rect(Integer ALeft, Integer ATop, Integer ARight, Integer ABottom) {
   return {ALeft, ATop, ARight, ABottom};
 }
+// Sums that may pass the 32-bit range wrap, as the component arithmetic does, instead of
+// being undefined.
+inline Integer WrappingAdd(Integer A, Integer B) {
+  return static_cast<Integer>(static_cast<std::uint32_t>(A) + static_cast<std::uint32_t>(B));
+}
 inline TRect Bounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
-  return {ALeft, ATop, ALeft + AWidth, ATop + AHeight};
+  return {ALeft, ATop, WrappingAdd(ALeft, AWidth), WrappingAdd(ATop, AHeight)};
 }
 inline TPoint Point(Integer X, Integer Y) { return {X, Y}; }
 

@@ -1,6 +1,7 @@
 #include "vcl/Graphics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "rtl/BmpCodec.h"
@@ -136,7 +137,12 @@ void StyledRun(cairo_t* cr, TPenStyle AStyle, double X, double Y, double ALength
     return;
   }
   const double step = (on + off) * AThick;
-  for (double d = 0; d < ALength; d += step) {
+  // Only the dots within the clip: a huge shape must not cost a rectangle per dot of its length.
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+  const double first = std::max(0.0, std::floor((AHorizontal ? x1 - X : y1 - Y) / step) * step);
+  const double last = std::min(ALength, AHorizontal ? x2 - X : y2 - Y);
+  for (double d = first; d < last; d += step) {
     double len = std::min(on * AThick, ALength - d);
     if (AHorizontal) cairo_rectangle(cr, X + d, Y, len, AThick);
     else cairo_rectangle(cr, X, Y + d, AThick, len);

@@ -27,12 +27,10 @@ class MainFormLayout : public ::testing::Test {
   }
   static void Pump() { Application->ProcessMessages(); }
 
-  // Stands in for the design surface: a client-aligned control added last.
+  // The design surface, created by the form's OnCreate, takes the free area.
   TControl* AddFreeAreaProbe() {
-    auto* probe = new TCustomControl(Form1);
-    probe->SetParent(Form1);
-    probe->SetAlign(alClient);
-    return probe;
+    EXPECT_EQ(Form1->Controls(Form1->ControlCount() - 1), Form1->BackCtrl());
+    return Form1->BackCtrl();
   }
 
   struct Placement {
@@ -99,7 +97,8 @@ TEST_F(MainFormLayout, StoredPropertiesAndOwnership) {
   EXPECT_EQ(Application->MainForm(), Form1);
   EXPECT_EQ(Form1->Owner(), Application);
   const std::vector<const TComponent*> components = {Form1->Splitter1, Form1->Panel1, Form1->Button1,
-                                                     Form1->Button2, Form1->Panel2, Form1->Image1};
+                                                     Form1->Button2, Form1->Panel2, Form1->Image1,
+                                                     Form1->BackCtrl()};
   ASSERT_EQ(Form1->ComponentCount(), static_cast<int>(components.size()));
   for (int i = 0; i < Form1->ComponentCount(); ++i) EXPECT_EQ(Form1->Components(i), components[static_cast<size_t>(i)]) << i;
 }

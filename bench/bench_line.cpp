@@ -1,0 +1,143 @@
+// ExtendRect of a line on a surface in a headless form (pen 10, start arrowhead), for lines of
+// 100 x 100 and 1000 x 1000. Each read renders the line into a fresh bitmap of its size plus the
+// margins and scans every pixel. The reference does the same drawing and scan with the bare
+// drawing objects, so the printed ratio is what the element adds on top of that work.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/HeadlessWindowSystem.h"
+#include "vcl/Forms.h"
+#include "zoContainerPanel.h"
+#include "zoGPResizeLine.h"
+
+namespace {
+
+constexpr Integer Margin = 150;
+
+// A shown form with a surface filling it and one line on it.
+class TLineScene {
+ public:
+  explicit TLineScene(Integer ASize) {
+    Application->SetWindowSystem(std::make_unique<backend::HeadlessWindowSystem>());
+    FForm = new TForm(nullptr);
+    FForm->SetClientSize(400, 300);
+    FForm->Show();
+    auto* surface = new TzoContainerPanel(FForm);
+    surface->SetParent(FForm);
+    surface->SetAlign(alClient);
+    Line = new TzoGPResizeLine(FForm);
+    Line->SetParent(surface);
+    Line->SetBounds(10, 10, ASize, ASize);
+    Line->SetPenWidth(10.0f);
+    Line->SetStartArrow(true);
+    Application->ProcessMessages();
+  }
+  ~TLineScene() { delete FForm; }
+  TLineScene(const TLineScene&) = delete;
+  TLineScene& operator=(const TLineScene&) = delete;
+
+  TzoGPResizeLine* Line = nullptr;
+
+ private:
+  TForm* FForm = nullptr;
+};
+
+void BM_ExtendRect(benchmark::State& AState) {
+  const auto size = static_cast<Integer>(AState.range(0));
+  TLineScene scene(size);
+  for (auto _ : AState) {
+    TRect r = scene.Line->ExtendRect();
+    benchmark::DoNotOptimize(r);
+  }
+  AState.SetLabel(std::to_string(size + 2 * Margin) + " px square off-screen");
+}
+
+// The same pixels by hand: stroke into a fresh bitmap, lock, scan alpha runs, take the bounds.
+void BM_RenderAndScanReference(benchmark::State& AState) {
+  const auto size = static_cast<Integer>(AState.range(0));
+  const Integer side = size + 2 * Margin;
+  TGPBitmap dummy(1, 1);
+  TGPGraphics boundsGraphics(&dummy);
+  for (auto _ : AState) {
+    TGPBitmap bitmap(side, side);
+    {
+      TGPPen pen(0xFF000000, 10.0f);
+      TGPAdjustableArrowCap cap(4.5f, 3.3f, true);
+      pen.SetCustomStartCap(&cap);
+      TGPGraphics graphics(&bitmap);
+      graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+      TGPGraphicsPath path;
+      path.AddLine(Margin, Margin, Margin + size, Margin + size);
+      graphics.DrawPath(&pen, &path);
+    }
+    TGPRegion region;
+    TBitmapData data;
+    if (bitmap.LockBits(TGPRect(0, 0, side, side), ImageLockModeRead, PixelFormat32bppARGB, data) == Ok) {
+      const auto* scan0 = static_cast<const std::uint8_t*>(data.Scan0);
+      for (Integer y = 0; y < side; ++y) {
+        const std::uint8_t* row = scan0 + static_cast<std::ptrdiff_t>(y) * data.Stride;
+        Integer start = -1;
+        for (Integer x = 0; x < side; ++x) {
+          const bool opaque = row[4 * x + 3] != 0;
+          if (start < 0 && opaque) {
+            start = x;
+          } else if (start >= 0 && !opaque) {
+            region.Union(TGPRect(start, y, x - start, 1));
+            start = -1;
+          }
+        }
+        if (start >= 0) region.Union(TGPRect(start, y, side - start, 1));
+      }
+      bitmap.UnlockBits(data);
+    }
+    TGPRect bounds;
+    region.GetBounds(bounds, &boundsGraphics);
+    benchmark::DoNotOptimize(bounds);
+  }
+}
+
+BENCHMARK(BM_ExtendRect)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderAndScanReference)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+class TRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& ARuns) override {
+    ConsoleReporter::ReportRuns(ARuns);
+    for (const Run& run : ARuns)
+      if (run.run_type == Run::RT_Iteration) FTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const char* size : {"/100", "/1000"}) {
+      const auto measured = FTimes.find(std::string("BM_ExtendRect") + size);
+      const auto base = FTimes.find(std::string("BM_RenderAndScanReference") + size);
+      if (measured != FTimes.end() && base != FTimes.end() && base->second > 0)
+        std::printf("BM_ExtendRect%s / BM_RenderAndScanReference%s = %.2f\n", size, size,
+                    measured->second / base->second);
+    }
+    const auto small = FTimes.find("BM_ExtendRect/100"), large = FTimes.find("BM_ExtendRect/1000");
+    if (small != FTimes.end() && large != FTimes.end() && small->second > 0)
+      std::printf("BM_ExtendRect/1000 / BM_ExtendRect/100 = %.2f (pixel ratio %.2f)\n", large->second / small->second,
+                  (1300.0 * 1300.0) / (400.0 * 400.0));
+  }
+
+ private:
+  std::map<std::string, double> FTimes;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

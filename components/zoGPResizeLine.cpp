@@ -1,0 +1,193 @@
+// The line element: construction, parenting, properties, end points and the cross thickness.
+// Its drawing and extended bounds are in zoGPResizeLineDraw.cpp.
+#include "zoGPResizeLine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+// The components' integer arithmetic wraps at 32 bits: compute wide, narrow on purpose.
+Integer Wrap(std::int64_t AValue) { return static_cast<Integer>(static_cast<std::uint32_t>(AValue)); }
+
+// Trunc toward zero that stays defined for NaN and out-of-range values: clamped to Int64.
+std::int64_t TruncToInt64(double AValue) {
+  if (std::isnan(AValue)) return 0;
+  constexpr double Limit = 9223372036854775808.0;  // 2^63
+  if (AValue >= Limit) return std::numeric_limits<std::int64_t>::max();
+  if (AValue < -Limit) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(AValue);
+}
+
+// Int64 addition that wraps instead of overflowing.
+std::int64_t WrapAdd(std::int64_t A, std::int64_t B) {
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(A) + static_cast<std::uint64_t>(B));
+}
+
+// |AEnd - AStart| as 32-bit integer arithmetic gives it: the difference wraps, then Abs wraps.
+Integer AbsDifference(Integer AEnd, Integer AStart) {
+  const Integer difference = Wrap(std::int64_t{AEnd} - AStart);
+  return Wrap(difference < 0 ? -std::int64_t{difference} : std::int64_t{difference});
+}
+
+}  // namespace
+
+// ---- extension control ----------------------------------------------------------------------
+
+TzoExtendResizeLine::TzoExtendResizeLine(TComponent* AOwner)
+    : TGraphicControl(AOwner), FLineCtrl(dynamic_cast<TzoGPResizeLine*>(AOwner)) {
+  SetParentColor(false);
+  Canvas().Brush().SetStyle(bsClear);
+}
+
+TzoExtendResizeLine::~TzoExtendResizeLine() {
+  if (FLineCtrl && FLineCtrl->FExtendCtrl == this) FLineCtrl->FExtendCtrl = nullptr;
+}
+
+void TzoExtendResizeLine::Paint() {
+  TGraphicControl::Paint();
+  if (FLineCtrl) FLineCtrl->DrawRoutine(&Canvas(), nullptr, 0, 0);
+}
+
+// ---- construction and parenting -------------------------------------------------------------
+
+TzoGPResizeLine::TzoGPResizeLine(TComponent* AOwner)
+    : TzoBaseDragResize(AOwner),
+      FLineStartPos{Left(), Top()},
+      FLineEndPos{Wrap(std::int64_t{Left()} + Width()), Wrap(std::int64_t{Top()} + Height())} {}
+
+TzoGPResizeLine::~TzoGPResizeLine() {
+  FGPPath.reset();
+  FGPPen.reset();
+  // The extension control is destroyed after this body, with the owned components.
+  if (FExtendCtrl) FExtendCtrl->FLineCtrl = nullptr;
+}
+
+void TzoGPResizeLine::SetParent(TWinControl* AParent) {
+  TzoBaseDragResize::SetParent(AParent);
+  if (!AParent || FExtendCtrl) return;
+  FExtendCtrl = new TzoExtendResizeLine(this);
+  FExtendCtrl->SetParent(Parent());
+  // Runs the message loop: the surface lists this line here, from the WM_ADDCTRL just posted.
+  TzoBaseDragResize::BringToFront(FExtendCtrl);
+}
+
+void TzoGPResizeLine::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+  // A horizontal or vertical line never takes a zero extent, not even its position.
+  if (AWidth == 0 || AHeight == 0) {
+    if (FLineType != ltNormal) return;
+  }
+  TzoBaseDragResize::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+// ---- cross thickness ------------------------------------------------------------------------
+
+// A = Trunc(pen) + 3, B = Trunc(pen * arrow width) + 3, the product in double. With
+// AArrowTest, B counts only while an arrowhead is on.
+Integer TzoGPResizeLine::CrossThickness(bool AArrowTest) const {
+  const std::int64_t a = WrapAdd(TruncToInt64(static_cast<double>(FPenWidth)), 3);
+  const std::int64_t b =
+      WrapAdd(TruncToInt64(static_cast<double>(FPenWidth) * static_cast<double>(FArrowWidth)), 3);
+  const bool arrowed = FStartArrow || FEndArrow;
+  const std::int64_t thickness = (AArrowTest && !arrowed) ? a : std::max(a, b);
+  return Wrap(thickness);
+}
+
+void TzoGPResizeLine::ApplyThickness(Integer AThickness) {
+  switch (FLineType) {
+    case ltHorz: SetHeight(AThickness); break;
+    case ltVert: SetWidth(AThickness); break;
+    case ltNormal: break;
+  }
+}
+
+void TzoGPResizeLine::InvalidateExtension() {
+  if (FExtendCtrl) FExtendCtrl->Invalidate();
+}
+
+// ---- properties -----------------------------------------------------------------------------
+
+void TzoGPResizeLine::SetPenWidth(Single AValue) {
+  if (!(AValue >= 1.0f) || AValue == FPenWidth) return;  // also refuses NaN
+  FPenWidth = AValue;
+  ApplyThickness(CrossThickness(true));
+  InvalidateExtension();
+}
+
+void TzoGPResizeLine::SetArrowWidth(Single AValue) {
+  if (!(AValue >= 1.0f) || AValue == FArrowWidth) return;
+  FArrowWidth = AValue;
+  ApplyThickness(CrossThickness(false));
+  InvalidateExtension();
+}
+
+void TzoGPResizeLine::SetArrowHeight(Single AValue) {
+  if (!(AValue >= 0.0f) || AValue == FArrowHeight) return;
+  FArrowHeight = AValue;
+  InvalidateExtension();
+}
+
+void TzoGPResizeLine::SetArrow(int AIndex, bool AValue) {
+  if (AIndex == 0) FStartArrow = AValue;
+  else if (AIndex == 1) FEndArrow = AValue;
+  // Re-applied even when nothing changed.
+  ApplyThickness(CrossThickness(true));
+  InvalidateExtension();
+}
+
+void TzoGPResizeLine::SetPenColor(ARGB AValue) {
+  if (AValue == FPenColor) return;
+  FPenColor = AValue;
+  InvalidateExtension();
+}
+
+void TzoGPResizeLine::SetLineType(TzoLineType AValue) {
+  if (AValue == FLineType) return;
+  FLineType = AValue;
+  switch (AValue) {
+    case ltHorz:
+      SetHeight(CrossThickness(true));
+      SetGrabHorzOnly(true);
+      break;
+    case ltVert:
+      SetWidth(CrossThickness(true));
+      SetGrabVertOnly(true);
+      break;
+    case ltNormal:
+      SetGrabHorzOnly(false);
+      SetGrabVertOnly(false);
+      break;
+  }
+  Invalidate();
+  InvalidateExtension();
+}
+
+// ---- end points -----------------------------------------------------------------------------
+
+// The element's rectangle is anchored at the start point and reaches right and down by the
+// absolute differences; the line type becomes ltNormal by a plain store, so grab restrictions
+// stay as they were.
+
+void TzoGPResizeLine::SetLineStartPos(TPoint AValue) {
+  if (AValue.X < 1 || AValue.Y < 1) return;
+  if (AValue == FLineStartPos) return;
+  FLineStartPos = AValue;
+  FLineType = ltNormal;
+  if (FLineEndPos.X == 0) FLineEndPos.X = Wrap(std::int64_t{FLineStartPos.X} + Width());
+  if (FLineEndPos.Y == 0) FLineEndPos.Y = Wrap(std::int64_t{FLineStartPos.Y} + Height());
+  SetBounds(FLineStartPos.X, FLineStartPos.Y, AbsDifference(FLineEndPos.X, FLineStartPos.X),
+            AbsDifference(FLineEndPos.Y, FLineStartPos.Y));
+}
+
+void TzoGPResizeLine::SetLineEndPos(TPoint AValue) {
+  if (AValue.X < 1 || AValue.Y < 1) return;
+  FLineType = ltNormal;  // before the no-change test: rewriting the end point still resets it
+  if (AValue == FLineEndPos) return;
+  FLineEndPos = AValue;
+  if (FLineStartPos.X == 0) FLineStartPos.X = Wrap(std::int64_t{FLineEndPos.X} - Width());
+  if (FLineStartPos.Y == 0) FLineStartPos.Y = Wrap(std::int64_t{FLineEndPos.Y} - Height());
+  SetBounds(FLineStartPos.X, FLineStartPos.Y, AbsDifference(FLineEndPos.X, FLineStartPos.X),
+            AbsDifference(FLineEndPos.Y, FLineStartPos.Y));
+}

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "support/SurfaceFixture.h"
+
+namespace {
+
+int gDestroyed = 0;
+
+class CountedElement : public TzoBaseDragResize {
+ public:
+  using TzoBaseDragResize::TzoBaseDragResize;
+  ~CountedElement() override { ++gDestroyed; }
+};
+
+class SurfaceModel : public SurfaceFixture {
+ protected:
+  void SetUp() override {
+    SurfaceFixture::SetUp();
+    gDestroyed = 0;
+  }
+  std::vector<TzoBaseDragResize*> AddMany(int ACount) {
+    std::vector<TzoBaseDragResize*> elements;
+    for (int i = 0; i < ACount; ++i) {
+      auto* e = new CountedElement(Form);
+      e->SetParent(Surface);
+      e->SetBounds(i * 20, 0, 10, 10);
+      Pump();
+      elements.push_back(e);
+    }
+    return elements;
+  }
+  void Select(const std::vector<int>& AIndices) {
+    for (int i = 0; i < Surface->CtrlList()->Count(); ++i) Surface->CtrlList()->Items(i)->SetSelected(false);
+    for (int i : AIndices) Surface->CtrlList()->Items(i)->SetSelected(true);
+  }
+  std::vector<int> SelectedIndices() {
+    std::vector<int> result;
+    for (int i = 0; i < Surface->CtrlList()->Count(); ++i)
+      if (Surface->CtrlList()->Items(i)->Selected()) result.push_back(i);
+    return result;
+  }
+};
+
+TEST_F(SurfaceModel, EmptyList) {
+  EXPECT_EQ(Surface->CtrlList()->ItemIndex(), -1);
+  EXPECT_EQ(Surface->CtrlList()->SelCount(), 0);
+  Surface->DeleteCtrl(0);
+  Surface->DeleteCtrl(-1);
+  EXPECT_EQ(Surface->CtrlList()->Count(), 0);
+}
+
+TEST_F(SurfaceModel, NewElementBecomesTheOnlySelectedOneKeepingMousethrough) {
+  auto elements = AddMany(2);
+  Surface->SelectAllCtrls();
+  auto* added = AddMany(1)[0];
+  EXPECT_EQ(SelectedIndices(), std::vector<int>{2});
+  EXPECT_EQ(Surface->CtrlList()->Last(), added);
+  EXPECT_TRUE(elements[0]->Mousethrough());
+  EXPECT_TRUE(elements[1]->Mousethrough());
+}
+
+TEST_F(SurfaceModel, ReRegistrationMovesTheEntryToTheEnd) {
+  auto elements = AddMany(3);
+  Select({0, 2});
+  PostMessage(Surface->Handle(), WM_ADDCTRL, reinterpret_cast<WPARAM>(elements[0]), 0);
+  Pump();
+  ASSERT_EQ(Surface->CtrlList()->Count(), 3);
+  EXPECT_EQ(Surface->CtrlList()->Items(0), elements[1]);
+  EXPECT_EQ(Surface->CtrlList()->Items(2), elements[0]);
+  EXPECT_EQ(SelectedIndices(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(gDestroyed, 0);
+}
+
+TEST_F(SurfaceModel, RegistrationOfADestroyedElementIsIgnored) {
+  auto* e = new TzoBaseDragResize(Form);
+  e->SetParent(Surface);
+  delete e;  // its registration is still queued
+  Pump();
+  EXPECT_EQ(Surface->CtrlList()->Count(), 0);
+}
+
+TEST_F(SurfaceModel, DeleteCtrl) {
+  struct Case { const char* Name; int Count; std::vector<int> Selected; int Index; int Remaining; std::vector<int> SelectedAfter; };
+  const std::vector<Case> cases = {
+      {"selected of five", 5, {1, 3}, -1, 3, {2}},
+      {"none selected", 3, {}, -1, 3, {}},
+      {"index = count", 3, {1}, 3, 3, {1}},
+      {"index 0 of four", 4, {2}, 0, 3, {1, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Surface->DeleteAllCtrls();
+    gDestroyed = 0;
+    AddMany(c.Count);
+    Select(c.Selected);
+    Surface->DeleteCtrl(c.Index);
+    EXPECT_EQ(Surface->CtrlList()->Count(), c.Remaining);
+    EXPECT_EQ(gDestroyed, c.Count - c.Remaining);
+    EXPECT_EQ(SelectedIndices(), c.SelectedAfter);
+  }
+}
+
+TEST_F(SurfaceModel, ItemIndexAndSelCount) {
+  AddMany(5);
+  Select({2, 4});
+  EXPECT_EQ(Surface->CtrlList()->ItemIndex(), 2);
+  EXPECT_EQ(Surface->CtrlList()->SelCount(), 2);
+  Select({0, 1, 2});
+  Surface->CtrlList()->SetItemIndex(1);
+  EXPECT_EQ(SelectedIndices(), std::vector<int>{1});
+  Surface->CtrlList()->SetItemIndex(5);
+  Surface->CtrlList()->SetItemIndex(-1);
+  EXPECT_EQ(SelectedIndices(), std::vector<int>{1});
+}
+
+TEST_F(SurfaceModel, SelectAllAndDeselectAll) {
+  auto elements = AddMany(1);
+  Surface->SelectAllCtrls();
+  EXPECT_TRUE(elements[0]->Selected());
+  EXPECT_TRUE(elements[0]->Mousethrough());
+  Surface->DeSelectAllCtrls();
+  EXPECT_FALSE(elements[0]->Selected());
+  EXPECT_FALSE(elements[0]->Mousethrough());
+}
+
+TEST_F(SurfaceModel, PtInResizeCtrlIncludesBothEdges) {
+  auto* e = AddElement(10, 10, 20, 20);
+  struct Case { Integer X, Y; bool Inside; };
+  for (const Case c : {Case{30, 30, true}, Case{10, 10, true}, Case{31, 30, false}, Case{9, 10, false}, Case{20, 31, false}})
+    EXPECT_EQ(Surface->PtInResizeCtrl(c.X, c.Y, e), c.Inside) << c.X << "," << c.Y;
+}
+
+TEST_F(SurfaceModel, ElementOwnedByTheFormIsDestroyedOnceByTheList) {
+  AddMany(3);
+  delete Form;  // destroys the surface, whose list destroys the elements the form also owns
+  Form = nullptr;
+  EXPECT_EQ(gDestroyed, 3);
+}
+
+TEST_F(SurfaceModel, ColourChangeSwitchesTheTextureOff) {
+  Surface->SetBackImage(true);
+  Surface->SetColor(clRed);
+  EXPECT_FALSE(Surface->BackImage());
+}
+
+TEST_F(SurfaceModel, LastContainerPanelNeverNamesADestroyedSurface) {
+  EXPECT_EQ(LastContainerPanel, Surface);
+  auto* list = new TzoCtrlList;
+  delete Surface;
+  Surface = nullptr;
+  EXPECT_EQ(LastContainerPanel, nullptr);
+  list->Clear();  // skips the zoom reset
+  delete list;
+}
+
+class SurfaceTexture : public HeadlessFixture {
+ protected:
+  void SetUp() override {
+    HeadlessFixture::SetUp();
+    Previous = std::filesystem::current_path();
+    Dir = std::filesystem::temp_directory_path() / ("zo-texture-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(Dir);
+    std::filesystem::current_path(Dir);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(Previous);
+    std::filesystem::remove_all(Dir);
+    HeadlessFixture::TearDown();
+  }
+  std::filesystem::path Previous, Dir;
+};
+
+TEST_F(SurfaceTexture, MissingOrUnreadableTextureLeavesAnEmptyBitmap) {
+  for (const char* content : {static_cast<const char*>(nullptr), "not a bitmap"}) {
+    std::filesystem::remove("backTexture_01.bmp");
+    if (content) std::ofstream("backTexture_01.bmp") << content;
+    auto* surface = new TzoContainerPanel(Form);
+    EXPECT_TRUE(surface->BackBitmap()->Empty());
+    EXPECT_FALSE(surface->BackImage());
+    EXPECT_EQ(surface->BackImagePath(), (Dir / "backTexture_01.bmp").string());
+    delete surface;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Runs the real demo in a real window under Xvfb, drives it with xdotool like a user and checks
+# screenshots. Usage: demo_e2e.sh PATH_TO_ZO_DEMO
+set -euo pipefail
+demo=$(realpath "$1")
+work=$(mktemp -d)
+xvfb_pid=""
+demo_pid=""
+cleanup() {
+  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; [ -n "${KEEP_SHOTS:-}" ] && cp "$work"/*.png "$KEEP_SHOTS"/ 2>/dev/null; exit 1; }
+
+# A display number of our own.
+for n in $(seq 71 199); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
+done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display"
+for _ in $(seq 1 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+(cd "$work" && exec "$demo") >"$work/demo.log" 2>&1 &
+demo_pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no window titled Form1"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y, WIDTH, HEIGHT of the client area
+[ "$WIDTH" = 652 ] && [ "$HEIGHT" = 413 ] || fail "client area is ${WIDTH}x${HEIGHT}, not 652x413"
+
+click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.4; }
+drag() {
+  xdotool mousemove $((X + $1)) $((Y + $2)) mousedown 1
+  sleep 0.2
+  local steps=8 i
+  for i in $(seq 1 $steps); do
+    xdotool mousemove $((X + $1 + ($3 - $1) * i / steps)) $((Y + $2 + ($4 - $2) * i / steps))
+    sleep 0.05
+  done
+  xdotool mouseup 1
+  sleep 0.4
+}
+shot() { import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/$1.png"; }
+# The colour at client (x, y) of a screenshot, as "r,g,b".
+pixel() {
+  convert "$work/$1.png" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 |
+    sed -E 's/.*\(([0-9.]+),([0-9.]+),([0-9.]+).*/\1,\2,\3/' | awk -F, '{printf "%d,%d,%d", $1, $2, $3}'
+}
+near() {  # near "r,g,b" "r,g,b" tolerance
+  local a b; IFS=, read -r -a a <<<"$1"; IFS=, read -r -a b <<<"$2"
+  for i in 0 1 2; do d=$((a[i] - b[i])); [ ${d#-} -le "$3" ] || return 1; done
+}
+expect() {  # expect SHOT X Y COLOUR WHAT
+  local got; got=$(pixel "$1" "$2" "$3")
+  near "$got" "$4" 40 || fail "$5: pixel ($2, $3) is $got, expected about $4"
+}
+expect_not() {
+  local got; got=$(pixel "$1" "$2" "$3")
+  near "$got" "$4" 40 && fail "$5: pixel ($2, $3) is $got" || true
+}
+
+green="0,128,0"; white="255,255,255"; black="0,0,0"; panel="248,237,218"
+sx=0; sy=31        # the design surface's origin in the client area
+ix=468; iy=36      # Image1's origin in the client area
+
+# "生成" then "GetHBITMAP".
+click 45 15
+click 125 15
+shot first
+expect first $((sx + 50)) $((sy + 50)) "$green" "the line's middle"
+expect first $((sx + 30)) $((sy + 22)) "$green" "the filled arrowhead at the start"
+expect first $((sx + 85)) $((sy + 70)) "$white" "beside the line past the arrowhead"
+expect first $((sx + 96)) $((sy + 96)) "$black" "grab handle 4's frame"
+expect first $((sx + 99)) $((sy + 99)) "$white" "grab handle 4's face"
+expect first $((sx + 46)) $((sy - 3 + 3)) "$black" "grab handle 1's frame"
+expect first $((ix + 50)) $((iy + 50)) "$green" "the picture's line"
+expect first $((ix + 30)) $((iy + 22)) "$green" "the picture's arrowhead"
+expect first $((ix + 95)) $((iy + 5)) "$panel" "the panel's colour through the picture"
+expect_not first $((ix + 96)) $((iy + 96)) "$black" "no grab handle in the picture"
+
+# Drag the body by (40, 40), then handle 4 (now at (136, 136)) by (40, 20).
+drag $((sx + 50)) $((sy + 50)) $((sx + 90)) $((sy + 90))
+shot moved
+expect moved $((sx + 90)) $((sy + 90)) "$green" "the moved line's middle"
+expect moved $((sx + 30)) $((sy + 30)) "$white" "where the line was"
+drag $((sx + 140)) $((sy + 140)) $((sx + 180)) $((sy + 160))
+click 125 15
+shot resized
+# The line now runs from (40, 40) to (180, 160).
+expect resized $((sx + 110)) $((sy + 100)) "$green" "the resized line's middle"
+expect resized $((sx + 176)) $((sy + 156)) "$black" "grab handle 4 at the new corner"
+expect resized $((ix + 70)) $((iy + 60)) "$green" "the picture of the new shape"
+expect resized $((ix + 10)) $((iy + 100)) "$panel" "the picture's transparent corner"
+expect_not resized $((ix + 136)) $((iy + 116)) "$black" "no grab handle in the new picture"
+
+kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended early: $(cat "$work/demo.log")"
+[ -n "${KEEP_SHOTS:-}" ] && cp "$work"/*.png "$KEEP_SHOTS"/
+echo "PASS: demo end-to-end"
