@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -147,7 +148,9 @@ TGPImage* TzoGPResizeLine::CroppedGPImage(TGPBitmap* ABitmap) {
   return crop.Clone();
 }
 
-// The region of the bitmap's pixels with alpha other than 0, as one-pixel-high runs.
+// The region of the bitmap's pixels with alpha other than 0, as one-pixel-high runs. Most of
+// the bitmap is transparent margin, so transparent stretches are skipped four pixels at a time;
+// the runs found are the same as pixel by pixel.
 bool TzoGPResizeLine::GPRegionFromBitmap(TGPBitmap* ABitmap, TGPRegion* ARegion) {
   ARegion->MakeEmpty();
   const auto w = static_cast<Integer>(ABitmap->GetWidth());
@@ -157,19 +160,22 @@ bool TzoGPResizeLine::GPRegionFromBitmap(TGPBitmap* ABitmap, TGPRegion* ARegion)
   const auto* scan0 = static_cast<const std::uint8_t*>(data.Scan0);
   for (Integer y = 0; y < h; ++y) {
     const std::uint8_t* row = scan0 + static_cast<std::ptrdiff_t>(y) * data.Stride;
-    bool inRun = false;
-    Integer runX = 0;
-    for (Integer x = 0; x < w; ++x) {
-      const bool opaque = row[static_cast<std::ptrdiff_t>(x) * 4 + 3] != 0;
-      if (!inRun && opaque) {
-        inRun = true;
-        runX = x;
-      } else if (inRun && !opaque) {
-        inRun = false;
-        ARegion->Union(TGPRect(runX, y, x - runX, 1));
-      }
+    auto opaque = [row](Integer x) { return row[static_cast<std::ptrdiff_t>(x) * 4 + 3] != 0; };
+    auto fourTransparent = [row](Integer x) {
+      std::uint64_t pixels[2];
+      std::memcpy(pixels, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof pixels);
+      constexpr std::uint64_t Alphas = 0xFF000000FF000000ull;  // bytes B, G, R, A per pixel
+      return ((pixels[0] | pixels[1]) & Alphas) == 0;
+    };
+    Integer x = 0;
+    while (x < w) {
+      while (x + 4 <= w && fourTransparent(x)) x += 4;
+      while (x < w && !opaque(x)) ++x;
+      if (x == w) break;
+      const Integer runX = x;
+      while (x < w && opaque(x)) ++x;
+      ARegion->Union(TGPRect(runX, y, x - runX, 1));
     }
-    if (inRun) ARegion->Union(TGPRect(runX, y, w - runX, 1));
   }
   ABitmap->UnlockBits(data);
   return true;

@@ -3,8 +3,7 @@
 
 #include <memory>
 
-#include "Unit1.h"
-#include "backend/HeadlessWindowSystem.h"
+#include "support/MainFormFixture.h"
 
 namespace {
 
@@ -14,22 +13,8 @@ constexpr TPoint SurfaceOrigin{0, 31};
 constexpr TPoint ImageOrigin{468, 36};
 constexpr ARGB PanelColour = 0xFFF8EDDA;
 
-class DemoCommands : public ::testing::Test {
+class DemoCommands : public MainFormFixture {
  protected:
-  void SetUp() override {
-    auto display = std::make_unique<backend::HeadlessWindowSystem>();
-    Display = display.get();
-    Application->SetWindowSystem(std::move(display));
-    Application->CreateForm(Form1);
-    Form1->Show();
-    Pump();
-  }
-  void TearDown() override {
-    delete Form1;
-    Form1 = nullptr;
-    SetCaptureControl(nullptr);
-  }
-  static void Pump() { Application->ProcessMessages(); }
   void Click(TPoint P) {
     Display->Click(P.X, P.Y);
     Pump();
@@ -45,8 +30,6 @@ class DemoCommands : public ::testing::Test {
   TBitmap& Picture() { return Form1->Image1->Picture().Bitmap(); }
   bool PictureEmpty() { return !Form1->Image1->Picture().Graphic() || Picture().Empty(); }
   static bool IsGreen(ARGB P) { return ((P >> 8) & 0xFF) > 0x60 && ((P >> 16) & 0xFF) < 0x40 && (P & 0xFF) < 0x40; }
-
-  backend::HeadlessWindowSystem* Display = nullptr;
 };
 
 TEST_F(DemoCommands, GenerateLeavesOneSelectedGreenLine) {
@@ -118,8 +101,12 @@ TEST_F(DemoCommands, GetHBitmapAfterADragShowsTheNewShape) {
   EXPECT_EQ(Picture().Width(), line->ExtendWidth());
   EXPECT_EQ(Picture().Height(), line->ExtendHeight());
   EXPECT_GT(Picture().Width(), 140);
-  // No grab handle: the picture's bottom-right corner area holds only the line's end.
-  Display->SaveScreenshot("/tmp/zo-demo-commands.png");
+  // No grab handle in the picture: where handle 1's frame would lie, the panel's colour shows.
+  const TPoint handle1{line->GrabHandle(1)->Left(), line->GrabHandle(1)->Top() + 6};  // its bottom frame
+  const TPoint inPicture{ImageOrigin.X + handle1.X - line->ExtendLeft(), ImageOrigin.Y + handle1.Y - line->ExtendTop()};
+  ASSERT_GE(inPicture.Y, ImageOrigin.Y);
+  EXPECT_EQ(Display->PixelAt(inPicture.X, inPicture.Y), PanelColour);
+  EXPECT_EQ(Display->PixelAt(handle1.X + SurfaceOrigin.X, handle1.Y + SurfaceOrigin.Y), 0xFF000000u);
 }
 
 }  // namespace

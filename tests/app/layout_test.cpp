@@ -5,28 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "Unit1.h"
-#include "backend/HeadlessWindowSystem.h"
+#include "support/MainFormFixture.h"
 
 namespace {
 
-class MainFormLayout : public ::testing::Test {
+class MainFormLayout : public MainFormFixture {
  protected:
-  void SetUp() override {
-    auto display = std::make_unique<backend::HeadlessWindowSystem>();
-    Display = display.get();
-    Application->SetWindowSystem(std::move(display));
-    Application->CreateForm(Form1);
-    Form1->Show();
-    Pump();
-  }
-  void TearDown() override {
-    delete Form1;
-    Form1 = nullptr;
-    SetCaptureControl(nullptr);
-  }
-  static void Pump() { Application->ProcessMessages(); }
-
   // The design surface, created by the form's OnCreate, takes the free area.
   TControl* AddFreeAreaProbe() {
     EXPECT_EQ(Form1->Controls(Form1->ControlCount() - 1), Form1->BackCtrl());
@@ -52,8 +36,6 @@ class MainFormLayout : public ::testing::Test {
       }
     return n;
   }
-
-  backend::HeadlessWindowSystem* Display = nullptr;
 };
 
 TEST_F(MainFormLayout, ControlsSitWhereTheLayoutPutsThem) {
