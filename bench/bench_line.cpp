@@ -1,7 +1,8 @@
 // ExtendRect of a line on a surface in a headless form (pen 10, start arrowhead), for lines of
 // 100 x 100 and 1000 x 1000. Each read renders the line into a fresh bitmap of its size plus the
-// margins and scans every pixel. The reference does the same drawing and scan with the bare
-// drawing objects, so the printed ratio is what the element adds on top of that work.
+// margins and scans every pixel. The reference does the same drawing with the bare drawing
+// objects and scans pixel by pixel; the printed ratio is the element's whole read (its drawing
+// set-up, and its scan, which skips transparent stretches a block at a time) against that.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -58,7 +59,8 @@ void BM_ExtendRect(benchmark::State& AState) {
   AState.SetLabel(std::to_string(size + 2 * Margin) + " px square off-screen");
 }
 
-// The same pixels by hand: stroke into a fresh bitmap, lock, scan alpha runs, take the bounds.
+// The same pixels by hand: stroke into a fresh bitmap, lock, scan alpha runs pixel by pixel,
+// take the bounds.
 void BM_RenderAndScanReference(benchmark::State& AState) {
   const auto size = static_cast<Integer>(AState.range(0));
   const Integer side = size + 2 * Margin;

@@ -117,11 +117,12 @@ void TzoContainerPanel::Dispatch(TMessage& AMessage) {
 void TzoContainerPanel::WMAddCtrl(TMessage& AMessage) {
   if (!FCtrlList) return;
   // The element may have been destroyed while the message waited: only a live child counts.
+  // Compared by address, never dereferenced; a new element lies near the top, so look there first.
   const auto* posted = reinterpret_cast<const void*>(AMessage.WParam);
   TzoBaseDragResize* element = nullptr;
-  for (int i = 0; i < ControlCount() && !element; ++i) {
-    auto* candidate = dynamic_cast<TzoBaseDragResize*>(Controls(i));
-    if (candidate && static_cast<const void*>(candidate) == posted) element = candidate;
+  for (int i = ControlCount() - 1; i >= 0 && !element; --i) {
+    TControl* candidate = Controls(i);
+    if (static_cast<const void*>(candidate) == posted) element = dynamic_cast<TzoBaseDragResize*>(candidate);
   }
   if (!element) return;
   FCtrlList->Add(element);

@@ -30,7 +30,7 @@ void SetCaptureControl(TControl* AControl) {
 TCustomForm* GetParentForm(const TControl* AControl, bool ATopForm) {
   TCustomForm* found = nullptr;
   for (const TControl* c = AControl; c; c = c->Parent()) {
-    if (auto* form = dynamic_cast<TCustomForm*>(const_cast<TControl*>(c))) {
+    if (auto* form = const_cast<TControl*>(c)->AsForm()) {
       found = form;
       if (!ATopForm) return found;
     }
@@ -132,7 +132,7 @@ void TControl::ScaleBy(Integer M, Integer D) {
 
 TPoint TControl::FormOrigin() const {
   TPoint p{0, 0};
-  for (const TControl* c = this; c && !dynamic_cast<const TCustomForm*>(c); c = c->FParent) {
+  for (const TControl* c = this; c && !c->AsForm(); c = c->FParent) {
     p.X += c->FLeft;
     p.Y += c->FTop;
   }
@@ -261,7 +261,7 @@ void TControl::InvalidateBounds(const TRect& AParentRect) {
 
 void TControl::Invalidate() {
   if (!FVisible) return;
-  if (auto* form = dynamic_cast<TCustomForm*>(this)) {
+  if (auto* form = AsForm()) {
     form->InvalidateFormRect(form->ClientRect());
     return;
   }

@@ -123,6 +123,9 @@ class TControl : public TComponent {
   virtual void Dispatch(TMessage& AMessage);
   virtual void DefaultHandler(TMessage& AMessage) {}
   virtual bool IsWindowed() const { return false; }
+  // The control as a top-level form, or nullptr; cheaper than a dynamic_cast on hot paths.
+  virtual TCustomForm* AsForm() { return nullptr; }
+  const TCustomForm* AsForm() const { return const_cast<TControl*>(this)->AsForm(); }
 
   // Input, called by the form with client coordinates; each fires its event first.
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);

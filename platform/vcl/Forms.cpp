@@ -22,6 +22,7 @@ namespace {
 constexpr Integer MaxClientSide = 16384;
 constexpr int MaxPaintPasses = 4;
 constexpr int MaxRectsPerPass = 32;
+constexpr long long SmallMergeArea = 256 * 256;
 
 void UnionRect(cairo_region_t* ARegion, const TRect& R) {
   if (R.IsEmpty()) return;
@@ -29,20 +30,23 @@ void UnionRect(cairo_region_t* ARegion, const TRect& R) {
   cairo_region_union_rectangle(ARegion, &r);
 }
 
+// The rectangles a paint pass repaints. Each one walks the control tree, so nearby pieces (the
+// usual case: an element's old and new place with its marks) merge into their bounding box.
 std::vector<TRect> RegionRects(cairo_region_t* ARegion) {
   std::vector<TRect> rects;
   const int n = cairo_region_num_rectangles(ARegion);
-  if (n > MaxRectsPerPass) {
-    cairo_rectangle_int_t e;
-    cairo_region_get_extents(ARegion, &e);
-    rects.push_back(Bounds(e.x, e.y, e.width, e.height));
-    return rects;
-  }
+  long long area = 0;
   for (int i = 0; i < n; ++i) {
     cairo_rectangle_int_t r;
     cairo_region_get_rectangle(ARegion, i, &r);
     rects.push_back(Bounds(r.x, r.y, r.width, r.height));
+    area += static_cast<long long>(r.width) * r.height;
   }
+  cairo_rectangle_int_t e;
+  cairo_region_get_extents(ARegion, &e);
+  const long long extentArea = static_cast<long long>(e.width) * e.height;
+  if (n > MaxRectsPerPass || (n > 1 && extentArea <= 2 * area + SmallMergeArea))
+    return {Bounds(e.x, e.y, e.width, e.height)};
   return rects;
 }
 
@@ -200,7 +204,10 @@ void TCustomForm::PaintTree(TWinControl* AWindow, const TRect& AClip) {
   if (!AWindow->Showing() || !IntersectRect(area, AWindow->ClientRect().Offset(origin.X, origin.Y), AClip)) return;
   FPaintClip = area;
   AWindow->PaintWindow();
-  for (TControl* c : std::vector<TControl*>(AWindow->FGraphicControls)) {
+  // By index: a child's paint may change the list (and never frees a sibling).
+  const auto& graphic = AWindow->FGraphicControls;
+  for (size_t i = 0; i < graphic.size(); ++i) {
+    TControl* c = graphic[i];
     if (!c->Visible()) continue;
     const TRect own = TRect{std::min(c->Left(), c->Left() + c->Width()), std::min(c->Top(), c->Top() + c->Height()),
                             std::max(c->Left(), c->Left() + c->Width()), std::max(c->Top(), c->Top() + c->Height())};

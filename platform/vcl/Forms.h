@@ -24,6 +24,7 @@ class TCustomForm : public TWinControl {
  public:
   explicit TCustomForm(TComponent* AOwner);
   ~TCustomForm() override;
+  TCustomForm* AsForm() override { return this; }
 
   void SetClientWidth(Integer AValue) { SetClientSize(AValue, ClientHeight()); }
   void SetClientHeight(Integer AValue) { SetClientSize(ClientWidth(), AValue); }

@@ -1,0 +1,93 @@
+// The cost of one pointer move while an element is dragged, on surfaces holding 10, 100 and
+// 1000 elements. A move must cost about the same however much else lies on the surface: the
+// printed ratio is the time per move against the 10-element surface, measured in this process.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/HeadlessWindowSystem.h"
+#include "vcl/Forms.h"
+#include "zoContainerPanel.h"
+
+namespace {
+
+class TSurfaceScene {
+ public:
+  explicit TSurfaceScene(int ACount) {
+    auto display = std::make_unique<backend::HeadlessWindowSystem>();
+    Display = display.get();
+    Application->SetWindowSystem(std::move(display));
+    FForm = new TForm(nullptr);
+    FForm->SetClientSize(800, 600);
+    FForm->Show();
+    auto* surface = new TzoContainerPanel(FForm);
+    surface->SetParent(FForm);
+    surface->SetAlign(alClient);
+    for (int i = 0; i < ACount; ++i) {
+      auto* element = new TzoBaseDragResize(FForm);
+      element->SetParent(surface);
+      element->SetBounds(100 + (i % 40) * 16, 100 + (i / 40) * 16, 12, 12);
+    }
+    Application->ProcessMessages();
+    // The dragged one lies apart from the others.
+    Dragged = new TzoBaseDragResize(FForm);
+    Dragged->SetParent(surface);
+    Dragged->SetBounds(20, 20, 40, 40);
+    Application->ProcessMessages();
+    Display->MouseDown(40, 40);
+    Application->ProcessMessages();
+  }
+  ~TSurfaceScene() {
+    Display->MouseUp(40, 40);
+    Application->ProcessMessages();
+    delete FForm;
+  }
+  TSurfaceScene(const TSurfaceScene&) = delete;
+  TSurfaceScene& operator=(const TSurfaceScene&) = delete;
+
+  backend::HeadlessWindowSystem* Display = nullptr;
+  TzoBaseDragResize* Dragged = nullptr;
+
+ private:
+  TForm* FForm = nullptr;
+};
+
+void BM_DragMove(benchmark::State& AState) {
+  TSurfaceScene scene(static_cast<int>(AState.range(0)));
+  int step = 0;
+  for (auto _ : AState) {
+    const Integer x = 40 + (step++ % 2);
+    scene.Display->MouseMove(x, 40);
+    Application->ProcessMessages();
+  }
+  AState.SetItemsProcessed(AState.iterations());
+}
+BENCHMARK(BM_DragMove)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Keeps each run's time per move to print the ratios at the end.
+class TRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& ARuns) override {
+    ConsoleReporter::ReportRuns(ARuns);
+    for (const Run& run : ARuns)
+      if (run.run_type == Run::RT_Iteration) Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+  }
+  std::map<std::string, double> Times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto reference = reporter.Times.find("BM_DragMove/10");
+  if (reference != reporter.Times.end() && reference->second > 0)
+    for (const auto& [name, time] : reporter.Times)
+      std::printf("%-20s %6.2f x the 10-element surface\n", name.c_str(), time / reference->second);
+  benchmark::Shutdown();
+}
