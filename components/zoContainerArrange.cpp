@@ -85,45 +85,32 @@ bool AlignedPosition(TzoBaseDragResize* AElement, TAlign AType, const TRect& R, 
 
 bool MovesHorizontally(TAlign AType) { return AType == alLeft || AType == alRight || AType == alCustom; }
 
+// The element a restacking command acts on: a valid index as given; a negative one names the
+// top-most element that is selected and not mouse-through (a single selection). -1: none.
+int RestackIndex(const TzoCtrlList& AList, Integer AIndex) {
+  if (AIndex >= 0) return AIndex < AList.Count() ? AIndex : -1;
+  for (int i = AList.Count() - 1; i >= 0; --i) {
+    TzoBaseDragResize* element = AList.Items(i);
+    if (element->Selected() && !element->Mousethrough()) return i;
+  }
+  return -1;
+}
+
 }  // namespace
 
 // ---- stacking order -------------------------------------------------------------------------
 
 void TzoContainerPanel::BringToFrontCtrl(Integer AIndex) {
-  int index = -1;
-  if (AIndex >= 0) {
-    if (AIndex >= FCtrlList->Count()) return;
-    index = AIndex;
-  } else {
-    for (int i = FCtrlList->Count() - 1; i >= 0; --i) {
-      TzoBaseDragResize* element = FCtrlList->Items(i);
-      if (element->Selected() && !element->Mousethrough()) {
-        index = i;
-        break;
-      }
-    }
-    if (index < 0) return;
-  }
+  const int index = RestackIndex(*FCtrlList, AIndex);
+  if (index < 0) return;
   FCtrlList->Items(index)->BringToFront(nullptr);
   // The restacking runs the message loop, which may have appended elements: read Count now.
   FCtrlList->Move(index, FCtrlList->Count() - 1);
 }
 
 void TzoContainerPanel::SendToBackCtrl(Integer AIndex) {
-  int index = -1;
-  if (AIndex >= 0) {
-    if (AIndex >= FCtrlList->Count()) return;
-    index = AIndex;
-  } else {
-    for (int i = FCtrlList->Count() - 1; i >= 0; --i) {
-      TzoBaseDragResize* element = FCtrlList->Items(i);
-      if (element->Selected() && !element->Mousethrough()) {
-        index = i;
-        break;
-      }
-    }
-    if (index < 0) return;
-  }
+  const int index = RestackIndex(*FCtrlList, AIndex);
+  if (index < 0) return;
   FCtrlList->Items(index)->SendToBack(nullptr);
   FCtrlList->Move(index, 0);
 }
