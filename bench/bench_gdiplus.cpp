@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gdiplus/GdiPlusInternal.h"
+#include "RatioReporter.h"
 
 namespace {
 
@@ -129,38 +130,15 @@ BENCHMARK(BM_Scan)->Arg(400)->Arg(1300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanReference)->Arg(400)->Arg(1300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanSurfaceReference)->Arg(400)->Arg(1300)->Unit(benchmark::kMicrosecond);
 
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& ARuns) override {
-    ConsoleReporter::ReportRuns(ARuns);
-    for (const Run& run : ARuns)
-      if (run.run_type == Run::RT_Iteration) FTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const char* pairs[][2] = {{"BM_Scan", "BM_ScanReference"},
-                              {"BM_Scan", "BM_ScanSurfaceReference"},
-                              {"BM_Stroke", "BM_ScanReference"}};
-    for (const char* size : {"/400", "/1300"})
-      for (const auto& [name, reference] : pairs) {
-        const auto measured = FTimes.find(name + std::string(size));
-        const auto base = FTimes.find(reference + std::string(size));
-        if (measured != FTimes.end() && base != FTimes.end() && base->second > 0)
-          std::printf("%s%s / %s%s = %.2f\n", name, size, reference, size, measured->second / base->second);
-      }
-  }
-
- private:
-  std::map<std::string, double> FTimes;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  TRatioPairs pairs;
+  for (const char* size : {"/400", "/1300"}) {
+    pairs.emplace_back(std::string("BM_Scan") + size, std::string("BM_ScanReference") + size);
+    pairs.emplace_back(std::string("BM_Scan") + size, std::string("BM_ScanSurfaceReference") + size);
+    pairs.emplace_back(std::string("BM_Stroke") + size, std::string("BM_ScanReference") + size);
+  }
+  return RunWithRatios(argc, argv, pairs);
 }

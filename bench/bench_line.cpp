@@ -16,6 +16,7 @@
 #include "vcl/Forms.h"
 #include "zoContainerPanel.h"
 #include "zoGPResizeLine.h"
+#include "RatioReporter.h"
 
 namespace {
 
@@ -107,39 +108,11 @@ void BM_RenderAndScanReference(benchmark::State& AState) {
 BENCHMARK(BM_ExtendRect)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderAndScanReference)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& ARuns) override {
-    ConsoleReporter::ReportRuns(ARuns);
-    for (const Run& run : ARuns)
-      if (run.run_type == Run::RT_Iteration) FTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const char* size : {"/100", "/1000"}) {
-      const auto measured = FTimes.find(std::string("BM_ExtendRect") + size);
-      const auto base = FTimes.find(std::string("BM_RenderAndScanReference") + size);
-      if (measured != FTimes.end() && base != FTimes.end() && base->second > 0)
-        std::printf("BM_ExtendRect%s / BM_RenderAndScanReference%s = %.2f\n", size, size,
-                    measured->second / base->second);
-    }
-    const auto small = FTimes.find("BM_ExtendRect/100"), large = FTimes.find("BM_ExtendRect/1000");
-    if (small != FTimes.end() && large != FTimes.end() && small->second > 0)
-      std::printf("BM_ExtendRect/1000 / BM_ExtendRect/100 = %.2f (pixel ratio %.2f)\n", large->second / small->second,
-                  (1300.0 * 1300.0) / (400.0 * 400.0));
-  }
-
- private:
-  std::map<std::string, double> FTimes;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return RunWithRatios(argc, argv, {{"BM_ExtendRect/100", "BM_RenderAndScanReference/100"},
+                                    {"BM_ExtendRect/1000", "BM_RenderAndScanReference/1000"},
+                                    {"BM_ExtendRect/1000", "BM_ExtendRect/100"}});
 }

@@ -3,14 +3,11 @@
 // printed ratio is the time per move against the 10-element surface, measured in this process.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "backend/HeadlessWindowSystem.h"
 #include "vcl/Forms.h"
+#include "RatioReporter.h"
 #include "zoContainerPanel.h"
 
 namespace {
@@ -68,26 +65,8 @@ void BM_DragMove(benchmark::State& AState) {
 }
 BENCHMARK(BM_DragMove)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per move to print the ratios at the end.
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& ARuns) override {
-    ConsoleReporter::ReportRuns(ARuns);
-    for (const Run& run : ARuns)
-      if (run.run_type == Run::RT_Iteration) Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> Times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto reference = reporter.Times.find("BM_DragMove/10");
-  if (reference != reporter.Times.end() && reference->second > 0)
-    for (const auto& [name, time] : reporter.Times)
-      std::printf("%-20s %6.2f x the 10-element surface\n", name.c_str(), time / reference->second);
-  benchmark::Shutdown();
+  return RunWithRatios(argc, argv, {{"BM_DragMove/100", "BM_DragMove/10"}, {"BM_DragMove/1000", "BM_DragMove/10"}});
 }

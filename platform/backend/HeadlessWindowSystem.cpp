@@ -153,10 +153,10 @@ void HeadlessWindowSystem::SetHeldKey(std::uint16_t AKey, bool ADown) {
   }
 }
 
-void HeadlessWindowSystem::KeyDown(std::uint16_t AKey, Modifiers AMods) {
-  SetHeldKey(AKey, true);
+void HeadlessWindowSystem::Key(EventKind AKind, std::uint16_t AKey, Modifiers AMods) {
+  SetHeldKey(AKey, AKind == EventKind::KeyDown);
   Event E;
-  E.Kind = EventKind::KeyDown;
+  E.Kind = AKind;
   E.Key = AKey;
   E.X = FPointer.X;
   E.Y = FPointer.Y;
@@ -164,16 +164,9 @@ void HeadlessWindowSystem::KeyDown(std::uint16_t AKey, Modifiers AMods) {
   Push(E);
 }
 
-void HeadlessWindowSystem::KeyUp(std::uint16_t AKey, Modifiers AMods) {
-  SetHeldKey(AKey, false);
-  Event E;
-  E.Kind = EventKind::KeyUp;
-  E.Key = AKey;
-  E.X = FPointer.X;
-  E.Y = FPointer.Y;
-  E.Mods = Combine(AMods, FHeldKeys);
-  Push(E);
-}
+void HeadlessWindowSystem::KeyDown(std::uint16_t AKey, Modifiers AMods) { Key(EventKind::KeyDown, AKey, AMods); }
+
+void HeadlessWindowSystem::KeyUp(std::uint16_t AKey, Modifiers AMods) { Key(EventKind::KeyUp, AKey, AMods); }
 
 void HeadlessWindowSystem::KeyPress(std::uint16_t AKey, Modifiers AMods) {
   KeyDown(AKey, AMods);

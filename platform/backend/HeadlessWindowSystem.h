@@ -64,6 +64,7 @@ class HeadlessWindowSystem : public IWindowSystem {
 
  private:
   void Push(Event AEvent);
+  void Key(EventKind AKind, std::uint16_t AKey, Modifiers AMods);
   void PushMouse(EventKind AKind, Integer X, Integer Y, MouseButton AButton, Modifiers AMods);
   void SetHeldKey(std::uint16_t AKey, bool ADown);
   TPoint Clamp(Integer X, Integer Y) const;
