@@ -54,48 +54,64 @@ near() {  # near "r,g,b" "r,g,b" tolerance
   local a b; IFS=, read -r -a a <<<"$1"; IFS=, read -r -a b <<<"$2"
   for i in 0 1 2; do d=$((a[i] - b[i])); [ ${d#-} -le "$3" ] || return 1; done
 }
-expect() {  # expect SHOT X Y COLOUR WHAT
-  local got; got=$(pixel "$1" "$2" "$3")
-  near "$got" "$4" 40 || fail "$5: pixel ($2, $3) is $got, expected about $4"
+# Checks read the latest screenshot; a failed check records why and makes the group fail.
+problem=""
+expect() {  # expect X Y COLOUR WHAT
+  local got; got=$(pixel "$shot_name" "$1" "$2")
+  near "$got" "$3" 40 || { problem="$4: pixel ($1, $2) is $got, expected about $3"; return 1; }
 }
-expect_not() {
-  local got; got=$(pixel "$1" "$2" "$3")
-  near "$got" "$4" 40 && fail "$5: pixel ($2, $3) is $got" || true
+# Takes screenshots until every check of the group holds (the window may still be repainting).
+settle() {  # settle NAME CHECKS
+  shot_name=$1
+  for _ in $(seq 1 10); do
+    shot "$shot_name"
+    "$2" && return 0
+    sleep 0.5
+  done
+  fail "$problem"
 }
 
 green="0,128,0"; white="255,255,255"; black="0,0,0"; panel="248,237,218"
 sx=0; sy=31        # the design surface's origin in the client area
 ix=468; iy=36      # Image1's origin in the client area
 
-# "生成" then "GetHBITMAP".
+# "生成" then "GetHBITMAP": the line from the surface's corner toward (100, 100), selected, and
+# its picture in the image box.
+generated() {
+  expect $((sx + 50)) $((sy + 50)) "$green" "the line's middle" &&
+    expect $((sx + 30)) $((sy + 22)) "$green" "the filled arrowhead at the start" &&
+    expect $((sx + 85)) $((sy + 70)) "$white" "beside the line past the arrowhead" &&
+    expect $((sx + 96)) $((sy + 96)) "$black" "grab handle 4's frame" &&
+    expect $((sx + 99)) $((sy + 99)) "$white" "grab handle 4's face" &&
+    expect $((sx + 46)) $sy "$black" "grab handle 1's frame" &&
+    expect $((sx + 30)) $sy "$black" "the rubber band's dot on the top edge" &&
+    expect $((ix + 50)) $((iy + 50)) "$green" "the picture's line" &&
+    expect $((ix + 30)) $((iy + 22)) "$green" "the picture's arrowhead" &&
+    expect $((ix + 97)) $((iy + 1)) "$panel" "the panel's colour where handle 2 would be in the picture"
+}
 click 45 15
 click 125 15
-shot first
-expect first $((sx + 50)) $((sy + 50)) "$green" "the line's middle"
-expect first $((sx + 30)) $((sy + 22)) "$green" "the filled arrowhead at the start"
-expect first $((sx + 85)) $((sy + 70)) "$white" "beside the line past the arrowhead"
-expect first $((sx + 96)) $((sy + 96)) "$black" "grab handle 4's frame"
-expect first $((sx + 99)) $((sy + 99)) "$white" "grab handle 4's face"
-expect first $((sx + 46)) $((sy - 3 + 3)) "$black" "grab handle 1's frame"
-expect first $((ix + 50)) $((iy + 50)) "$green" "the picture's line"
-expect first $((ix + 30)) $((iy + 22)) "$green" "the picture's arrowhead"
-expect first $((ix + 95)) $((iy + 5)) "$panel" "the panel's colour through the picture"
-expect_not first $((ix + 96)) $((iy + 96)) "$black" "no grab handle in the picture"
+settle first generated
 
-# Drag the body by (40, 40), then handle 4 (now at (136, 136)) by (40, 20).
+# Drag the body by (40, 40): the line runs from (40, 40) to (140, 140).
+moved() {
+  expect $((sx + 90)) $((sy + 90)) "$green" "the moved line's middle" &&
+    expect $((sx + 30)) $((sy + 30)) "$white" "where the line was"
+}
 drag $((sx + 50)) $((sy + 50)) $((sx + 90)) $((sy + 90))
-shot moved
-expect moved $((sx + 90)) $((sy + 90)) "$green" "the moved line's middle"
-expect moved $((sx + 30)) $((sy + 30)) "$white" "where the line was"
+settle moved moved
+
+# Drag handle 4 (now at (136, 136)) by (40, 20): the line runs from (40, 40) to (180, 160).
+resized() {
+  expect $((sx + 110)) $((sy + 100)) "$green" "the resized line's middle" &&
+    expect $((sx + 176)) $((sy + 156)) "$black" "grab handle 4 at the new corner" &&
+    expect $((ix + 70)) $((iy + 60)) "$green" "the picture of the new shape" &&
+    expect $((ix + 10)) $((iy + 100)) "$panel" "the picture's transparent corner" &&
+    expect $((ix + 137)) $((iy + 1)) "$panel" "the panel's colour where handle 2 would be in the picture"
+}
 drag $((sx + 140)) $((sy + 140)) $((sx + 180)) $((sy + 160))
 click 125 15
-shot resized
-# The line now runs from (40, 40) to (180, 160).
-expect resized $((sx + 110)) $((sy + 100)) "$green" "the resized line's middle"
-expect resized $((sx + 176)) $((sy + 156)) "$black" "grab handle 4 at the new corner"
-expect resized $((ix + 70)) $((iy + 60)) "$green" "the picture of the new shape"
-expect resized $((ix + 10)) $((iy + 100)) "$panel" "the picture's transparent corner"
-expect_not resized $((ix + 136)) $((iy + 116)) "$black" "no grab handle in the new picture"
+settle resized resized
 
 kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended early: $(cat "$work/demo.log")"
 [ -n "${KEEP_SHOTS:-}" ] && cp "$work"/*.png "$KEEP_SHOTS"/
