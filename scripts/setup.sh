@@ -5,9 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(build-essential cmake ninja-build pkg-config
-          libcairo2-dev libpango1.0-dev libsdl2-dev libstb-dev fonts-ipafont-gothic
+          libcairo2-dev libpango1.0-dev libsdl2-dev libx11-dev libstb-dev fonts-ipafont-gothic
           libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xdotool imagemagick x11-apps)
+          xvfb xdotool imagemagick x11-apps x11-utils)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "backend/X11CaptionButtons.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Windows.h"
 
@@ -119,6 +120,7 @@ class SdlWindowSystem : public IWindowSystem {
   std::map<CursorShape, SDL_Cursor*> FCursors;
   std::optional<CursorShape> FShape;
   bool FSurfaceFilled = false;    // the window surface holds a presented picture
+  bool FCaptionButtonsPending = false;
 };
 
 SdlWindowSystem::SdlWindowSystem() {
@@ -155,13 +157,14 @@ void SdlWindowSystem::CreateWindow(const WindowOptions& AOptions) {
   CheckClientSize(AOptions.ClientWidth, AOptions.ClientHeight);
   DestroyWindow();
   FOptions = AOptions;
-  // SDL2 has no flag to drop the minimise and maximise buttons; a non-resizable window loses
-  // maximise on most window managers. MinimizeBox/MaximizeBox are otherwise not honoured.
   Uint32 Flags = SDL_WINDOW_SHOWN;
   if (AOptions.Resizable) Flags |= SDL_WINDOW_RESIZABLE;
   FWindow = SDL_CreateWindow(AOptions.Title.c_str(), AOptions.Left, AOptions.Top,
                              AOptions.ClientWidth, AOptions.ClientHeight, Flags);
   if (!FWindow) throw NoDisplay(SDL_GetError());
+  // SDL writes its own window-manager hints while it maps the window; ours follow at the
+  // first present.
+  FCaptionButtonsPending = true;
   SDL_StopTextInput();  // keys arrive as key events; no input method
   int X = 0, Y = 0;
   FButtons = SDL_GetMouseState(&X, &Y);
@@ -216,6 +219,10 @@ void SdlWindowSystem::Present(const FrameView& AFrame, const std::vector<TRect>&
   if (!Rects.empty()) {
     SDL_UpdateWindowSurfaceRects(FWindow, Rects.data(), static_cast<int>(Rects.size()));
     FSurfaceFilled = true;
+  }
+  if (FCaptionButtonsPending) {
+    FCaptionButtonsPending = false;
+    ApplyCaptionButtons(FWindow, FOptions.MinimizeBox, FOptions.MaximizeBox);
   }
 }
 

@@ -32,6 +32,16 @@ sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y, WIDTH, HEIGHT of the client area
 [ "$WIDTH" = 652 ] && [ "$HEIGHT" = 413 ] || fail "client area is ${WIDTH}x${HEIGHT}, not 652x413"
 
+# The caption bar offers no minimise or maximise button, yet the frame can be resized: the
+# window asks the window manager for that through the Motif hints.
+hints_ok() {
+  local h; h=$(xprop -id "$wid" _MOTIF_WM_HINTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+  IFS=, read -r flags functions decorations _ <<<"$h"
+  [ -n "$functions" ] && (( (functions & 0x18) == 0 && (functions & 0x2) != 0 && (decorations & 0x60) == 0 ))
+}
+for _ in $(seq 1 20); do hints_ok && break; sleep 0.2; done
+hints_ok || fail "the window still offers minimise or maximise: $(xprop -id "$wid" _MOTIF_WM_HINTS)"
+
 click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.4; }
 drag() {
   xdotool mousemove $((X + $1)) $((Y + $2)) mousedown 1

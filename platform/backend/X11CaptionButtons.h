@@ -1,0 +1,10 @@
+#pragma once
+// Asks an X11 window manager to leave out the minimise and maximise buttons, through the Motif
+// window-manager hints most window managers honour. Does nothing on other video drivers.
+struct SDL_Window;
+
+namespace backend {
+
+void ApplyCaptionButtons(SDL_Window* AWindow, bool AMinimizeBox, bool AMaximizeBox);
+
+}  // namespace backend
