@@ -40,11 +40,8 @@ int ParseArguments(int argc, char** argv, TOptions& AOptions) {
       AOptions.Headless = true;
     } else if (std::strcmp(arg, "--screenshot") == 0 && i + 1 < argc) {
       AOptions.Screenshot = argv[++i];
-    } else {
-      std::fprintf(stderr, "zo-demo: unknown or incomplete option '%s'\n", arg);
-      PrintUsage(stderr);
-      return 2;
     }
+    // Anything else is ignored: the demo itself takes no arguments.
   }
   if (!AOptions.Screenshot.empty() && !AOptions.Headless) {
     std::fputs("zo-demo: --screenshot needs --headless\n", stderr);

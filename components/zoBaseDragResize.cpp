@@ -3,6 +3,13 @@
 #include "vcl/Forms.h"
 #include "zoGrabHandles.h"
 
+namespace {
+
+// -v as 32-bit arithmetic gives it: the most negative value stays itself.
+Integer Negated(Integer AValue) { return static_cast<Integer>(0u - static_cast<std::uint32_t>(AValue)); }
+
+}  // namespace
+
 // ---- grab handle and rubber band ------------------------------------------------------------
 
 TzoBaseGrabHandle::TzoBaseGrabHandle(TComponent* AOwner)
@@ -17,9 +24,11 @@ TzoBaseGrabHandle::TzoBaseGrabHandle(TComponent* AOwner)
 void TzoBaseGrabHandle::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TShape::MouseDown(Button, Shift, X, Y);
   if (!FResizeBase || !FResizeBase->Selected()) return;
-  FResizeBase->FForwardedPress = true;
+  struct TForwarding {
+    bool& Flag;
+    ~TForwarding() { Flag = false; }
+  } forwarding{FResizeBase->FForwardedPress = true};
   FResizeBase->MouseDown(Button, Shift, X + Left(), Y + Top());
-  FResizeBase->FForwardedPress = false;
 }
 
 void TzoBaseGrabHandle::MouseMove(TShiftState Shift, Integer X, Integer Y) {
@@ -42,6 +51,11 @@ TzoBaseRubberBand::TzoBaseRubberBand(TComponent* AOwner) : TShape(AOwner) {
 }
 
 // ---- construction and parenting -------------------------------------------------------------
+
+TzoBaseDragResize::~TzoBaseDragResize() {
+  // An element destroyed in the middle of its own drag must not leave the cursor confined.
+  if (FGrabIndex != -1 || FIsInSelfRect) ClipCursor(nullptr);
+}
 
 TzoBaseDragResize::TzoBaseDragResize(TComponent* AOwner) : TGraphicControl(AOwner) {
   SetParentColor(false);
@@ -87,17 +101,22 @@ void TzoBaseDragResize::BringToFront(TGraphicControl* AControl) {
   if (AControl) AControl->BringToFront();
   if (!HasCompanions()) return;
   FRubberBand->BringToFront();
+  // The message loop may destroy this element (and its handles) between two handles.
+  const TWeakRef<TzoBaseDragResize> self(this);
   for (TzoBaseGrabHandle* handle : FGrabHandle) {
     handle->BringToFront();
     Application->ProcessMessages();
+    if (!self) return;
   }
 }
 
 void TzoBaseDragResize::SendToBack(TGraphicControl* AControl) {
   if (HasCompanions()) {
+    const TWeakRef<TzoBaseDragResize> self(this);
     for (auto it = FGrabHandle.rbegin(); it != FGrabHandle.rend(); ++it) {
       (*it)->SendToBack();
       Application->ProcessMessages();
+      if (!self) return;
     }
   }
   if (AControl) AControl->SendToBack();
@@ -260,7 +279,8 @@ void TzoBaseDragResize::UpdateGrabHandles() {
                                             : TGrabKind::TopBottomEdge;
   for (size_t i = 0; i < FGrabHandle.size(); ++i) {
     if (GrabHandleTable[i].Kind != offered) FGrabHandle[i]->SetVisible(false);
-    else if (!FGrabCornerOnly) FGrabHandle[i]->Invalidate();
+    // Their repaint is already under way when this runs from the element's own paint.
+    else if (!FGrabCornerOnly && !FPainting) FGrabHandle[i]->Invalidate();
   }
 }
 
@@ -279,10 +299,11 @@ void TzoBaseDragResize::MouseDown(TMouseButton Button, TShiftState Shift, Intege
   // Only a handle's press (in parent coordinates) is tested against the grab rectangles; a
   // press on the body always starts a move.
   if (!FMoveOnly && FForwardedPress && HasCompanions()) {
-    const Integer side = 2 * FGrabHandleSize + 2;
+    const long long side = 2LL * FGrabHandleSize + 2;
     for (size_t i = 0; i < FGrabHandle.size(); ++i) {
       if (!FGrabHandle[i]->Visible()) continue;
-      if (Bounds(FGrabPoints[i].X - 1, FGrabPoints[i].Y - 1, side, side).Contains({X, Y})) {
+      const long long left = FGrabPoints[i].X - 1LL, top = FGrabPoints[i].Y - 1LL;
+      if (left <= X && X < left + side && top <= Y && Y < top + side) {
         FCurrentX = X;
         FCurrentY = Y;
         FGrabIndex = static_cast<Integer>(i);
@@ -377,16 +398,20 @@ void TzoBaseDragResize::MouseUp(TMouseButton Button, TShiftState Shift, Integer 
 void TzoBaseDragResize::Paint() {
   TGraphicControl::Paint();
   if (!Parent()) return;
+  struct TPaintingScope {
+    bool& Flag;
+    ~TPaintingScope() { Flag = false; }
+  } painting{FPainting = true};
   if (Width() < 0) {
     FInverseHolz = !FInverseHolz;
-    SetWidth(-Width());
-    SetLeft(Left() - Width());
+    SetWidth(Negated(Width()));
+    SetLeft(WrappingAdd(Left(), Negated(Width())));
     if (FSelected && FGrabIndex >= 0) FGrabIndex = GrabHandleTable[static_cast<size_t>(FGrabIndex)].MirroredHorz;
   }
   if (Height() < 0) {
     FInverseVert = !FInverseVert;
-    SetHeight(-Height());
-    SetTop(Top() - Height());
+    SetHeight(Negated(Height()));
+    SetTop(WrappingAdd(Top(), Negated(Height())));
     if (FSelected && FGrabIndex >= 0) FGrabIndex = GrabHandleTable[static_cast<size_t>(FGrabIndex)].MirroredVert;
   }
   UpdateGrabHandles();
@@ -403,7 +428,7 @@ void TzoBaseDragResize::DrawRoutine(TCanvas* ACanvas, TGPBitmap* AGPBitmap, Inte
   FDrawRight = (flipX ? c.Left : c.Right) + x;
   FDrawTop = (flipY ? c.Bottom : c.Top) + y;
   FDrawBottom = (flipY ? c.Top : c.Bottom) + y;
-  FDrawWidth = flipX ? -Width() : Width();
-  FDrawHeight = flipY ? -Height() : Height();
+  FDrawWidth = flipX ? Negated(Width()) : Width();
+  FDrawHeight = flipY ? Negated(Height()) : Height();
   FDrawRect = Rect(FDrawLeft, FDrawTop, FDrawLeft + FDrawWidth, FDrawTop + FDrawHeight);
 }

@@ -38,6 +38,7 @@ class TzoBaseRubberBand : public TShape {
 class TzoBaseDragResize : public TGraphicControl {
  public:
   explicit TzoBaseDragResize(TComponent* AOwner);
+  ~TzoBaseDragResize() override;
 
   void SetParent(TWinControl* AParent) override;
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
@@ -139,4 +140,5 @@ class TzoBaseDragResize : public TGraphicControl {
   bool FParentIsScrBox = false;
   bool FParentAutoScr = false;
   bool FForwardedPress = false;  // the press being handled came from a grab handle
+  bool FPainting = false;        // inside this element's Paint
 };

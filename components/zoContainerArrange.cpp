@@ -100,20 +100,25 @@ int RestackIndex(const TzoCtrlList& AList, Integer AIndex) {
 
 // ---- stacking order -------------------------------------------------------------------------
 
-void TzoContainerPanel::BringToFrontCtrl(Integer AIndex) {
+// The restacking runs the message loop, which may change the list or destroy the element or
+// the surface; the list move then follows the element where it stands now.
+void TzoContainerPanel::RestackCtrl(Integer AIndex, bool AToFront) {
   const int index = RestackIndex(*FCtrlList, AIndex);
   if (index < 0) return;
-  FCtrlList->Items(index)->BringToFront(nullptr);
-  // The restacking runs the message loop, which may have appended elements: read Count now.
-  FCtrlList->Move(index, FCtrlList->Count() - 1);
+  TzoBaseDragResize* element = FCtrlList->Items(index);
+  const TWeakRef<TzoContainerPanel> self(this);
+  const TWeakRef<TzoBaseDragResize> alive(element);
+  if (AToFront) element->BringToFront(nullptr);
+  else element->SendToBack(nullptr);
+  if (!self || !alive) return;
+  const int current = FCtrlList->IndexOf(element);
+  if (current < 0) return;
+  FCtrlList->Move(current, AToFront ? FCtrlList->Count() - 1 : 0);
 }
 
-void TzoContainerPanel::SendToBackCtrl(Integer AIndex) {
-  const int index = RestackIndex(*FCtrlList, AIndex);
-  if (index < 0) return;
-  FCtrlList->Items(index)->SendToBack(nullptr);
-  FCtrlList->Move(index, 0);
-}
+void TzoContainerPanel::BringToFrontCtrl(Integer AIndex) { RestackCtrl(AIndex, true); }
+
+void TzoContainerPanel::SendToBackCtrl(Integer AIndex) { RestackCtrl(AIndex, false); }
 
 void TzoContainerPanel::SetZOrderCtrl(TzoBaseDragResize* ACtrl, Integer NewIndex) {
   if (!ACtrl || NewIndex < -1 || NewIndex >= FCtrlList->Count()) return;
@@ -128,8 +133,10 @@ void TzoContainerPanel::SetZOrderCtrl(Integer OldIndex, Integer NewIndex) {
   if (NewIndex == -1) NewIndex = count - 1;
   if (OldIndex == NewIndex) return;
   FCtrlList->Move(OldIndex, NewIndex);
-  // Restack everything in list order; each element takes its marks along.
-  for (int i = 0; i < count; ++i) FCtrlList->Items(i)->BringToFront(nullptr);
+  // Restack everything in list order; each element takes its marks along. A list shortened by
+  // the message loop meanwhile raises at Items.
+  const TWeakRef<TzoContainerPanel> self(this);
+  for (int i = 0; i < count && self; ++i) FCtrlList->Items(i)->BringToFront(nullptr);
 }
 
 // ---- alignment and cascade ------------------------------------------------------------------
@@ -147,8 +154,10 @@ void TzoContainerPanel::AlignSelectedCtrls(TAlign AType) {
         element->SetTop(value);
     }
     if (AType == alRight) {
-      // Let the surface repaint element by element.
+      // Let the surface repaint element by element; the loop may destroy the surface.
+      const TWeakRef<TzoContainerPanel> self(this);
       Application->ProcessMessages();
+      if (!self) return;
       Sleep(1);
     }
   }

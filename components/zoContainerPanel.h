@@ -95,6 +95,7 @@ class TzoContainerPanel : public TCustomPanel {
   void ReleasePointer();
   void FocusSelf();
   void ScaleElements(int AFirstIndex);
+  void RestackCtrl(Integer AIndex, bool AToFront);
 
   TzoCtrlList* FCtrlList = nullptr;
   std::string FBackImagePath;

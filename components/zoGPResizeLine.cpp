@@ -21,10 +21,8 @@ std::int64_t TruncToInt64(double AValue) {
   return static_cast<std::int64_t>(AValue);
 }
 
-// Int64 addition that wraps instead of overflowing.
-std::int64_t WrapAdd(std::int64_t A, std::int64_t B) {
-  return static_cast<std::int64_t>(static_cast<std::uint64_t>(A) + static_cast<std::uint64_t>(B));
-}
+// Trunc(...) + 3, saturating at the top of the range (an infinite width stays huge).
+std::int64_t PlusThree(std::int64_t A) { return A > std::numeric_limits<std::int64_t>::max() - 3 ? A : A + 3; }
 
 // |AEnd - AStart| as 32-bit integer arithmetic gives it: the difference wraps, then Abs wraps.
 Integer AbsDifference(Integer AEnd, Integer AStart) {
@@ -87,9 +85,8 @@ void TzoGPResizeLine::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Int
 // A = Trunc(pen) + 3, B = Trunc(pen * arrow width) + 3, the product in double. With
 // AArrowTest, B counts only while an arrowhead is on.
 Integer TzoGPResizeLine::CrossThickness(bool AArrowTest) const {
-  const std::int64_t a = WrapAdd(TruncToInt64(static_cast<double>(FPenWidth)), 3);
-  const std::int64_t b =
-      WrapAdd(TruncToInt64(static_cast<double>(FPenWidth) * static_cast<double>(FArrowWidth)), 3);
+  const std::int64_t a = PlusThree(TruncToInt64(static_cast<double>(FPenWidth)));
+  const std::int64_t b = PlusThree(TruncToInt64(static_cast<double>(FPenWidth) * static_cast<double>(FArrowWidth)));
   const bool arrowed = FStartArrow || FEndArrow;
   const std::int64_t thickness = (AArrowTest && !arrowed) ? a : std::max(a, b);
   return Wrap(thickness);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -29,7 +30,8 @@ class TCanDrawOff {
 Single ScaledPenWidth(Integer AZoomValue, Single APenWidth) {
   const double w = static_cast<double>(AZoomValue) * static_cast<double>(APenWidth) / 100.0;
   if (!(w >= 1.0)) return 1.0f;
-  if (w > static_cast<double>(FLT_MAX)) return FLT_MAX;  // a double beyond float's range
+  // Beyond float's range it is infinite, which the pen refuses: it keeps its width of 1.
+  if (w > static_cast<double>(FLT_MAX)) return std::numeric_limits<Single>::infinity();
   return static_cast<Single>(w);
 }
 
@@ -206,7 +208,6 @@ TRect TzoGPResizeLine::ExtendRect() {
 }
 
 Integer TzoGPResizeLine::GetExtendValue(int AIndex) {
-  if (AIndex < 0 || AIndex > 5) return 0;
   const TRect r = ExtendRect();
   switch (AIndex) {
     case 0: return r.Left;
@@ -214,6 +215,7 @@ Integer TzoGPResizeLine::GetExtendValue(int AIndex) {
     case 2: return r.Right;
     case 3: return r.Bottom;
     case 4: return Wrap(std::int64_t{r.Right} - r.Left);
-    default: return Wrap(std::int64_t{r.Bottom} - r.Top);
+    case 5: return Wrap(std::int64_t{r.Bottom} - r.Top);
+    default: return 0;
   }
 }

@@ -85,6 +85,8 @@ TGPBitmap::TGPBitmap(Integer width, Integer height, PixelFormat format) : TGPIma
   FData = NewBitmapData(width, height, format, FStatus);
 }
 
+namespace {
+
 // Opaque and all-zero pixels are the same premultiplied and straight; the rest is converted.
 bool NeedsConversion(std::uint32_t APixel) { return APixel - 1u < 0xFEFFFFFFu; }
 
@@ -111,6 +113,8 @@ std::pair<Integer, Integer> ConvertRow(std::uint32_t* ARow, Integer AFirst, Inte
   }
   return {first, last};
 }
+
+}  // namespace
 
 Status TGPBitmap::LockBits(const TGPRect& rect, UINT flags, PixelFormat format, TBitmapData& data) {
   if (FStatus != Ok) return FStatus;

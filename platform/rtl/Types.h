@@ -25,7 +25,7 @@ struct TRect {
   Integer Height() const { return Bottom - Top; }
   bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
   bool Contains(TPoint P) const { return P.X >= Left && P.X < Right && P.Y >= Top && P.Y < Bottom; }
-  TRect Offset(Integer DX, Integer DY) const { return {Left + DX, Top + DY, Right + DX, Bottom + DY}; }
+  TRect Offset(Integer DX, Integer DY) const;
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
@@ -36,6 +36,9 @@ inline TRect Rect(Integer ALeft, Integer ATop, Integer ARight, Integer ABottom) 
 // being undefined.
 inline Integer WrappingAdd(Integer A, Integer B) {
   return static_cast<Integer>(static_cast<std::uint32_t>(A) + static_cast<std::uint32_t>(B));
+}
+inline TRect TRect::Offset(Integer DX, Integer DY) const {
+  return {WrappingAdd(Left, DX), WrappingAdd(Top, DY), WrappingAdd(Right, DX), WrappingAdd(Bottom, DY)};
 }
 inline TRect Bounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
   return {ALeft, ATop, WrappingAdd(ALeft, AWidth), WrappingAdd(ATop, AHeight)};

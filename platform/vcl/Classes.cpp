@@ -7,6 +7,7 @@ TComponent::TComponent(TComponent* AOwner) {
 }
 
 TComponent::~TComponent() {
+  FLifeToken.reset();
   FComponentState.Include(csDestroying);
   DestroyComponents();
   if (FOwner) FOwner->RemoveComponent(this);
@@ -37,4 +38,9 @@ void TComponent::DestroyComponents() {
     RemoveComponent(last);
     delete last;
   }
+}
+
+std::weak_ptr<void> TComponent::LifeToken() {
+  if (!FLifeToken) FLifeToken = std::make_shared<char>(0);
+  return FLifeToken;
 }

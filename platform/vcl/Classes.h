@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ class TComponent : public TObject {
   void RemoveComponent(TComponent* AComponent);
   void DestroyComponents();
 
+  // Expires when the component is destroyed; see TWeakRef.
+  std::weak_ptr<void> LifeToken();
+
  protected:
   TComponentState FComponentState;
 
@@ -74,6 +78,21 @@ class TComponent : public TObject {
   TComponent* FOwner = nullptr;
   std::vector<TComponent*> FComponents;
   std::string FName;
+  std::shared_ptr<void> FLifeToken;
+};
+
+// A reference that reads nullptr once its component is destroyed: for code that lets the message
+// loop run (which may destroy anything) and then goes on using a component.
+template <typename T>
+class TWeakRef {
+ public:
+  explicit TWeakRef(T* AComponent) : FComponent(AComponent), FToken(AComponent ? AComponent->LifeToken() : std::weak_ptr<void>()) {}
+  T* Get() const { return FToken.expired() ? nullptr : FComponent; }
+  explicit operator bool() const { return Get() != nullptr; }
+
+ private:
+  T* FComponent;
+  std::weak_ptr<void> FToken;
 };
 
 enum TCollectionNotification { cnAdded, cnExtracted, cnRemoved };

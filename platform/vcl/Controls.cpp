@@ -9,11 +9,6 @@ namespace {
 
 TControl* gCaptureControl = nullptr;
 
-TRect NormalizedBounds(Integer L, Integer T, Integer W, Integer H) {
-  const long long r = static_cast<long long>(L) + W, b = static_cast<long long>(T) + H;
-  auto clamp = [](long long v) { return static_cast<Integer>(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); };
-  return {std::min(L, clamp(r)), std::min(T, clamp(b)), std::max(L, clamp(r)), std::max(T, clamp(b))};
-}
 
 }  // namespace
 
@@ -49,7 +44,7 @@ bool TControlCanvas::UpdateContext(DeviceContext& AContext) {
   TRect clip = AContext.Clip;
   if (!FControl->Showing()) clip = {};
   if (FControl != form) {
-    TRect own = NormalizedBounds(0, 0, FControl->Width(), FControl->Height()).Offset(origin.X, origin.Y);
+    TRect own = FControl->NormalizedBoundsRect().Offset(-FControl->Left(), -FControl->Top()).Offset(origin.X, origin.Y);
     IntersectRect(clip, clip, own);
     for (TWinControl* p = FControl->Parent(); p && p != form; p = p->Parent()) {
       const TPoint po = p->FormOrigin();
@@ -101,12 +96,12 @@ void TControl::SendToBack() {
 void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   const bool resized = AWidth != FWidth || AHeight != FHeight;
-  InvalidateBounds(NormalizedBounds(FLeft, FTop, FWidth, FHeight));
+  InvalidateBounds(NormalizedBoundsRect());
   FLeft = ALeft;
   FTop = ATop;
   FWidth = AWidth;
   FHeight = AHeight;
-  InvalidateBounds(NormalizedBounds(FLeft, FTop, FWidth, FHeight));
+  InvalidateBounds(NormalizedBoundsRect());
   if (FParent && FAlign != alNone) FParent->Realign();
   if (resized) {
     BoundsResized();
@@ -128,6 +123,12 @@ void TControl::ScaleBy(Integer M, Integer D) {
   const Integer h = span(MulDiv(far(T, FHeight), M, D), MulDiv(T, M, D));
   SetBounds(MulDiv(L, M, D), MulDiv(T, M, D), w, h);
   SetBounds(L, T, FWidth, FHeight);
+}
+
+TRect TControl::NormalizedBoundsRect() const {
+  const long long r = static_cast<long long>(FLeft) + FWidth, b = static_cast<long long>(FTop) + FHeight;
+  auto clamp = [](long long v) { return static_cast<Integer>(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); };
+  return {std::min(FLeft, clamp(r)), std::min(FTop, clamp(b)), std::max(FLeft, clamp(r)), std::max(FTop, clamp(b))};
 }
 
 TPoint TControl::FormOrigin() const {
@@ -177,10 +178,10 @@ bool TControl::Showing() const {
 
 void TControl::SetVisible(bool AValue) {
   if (AValue == FVisible) return;
-  InvalidateBounds(NormalizedBounds(FLeft, FTop, FWidth, FHeight));
+  InvalidateBounds(NormalizedBoundsRect());
   FVisible = AValue;
   Perform(CM_VISIBLECHANGED, AValue ? 1 : 0);
-  InvalidateBounds(NormalizedBounds(FLeft, FTop, FWidth, FHeight));
+  InvalidateBounds(NormalizedBoundsRect());
   if (FParent && FAlign != alNone) FParent->Realign();
 }
 
@@ -265,7 +266,7 @@ void TControl::Invalidate() {
     form->InvalidateFormRect(form->ClientRect());
     return;
   }
-  InvalidateBounds(NormalizedBounds(FLeft, FTop, FWidth, FHeight));
+  InvalidateBounds(NormalizedBoundsRect());
 }
 
 LRESULT TControl::Perform(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
@@ -385,7 +386,7 @@ TControl* TWinControl::ControlAtPos(TPoint P) const {
   for (auto it = FGraphicControls.rbegin(); it != FGraphicControls.rend(); ++it) {
     TControl* c = *it;
     if (!c->Visible() || !c->Enabled()) continue;
-    if (!NormalizedBounds(c->Left(), c->Top(), c->Width(), c->Height()).Contains(P)) continue;
+    if (!c->NormalizedBoundsRect().Contains(P)) continue;
     if (c->Perform(CM_HITTEST, 0, PointToLParam({P.X - c->Left(), P.Y - c->Top()})) != 0) return c;
   }
   return nullptr;

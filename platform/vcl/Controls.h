@@ -70,6 +70,8 @@ class TControl : public TComponent {
   // Stores negative sizes unchanged; does nothing when the bounds are unchanged.
   virtual void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight);
   TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+  // The bounds with a negative extent turned positive, kept within the 32-bit range.
+  TRect NormalizedBoundsRect() const;
   void SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.Width(), R.Height()); }
   virtual TRect ClientRect() const { return {0, 0, FWidth, FHeight}; }
   Integer ClientWidth() const { return ClientRect().Width(); }

@@ -209,8 +209,7 @@ void TCustomForm::PaintTree(TWinControl* AWindow, const TRect& AClip) {
   for (size_t i = 0; i < graphic.size(); ++i) {
     TControl* c = graphic[i];
     if (!c->Visible()) continue;
-    const TRect own = TRect{std::min(c->Left(), c->Left() + c->Width()), std::min(c->Top(), c->Top() + c->Height()),
-                            std::max(c->Left(), c->Left() + c->Width()), std::max(c->Top(), c->Top() + c->Height())};
+    const TRect own = c->NormalizedBoundsRect();
     TRect hit;
     if (!IntersectRect(hit, own.Offset(origin.X, origin.Y), area)) continue;
     FPaintClip = area;
@@ -406,7 +405,8 @@ void TApplication::SetWindowSystem(std::unique_ptr<backend::IWindowSystem> AWind
   FWindowSystem = std::move(AWindowSystem);
   for (TCustomForm* form : FForms) form->FWindowShown = false;
   FWindowForm = nullptr;
-  FQueue.clear();
+  FPosted.clear();
+  FInput.clear();
   FTerminated = false;
 }
 
@@ -448,7 +448,7 @@ bool TApplication::PostMessage(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALPa
   TQueued item;
   item.Wnd = AWnd;
   item.Message = {AMsg, AWParam, ALParam, 0};
-  FQueue.push_back(item);
+  FPosted.push_back(item);
   FWindowSystem->Wake();
   return true;
 }
@@ -459,7 +459,7 @@ void TApplication::PullInput() {
     TQueued item;
     item.IsInput = true;
     item.Input = event;
-    FQueue.push_back(item);
+    FInput.push_back(item);
   }
 }
 
@@ -482,12 +482,19 @@ void TApplication::PaintForms() {
   }
 }
 
+bool TApplication::TakeNext(TQueued& AItem) {
+  std::deque<TQueued>& queue = FPosted.empty() ? FInput : FPosted;
+  if (queue.empty()) return false;
+  AItem = queue.front();
+  queue.pop_front();
+  return true;
+}
+
 void TApplication::ProcessMessages() {
   for (;;) {
     PullInput();
-    if (FQueue.empty()) break;
-    TQueued item = FQueue.front();
-    FQueue.pop_front();
+    TQueued item;
+    if (!TakeNext(item)) break;
     try {
       DispatchQueued(item);
     } catch (const std::exception& e) {
@@ -504,7 +511,7 @@ void TApplication::Run() {
   while (!FTerminated) {
     ProcessMessages();
     if (FTerminated) break;
-    if (FQueue.empty()) FWindowSystem->WaitEvent(-1);
+    if (FPosted.empty() && FInput.empty()) FWindowSystem->WaitEvent(-1);
   }
 }
 

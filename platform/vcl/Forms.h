@@ -145,7 +145,8 @@ class TApplication : public TComponent {
 
   // Posted messages.
   bool PostMessage(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
-  int PendingMessages() const { return static_cast<int>(FQueue.size()); }
+  // Posted messages not yet dispatched.
+  int PendingMessages() const { return static_cast<int>(FPosted.size()); }
 
   // Internal bookkeeping of forms and window handles.
   void RegisterForm(TCustomForm* AForm);
@@ -168,6 +169,7 @@ class TApplication : public TComponent {
   void FormCreated(TCustomForm* AForm);
   void PullInput();
   void DispatchQueued(TQueued& AItem);
+  bool TakeNext(TQueued& AItem);
   void PaintForms();
 
   bool FMainFormOnTaskBar = false;
@@ -176,7 +178,9 @@ class TApplication : public TComponent {
   TCustomForm* FWindowForm = nullptr;
   bool FTerminated = false;
   std::unique_ptr<backend::IWindowSystem> FWindowSystem;
-  std::deque<TQueued> FQueue;
+  // Posted messages go out before input, as on the platform the components were made for.
+  std::deque<TQueued> FPosted;
+  std::deque<TQueued> FInput;
   std::vector<TCustomForm*> FForms;
   std::vector<std::pair<HWND, TWinControl*>> FHandles;
   HWND FNextHandle = 1;

@@ -110,3 +110,19 @@ TEST_F(DemoCommands, GetHBitmapAfterADragShowsTheNewShape) {
 }
 
 }  // namespace
+
+namespace {
+
+// Clicks queued faster than the demo handles them: each "生成" registers its line while it is
+// placed (the line's restacking runs the message loop, which takes the next click too).
+TEST_F(DemoCommands, GenerateClickedRepeatedlyLeavesOneLine) {
+  for (int i = 0; i < 3; ++i) Display->Click(Generate.X, Generate.Y);
+  Pump();
+  TzoCtrlList* list = Form1->BackCtrl()->CtrlList();
+  ASSERT_EQ(list->Count(), 1);
+  EXPECT_EQ(list->Items(0), Form1->ResizeLine());
+  EXPECT_TRUE(Form1->ResizeLine()->Selected());
+  EXPECT_EQ(Form1->ResizeLine()->PenColor(), 0xFF008000u);
+}
+
+}  // namespace
