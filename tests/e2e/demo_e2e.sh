@@ -123,6 +123,24 @@ drag $((sx + 140)) $((sy + 140)) $((sx + 180)) $((sy + 160))
 click 125 15
 settle resized resized
 
+# A plain click on empty space clears the selection; a Ctrl+drag band over a corner of the line
+# selects it again; the arrow keys then nudge it (the surface has the keyboard after the band).
+click $((sx + 300)) $((sy + 300))
+deselected() {
+  expect $((sx + 176)) $((sy + 36)) "$white" "no handle 2 once the selection is cleared" &&
+    expect $((sx + 110)) $((sy + 100)) "$green" "the line itself stays"
+}
+settle deselected deselected
+xdotool keydown ctrl
+drag $((sx + 20)) $((sy + 20)) $((sx + 60)) $((sy + 60))
+xdotool keyup ctrl
+for _ in 1 2 3 4 5; do xdotool key Right; sleep 0.05; done
+nudged() {
+  expect $((sx + 181)) $((sy + 36)) "$black" "handle 2 five pixels to the right after the arrow keys" &&
+    expect $((sx + 36)) $((sy + 38)) "$white" "the old place of handle 0"
+}
+settle nudged nudged
+
 kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended early: $(cat "$work/demo.log")"
 [ -n "${KEEP_SHOTS:-}" ] && cp "$work"/*.png "$KEEP_SHOTS"/
 echo "PASS: demo end-to-end"
