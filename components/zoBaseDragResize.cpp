@@ -176,29 +176,17 @@ void TzoBaseDragResize::SetDispOnly(bool AValue) {
   }
 }
 
-void TzoBaseDragResize::SetGrabCornerOnly(bool AValue) {
-  if (AValue == FGrabCornerOnly) return;
-  FGrabCornerOnly = AValue;
-  FGrabHorzOnly = false;
-  FGrabVertOnly = false;
+// At most one restriction holds: writing one clears the other two, even when it writes False.
+void TzoBaseDragResize::SetGrabRestriction(bool& AFlag, bool AValue) {
+  if (AValue == AFlag) return;
+  FGrabCornerOnly = FGrabHorzOnly = FGrabVertOnly = false;
+  AFlag = AValue;
   UpdateGrabHandles();
 }
 
-void TzoBaseDragResize::SetGrabHorzOnly(bool AValue) {
-  if (AValue == FGrabHorzOnly) return;
-  FGrabHorzOnly = AValue;
-  FGrabCornerOnly = false;
-  FGrabVertOnly = false;
-  UpdateGrabHandles();
-}
-
-void TzoBaseDragResize::SetGrabVertOnly(bool AValue) {
-  if (AValue == FGrabVertOnly) return;
-  FGrabVertOnly = AValue;
-  FGrabCornerOnly = false;
-  FGrabHorzOnly = false;
-  UpdateGrabHandles();
-}
+void TzoBaseDragResize::SetGrabCornerOnly(bool AValue) { SetGrabRestriction(FGrabCornerOnly, AValue); }
+void TzoBaseDragResize::SetGrabHorzOnly(bool AValue) { SetGrabRestriction(FGrabHorzOnly, AValue); }
+void TzoBaseDragResize::SetGrabVertOnly(bool AValue) { SetGrabRestriction(FGrabVertOnly, AValue); }
 
 void TzoBaseDragResize::SetAntiAliasing(bool AValue) {
   if (AValue == FAntiAliasing) return;
@@ -246,7 +234,7 @@ void TzoBaseDragResize::CalcGrabPoints(TRect ARect) {
   const long long cy = ARect.Top + (static_cast<long long>(ARect.Bottom) - ARect.Top) / 2;
   auto place = [a](TGrabAnchor AAnchor, long long AStart, long long AMiddle, long long AEnd) {
     const long long v = AAnchor == TGrabAnchor::Start ? AStart : AAnchor == TGrabAnchor::Middle ? AMiddle : AEnd;
-    return static_cast<Integer>(static_cast<std::uint32_t>(v - a));
+    return WrapToInteger(v - a);
   };
   for (size_t i = 0; i < FGrabPoints.size(); ++i) {
     const TGrabHandleSpec& spec = GrabHandleTable[i];
@@ -363,8 +351,7 @@ void TzoBaseDragResize::ResizeStep(Integer X, Integer Y) {
   if (spec.MovesTop) top += dY;
   if (spec.MovesRight) right += dX;
   if (spec.MovesBottom) bottom += dY;
-  auto narrow = [](long long v) { return static_cast<Integer>(static_cast<std::uint32_t>(v)); };
-  SetBounds(narrow(left), narrow(top), narrow(right - left), narrow(bottom - top));
+  SetBounds(WrapToInteger(left), WrapToInteger(top), WrapToInteger(right - left), WrapToInteger(bottom - top));
   FCurrentX = X;
   FCurrentY = Y;
 }

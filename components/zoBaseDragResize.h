@@ -106,6 +106,7 @@ class TzoBaseDragResize : public TGraphicControl {
  private:
   friend class TzoBaseGrabHandle;
   void UpdateGrabHandles();
+  void SetGrabRestriction(bool& AFlag, bool AValue);
   void CalcGrabPoints(TRect ARect);
   bool HasCompanions() const { return FRubberBand != nullptr; }
   Integer SnapStep() const;

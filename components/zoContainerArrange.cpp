@@ -10,9 +10,6 @@
 
 namespace {
 
-// The components' integer arithmetic wraps at 32 bits: compute wide, narrow on purpose.
-Integer Wrap(std::int64_t AValue) { return static_cast<Integer>(static_cast<std::uint32_t>(AValue)); }
-
 // Truncation toward zero that stays defined for NaN and for quotients outside Integer.
 Integer TruncToInteger(double AValue) {
   if (std::isnan(AValue)) return 0;
@@ -23,7 +20,7 @@ Integer TruncToInteger(double AValue) {
 
 // Trunc(V * M / D): the product wraps in 32 bits, the division is done in floating point.
 Integer ScaledPosition(Integer AValue, Integer M, Integer D) {
-  const Integer product = Wrap(static_cast<std::int64_t>(AValue) * M);
+  const Integer product = WrapToInteger(static_cast<std::int64_t>(AValue) * M);
   return TruncToInteger(static_cast<double>(product) / static_cast<double>(D));
 }
 
@@ -42,7 +39,7 @@ bool AlignedPosition(TzoBaseDragResize* AElement, TAlign AType, const TRect& R, 
     case alLeft:
       if (line) {
         const Integer extendLeft = line->ExtendLeft();
-        AValue = Wrap(std::int64_t{R.Left} + (std::int64_t{line->Left()} - extendLeft));
+        AValue = WrapToInteger(std::int64_t{R.Left} + (std::int64_t{line->Left()} - extendLeft));
       } else {
         AValue = R.Left;
       }
@@ -50,7 +47,7 @@ bool AlignedPosition(TzoBaseDragResize* AElement, TAlign AType, const TRect& R, 
     case alTop:
       if (line) {
         const Integer extendTop = line->ExtendTop();
-        AValue = Wrap(std::int64_t{R.Top} + (std::int64_t{line->Top()} - extendTop));
+        AValue = WrapToInteger(std::int64_t{R.Top} + (std::int64_t{line->Top()} - extendTop));
       } else {
         AValue = R.Top;
       }
@@ -58,24 +55,24 @@ bool AlignedPosition(TzoBaseDragResize* AElement, TAlign AType, const TRect& R, 
     case alRight:
       if (line) {
         const Integer extendRight = line->ExtendRight();
-        AValue = Wrap(std::int64_t{line->Left()} + (std::int64_t{R.Right} - extendRight));
+        AValue = WrapToInteger(std::int64_t{line->Left()} + (std::int64_t{R.Right} - extendRight));
       } else {
-        AValue = Wrap(std::int64_t{R.Right} - AElement->Width());
+        AValue = WrapToInteger(std::int64_t{R.Right} - AElement->Width());
       }
       return true;
     case alBottom:
       if (line) {
         const Integer extendBottom = line->ExtendBottom();
-        AValue = Wrap(std::int64_t{line->Top()} + (std::int64_t{R.Bottom} - extendBottom));
+        AValue = WrapToInteger(std::int64_t{line->Top()} + (std::int64_t{R.Bottom} - extendBottom));
       } else {
-        AValue = Wrap(std::int64_t{R.Bottom} - AElement->Height());
+        AValue = WrapToInteger(std::int64_t{R.Bottom} - AElement->Height());
       }
       return true;
     case alCustom: {
       // Horizontal centring only; a line is centred by its extended width, without its offset.
       const Integer width = line ? line->ExtendWidth() : AElement->Width();
-      const Integer spare = Wrap(std::int64_t{R.Right} - R.Left - width);
-      AValue = Wrap(std::int64_t{R.Left} + spare / 2);
+      const Integer spare = WrapToInteger(std::int64_t{R.Right} - R.Left - width);
+      AValue = WrapToInteger(std::int64_t{R.Left} + spare / 2);
       return true;
     }
     default:
@@ -169,7 +166,7 @@ void TzoContainerPanel::CascadeSelectedCtrls(Integer ADistance) {
   for (int i = 0; i < count; ++i) {
     TzoBaseDragResize* element = FCtrlList->Items(i);
     if (!element->Selected() || !element->Visible()) continue;
-    const Integer offset = Wrap(std::int64_t{n} * ADistance);
+    const Integer offset = WrapToInteger(std::int64_t{n} * ADistance);
     element->SetLeft(offset);
     element->SetTop(offset);
     ++n;

@@ -9,9 +9,6 @@
 
 namespace {
 
-// The components' integer arithmetic wraps at 32 bits: compute wide, narrow on purpose.
-Integer Wrap(std::int64_t AValue) { return static_cast<Integer>(static_cast<std::uint32_t>(AValue)); }
-
 // Trunc toward zero that stays defined for NaN and out-of-range values: clamped to Int64.
 std::int64_t TruncToInt64(double AValue) {
   if (std::isnan(AValue)) return 0;
@@ -26,8 +23,8 @@ std::int64_t PlusThree(std::int64_t A) { return A > std::numeric_limits<std::int
 
 // |AEnd - AStart| as 32-bit integer arithmetic gives it: the difference wraps, then Abs wraps.
 Integer AbsDifference(Integer AEnd, Integer AStart) {
-  const Integer difference = Wrap(std::int64_t{AEnd} - AStart);
-  return Wrap(difference < 0 ? -std::int64_t{difference} : std::int64_t{difference});
+  const Integer difference = WrapToInteger(std::int64_t{AEnd} - AStart);
+  return WrapToInteger(difference < 0 ? -std::int64_t{difference} : std::int64_t{difference});
 }
 
 }  // namespace
@@ -54,7 +51,7 @@ void TzoExtendResizeLine::Paint() {
 TzoGPResizeLine::TzoGPResizeLine(TComponent* AOwner)
     : TzoBaseDragResize(AOwner),
       FLineStartPos{Left(), Top()},
-      FLineEndPos{Wrap(std::int64_t{Left()} + Width()), Wrap(std::int64_t{Top()} + Height())} {}
+      FLineEndPos{WrapToInteger(std::int64_t{Left()} + Width()), WrapToInteger(std::int64_t{Top()} + Height())} {}
 
 TzoGPResizeLine::~TzoGPResizeLine() {
   FGPPath.reset();
@@ -89,7 +86,7 @@ Integer TzoGPResizeLine::CrossThickness(bool AArrowTest) const {
   const std::int64_t b = PlusThree(TruncToInt64(static_cast<double>(FPenWidth) * static_cast<double>(FArrowWidth)));
   const bool arrowed = FStartArrow || FEndArrow;
   const std::int64_t thickness = (AArrowTest && !arrowed) ? a : std::max(a, b);
-  return Wrap(thickness);
+  return WrapToInteger(thickness);
 }
 
 void TzoGPResizeLine::ApplyThickness(Integer AThickness) {
@@ -172,8 +169,8 @@ void TzoGPResizeLine::SetLineStartPos(TPoint AValue) {
   if (AValue == FLineStartPos) return;
   FLineStartPos = AValue;
   FLineType = ltNormal;
-  if (FLineEndPos.X == 0) FLineEndPos.X = Wrap(std::int64_t{FLineStartPos.X} + Width());
-  if (FLineEndPos.Y == 0) FLineEndPos.Y = Wrap(std::int64_t{FLineStartPos.Y} + Height());
+  if (FLineEndPos.X == 0) FLineEndPos.X = WrapToInteger(std::int64_t{FLineStartPos.X} + Width());
+  if (FLineEndPos.Y == 0) FLineEndPos.Y = WrapToInteger(std::int64_t{FLineStartPos.Y} + Height());
   SetBounds(FLineStartPos.X, FLineStartPos.Y, AbsDifference(FLineEndPos.X, FLineStartPos.X),
             AbsDifference(FLineEndPos.Y, FLineStartPos.Y));
 }
@@ -183,8 +180,8 @@ void TzoGPResizeLine::SetLineEndPos(TPoint AValue) {
   FLineType = ltNormal;  // before the no-change test: rewriting the end point still resets it
   if (AValue == FLineEndPos) return;
   FLineEndPos = AValue;
-  if (FLineStartPos.X == 0) FLineStartPos.X = Wrap(std::int64_t{FLineEndPos.X} - Width());
-  if (FLineStartPos.Y == 0) FLineStartPos.Y = Wrap(std::int64_t{FLineEndPos.Y} - Height());
+  if (FLineStartPos.X == 0) FLineStartPos.X = WrapToInteger(std::int64_t{FLineEndPos.X} - Width());
+  if (FLineStartPos.Y == 0) FLineStartPos.Y = WrapToInteger(std::int64_t{FLineEndPos.Y} - Height());
   SetBounds(FLineStartPos.X, FLineStartPos.Y, AbsDifference(FLineEndPos.X, FLineStartPos.X),
             AbsDifference(FLineEndPos.Y, FLineStartPos.Y));
 }

@@ -12,8 +12,6 @@
 
 namespace {
 
-Integer Wrap(std::int64_t AValue) { return static_cast<Integer>(static_cast<std::uint32_t>(AValue)); }
-
 // FCanDrawFlag is off for the duration of an off-screen rendering, also if a step raises.
 class TCanDrawOff {
  public:
@@ -75,9 +73,9 @@ void TzoGPResizeLine::DrawRoutine(TCanvas* ACanvas, TGPBitmap* AGPBitmap, Intege
 // margins), on the canvas when one is given, else into the bitmap (which may be nullptr: then
 // only the extension control moves and pen and path are replaced).
 void TzoGPResizeLine::DirectDraw(TCanvas* ACanvas, TGPBitmap* AGPBitmap) {
-  FExtendCtrl->SetBounds(Wrap(std::int64_t{Left()} - FExtendHorz), Wrap(std::int64_t{Top()} - FExtendVert),
-                         Wrap(std::int64_t{Width()} + 2 * std::int64_t{FExtendHorz}),
-                         Wrap(std::int64_t{Height()} + 2 * std::int64_t{FExtendVert}));
+  FExtendCtrl->SetBounds(WrapToInteger(std::int64_t{Left()} - FExtendHorz), WrapToInteger(std::int64_t{Top()} - FExtendVert),
+                         WrapToInteger(std::int64_t{Width()} + 2 * std::int64_t{FExtendHorz}),
+                         WrapToInteger(std::int64_t{Height()} + 2 * std::int64_t{FExtendVert}));
 
   FGPPath.reset();
   FGPPen.reset();
@@ -102,8 +100,8 @@ void TzoGPResizeLine::DirectDraw(TCanvas* ACanvas, TGPBitmap* AGPBitmap) {
   if (FLineStartPos.Y > FLineEndPos.Y) std::swap(t, b);
   if (FLineType == ltHorz) t = b = static_cast<Integer>((std::int64_t{t} + b) / 2);
   if (FLineType == ltVert) l = r = static_cast<Integer>((std::int64_t{l} + r) / 2);
-  FGPPath->AddLine(Wrap(std::int64_t{l} + FExtendHorz), Wrap(std::int64_t{t} + FExtendVert),
-                   Wrap(std::int64_t{r} + FExtendHorz), Wrap(std::int64_t{b} + FExtendVert));
+  FGPPath->AddLine(WrapToInteger(std::int64_t{l} + FExtendHorz), WrapToInteger(std::int64_t{t} + FExtendVert),
+                   WrapToInteger(std::int64_t{r} + FExtendHorz), WrapToInteger(std::int64_t{b} + FExtendVert));
 
   if (AntiAliasing()) graphics->SetSmoothingMode(SmoothingModeAntiAlias);
   graphics->DrawPath(FGPPen.get(), FGPPath.get());
@@ -199,10 +197,10 @@ TRect TzoGPResizeLine::ExtendRect() {
     TGPGraphics graphics(Canvas().Handle());
     region.GetBounds(bounds, &graphics);
     // Read after the drawing, which has moved the extension control to the current bounds.
-    result.Left = Wrap(std::int64_t{FExtendCtrl->Left()} + bounds.X);
-    result.Top = Wrap(std::int64_t{FExtendCtrl->Top()} + bounds.Y);
-    result.Right = Wrap(std::int64_t{result.Left} + bounds.Width);
-    result.Bottom = Wrap(std::int64_t{result.Top} + bounds.Height);
+    result.Left = WrapToInteger(std::int64_t{FExtendCtrl->Left()} + bounds.X);
+    result.Top = WrapToInteger(std::int64_t{FExtendCtrl->Top()} + bounds.Y);
+    result.Right = WrapToInteger(std::int64_t{result.Left} + bounds.Width);
+    result.Bottom = WrapToInteger(std::int64_t{result.Top} + bounds.Height);
   }
   return result;
 }
@@ -214,8 +212,8 @@ Integer TzoGPResizeLine::GetExtendValue(int AIndex) {
     case 1: return r.Top;
     case 2: return r.Right;
     case 3: return r.Bottom;
-    case 4: return Wrap(std::int64_t{r.Right} - r.Left);
-    case 5: return Wrap(std::int64_t{r.Bottom} - r.Top);
+    case 4: return WrapToInteger(std::int64_t{r.Right} - r.Left);
+    case 5: return WrapToInteger(std::int64_t{r.Bottom} - r.Top);
     default: return 0;
   }
 }

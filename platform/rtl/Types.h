@@ -34,9 +34,10 @@ inline TRect Rect(Integer ALeft, Integer ATop, Integer ARight, Integer ABottom) 
 }
 // Sums that may pass the 32-bit range wrap, as the component arithmetic does, instead of
 // being undefined.
-inline Integer WrappingAdd(Integer A, Integer B) {
-  return static_cast<Integer>(static_cast<std::uint32_t>(A) + static_cast<std::uint32_t>(B));
+inline Integer WrapToInteger(std::int64_t AValue) {
+  return static_cast<Integer>(static_cast<std::uint32_t>(AValue));
 }
+inline Integer WrappingAdd(Integer A, Integer B) { return WrapToInteger(std::int64_t{A} + B); }
 inline TRect TRect::Offset(Integer DX, Integer DY) const {
   return {WrappingAdd(Left, DX), WrappingAdd(Top, DY), WrappingAdd(Right, DX), WrappingAdd(Bottom, DY)};
 }

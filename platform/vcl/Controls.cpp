@@ -116,11 +116,10 @@ void TControl::Resize() {
 void TControl::ScaleBy(Integer M, Integer D) {
   if (M == D || D == 0) return;
   const Integer L = FLeft, T = FTop;
-  auto far = [](Integer a, Integer b) { return static_cast<Integer>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b)); };
   // The difference of two scaled edges can leave Integer too: it wraps like the sum.
-  auto span = [](Integer a, Integer b) { return static_cast<Integer>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b)); };
-  const Integer w = span(MulDiv(far(L, FWidth), M, D), MulDiv(L, M, D));
-  const Integer h = span(MulDiv(far(T, FHeight), M, D), MulDiv(T, M, D));
+  auto span = [](Integer a, Integer b) { return WrapToInteger(std::int64_t{a} - b); };
+  const Integer w = span(MulDiv(WrappingAdd(L, FWidth), M, D), MulDiv(L, M, D));
+  const Integer h = span(MulDiv(WrappingAdd(T, FHeight), M, D), MulDiv(T, M, D));
   SetBounds(MulDiv(L, M, D), MulDiv(T, M, D), w, h);
   SetBounds(L, T, FWidth, FHeight);
 }

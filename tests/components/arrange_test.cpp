@@ -73,8 +73,24 @@ class Courier : public TWinControl {
   }
 };
 
+struct Box {
+  Integer Left, Top, Width, Height;
+  bool Selected = true;
+  bool Visible = true;
+};
+
 class ArrangeFixture : public SurfaceFixture {
  protected:
+  // Places the boxes as elements, then gives each its selection and visibility.
+  Elements PlaceBoxes(const std::vector<Box>& ABoxes) {
+    Elements elements;
+    for (const Box& b : ABoxes) elements.push_back(AddElement(b.Left, b.Top, b.Width, b.Height));
+    for (size_t i = 0; i < ABoxes.size(); ++i) {
+      elements[i]->SetSelected(ABoxes[i].Selected);
+      elements[i]->SetVisible(ABoxes[i].Visible);
+    }
+    return elements;
+  }
   Elements AddElements(int ACount) {
     Elements elements;
     for (int i = 0; i < ACount; ++i) elements.push_back(AddElement(i * 30, i * 10, 20, 20));
@@ -238,11 +254,6 @@ TEST_F(ArrangeFixture, LineExtensionControlKeepsItsPlace) {
 
 // ---- alignment ------------------------------------------------------------------------------
 
-struct Box {
-  Integer Left, Top, Width, Height;
-  bool Selected = true;
-  bool Visible = true;
-};
 
 struct AlignCase {
   std::string Name;
@@ -256,12 +267,7 @@ class ArrangeAlign : public ArrangeFixture, public ::testing::WithParamInterface
 
 TEST_P(ArrangeAlign, MovesSelectedVisibleElements) {
   const AlignCase& c = GetParam();
-  Elements elements;
-  for (const Box& b : c.Boxes) elements.push_back(AddElement(b.Left, b.Top, b.Width, b.Height));
-  for (size_t i = 0; i < c.Boxes.size(); ++i) {
-    elements[i]->SetSelected(c.Boxes[i].Selected);
-    elements[i]->SetVisible(c.Boxes[i].Visible);
-  }
+  const Elements elements = PlaceBoxes(c.Boxes);
 
   Surface->AlignSelectedCtrls(c.Type);
 
@@ -423,12 +429,7 @@ class ArrangeCascade : public ArrangeFixture, public ::testing::WithParamInterfa
 
 TEST_P(ArrangeCascade, StepsFromTheOrigin) {
   const CascadeCase& c = GetParam();
-  Elements elements;
-  for (const Box& b : c.Boxes) elements.push_back(AddElement(b.Left, b.Top, b.Width, b.Height));
-  for (size_t i = 0; i < c.Boxes.size(); ++i) {
-    elements[i]->SetSelected(c.Boxes[i].Selected);
-    elements[i]->SetVisible(c.Boxes[i].Visible);
-  }
+  const Elements elements = PlaceBoxes(c.Boxes);
   const std::vector<TControl*> stacking = Stacking(Surface);
 
   Surface->CascadeSelectedCtrls(c.Distance);

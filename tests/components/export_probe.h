@@ -47,21 +47,14 @@ class ExportFixture : public SurfaceFixture {
  protected:
   // Placed on the surface, registered (and so the only selected element), then deselected.
   TProbeElement* AddProbe(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight, ARGB AColor) {
-    auto* element = new TProbeElement(Form, AColor);
-    element->SetParent(Surface);
-    element->SetBounds(ALeft, ATop, AWidth, AHeight);
-    Pump();
+    auto* element = Place<TProbeElement>(ALeft, ATop, AWidth, AHeight, AColor);
     element->SetSelected(false);
     return element;
   }
 
   // A selected line running from its top-left to its bottom-right corner, drawn once.
   TzoGPResizeLine* AddLine(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
-    auto* line = new TzoGPResizeLine(Form);
-    line->SetParent(Surface);
-    line->SetBounds(ALeft, ATop, AWidth, AHeight);
-    Pump();
-    return line;
+    return Place<TzoGPResizeLine>(ALeft, ATop, AWidth, AHeight);
   }
 
   static ARGB Pixel(const TGPBitmap& ABitmap, Integer X, Integer Y) {

@@ -48,11 +48,7 @@ class LineRender : public SurfaceFixture {
     Pump();
   }
   TzoGPResizeLine* PlacedLine(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
-    auto* line = new TzoGPResizeLine(Form);
-    line->SetParent(Surface);
-    line->SetBounds(ALeft, ATop, AWidth, AHeight);
-    Pump();
-    return line;
+    return Place<TzoGPResizeLine>(ALeft, ATop, AWidth, AHeight);
   }
   // Hides the selection marks so that only the line shows, and repaints.
   void ShowLinesOnly() {

@@ -2,6 +2,8 @@
 // A shown form with one design surface filling it, on a fresh headless window system.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "support/HeadlessFixture.h"
 #include "zoContainerPanel.h"
 
@@ -15,13 +17,18 @@ class SurfaceFixture : public HeadlessFixture {
     Pump();
   }
 
-  // A base element owned by the form, placed on the surface and registered.
-  TzoBaseDragResize* AddElement(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
-    auto* element = new TzoBaseDragResize(Form);
+  // An element owned by the form, placed on the surface and registered (so the only selected
+  // one); further constructor arguments follow the owner.
+  template <typename TElement = TzoBaseDragResize, typename... TArgs>
+  TElement* Place(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight, TArgs&&... AArgs) {
+    auto* element = new TElement(Form, std::forward<TArgs>(AArgs)...);
     element->SetParent(Surface);
     element->SetBounds(ALeft, ATop, AWidth, AHeight);
     Pump();
     return element;
+  }
+  TzoBaseDragResize* AddElement(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+    return Place(ALeft, ATop, AWidth, AHeight);
   }
 
   // Surface client coordinates to the window's client coordinates (the surface fills it).
