@@ -2,6 +2,8 @@
 
 #include <memory>
 
+namespace zo::demo {
+
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
@@ -103,3 +105,5 @@ void TForm1::Button2Click(TObject* Sender) {
   bitmap->SetHandle(handle);
   Image1->Picture().Bitmap().Assign(bitmap.get());
 }
+
+}  // namespace zo::demo

@@ -1,11 +1,13 @@
 #pragma once
 // The demo's main form: a tool bar with the two commands, an image panel on the right and a
 // splitter between them.
-#include "vcl/ExtCtrls.h"
-#include "vcl/Forms.h"
-#include "vcl/StdCtrls.h"
-#include "zoContainerPanel.h"
-#include "zoGPResizeLine.h"
+#include <zo/vcl/ExtCtrls.h>
+#include <zo/vcl/Forms.h>
+#include <zo/vcl/StdCtrls.h>
+#include <zo/components/zoContainerPanel.h>
+#include <zo/components/zoGPResizeLine.h>
+
+namespace zo::demo {
 
 class TForm1 : public TForm {
   // Published: the layout's components, and the handlers it binds by name.
@@ -32,3 +34,5 @@ class TForm1 : public TForm {
 };
 
 extern TForm1* Form1;
+
+}  // namespace zo::demo

@@ -5,11 +5,14 @@
 #include <memory>
 #include <string>
 
+#include <zo/backend/HeadlessWindowSystem.h>
+#include <zo/backend/SdlWindowSystem.h>
+#include <zo/gdiplus/GdiPlus.h>
+#include <zo/vcl/Forms.h>
 #include "Unit1.h"
-#include "backend/HeadlessWindowSystem.h"
-#include "backend/SdlWindowSystem.h"
-#include "gdiplus/GdiPlus.h"
-#include "vcl/Forms.h"
+
+using namespace zo;
+using namespace zo::demo;
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include "gdiplus/GdiPlusInternal.h"
 #include "RatioReporter.h"
 
+using namespace zo;
+
 namespace {
 
 std::unique_ptr<TGPBitmap> DrawLine(Integer ASize) {

@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "backend/HeadlessWindowSystem.h"
-#include "vcl/Forms.h"
-#include "zoContainerPanel.h"
-#include "zoGPResizeLine.h"
+#include <zo/backend/HeadlessWindowSystem.h>
+#include <zo/components/zoContainerPanel.h>
+#include <zo/components/zoGPResizeLine.h>
+#include <zo/vcl/Forms.h>
 #include "RatioReporter.h"
+
+using namespace zo;
 
 namespace {
 

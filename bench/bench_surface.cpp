@@ -5,10 +5,12 @@
 
 #include <memory>
 
-#include "backend/HeadlessWindowSystem.h"
-#include "vcl/Forms.h"
+#include <zo/backend/HeadlessWindowSystem.h>
+#include <zo/components/zoContainerPanel.h>
+#include <zo/vcl/Forms.h>
 #include "RatioReporter.h"
-#include "zoContainerPanel.h"
+
+using namespace zo;
 
 namespace {
 

@@ -1,7 +1,9 @@
-#include "zoBaseDragResize.h"
+#include <zo/components/zoBaseDragResize.h>
 
-#include "vcl/Forms.h"
+#include <zo/vcl/Forms.h>
 #include "zoGrabHandles.h"
+
+namespace zo {
 
 namespace {
 
@@ -419,3 +421,5 @@ void TzoBaseDragResize::DrawRoutine(TCanvas* ACanvas, TGPBitmap* AGPBitmap, Inte
   FDrawHeight = flipY ? Negated(Height()) : Height();
   FDrawRect = Rect(FDrawLeft, FDrawTop, FDrawLeft + FDrawWidth, FDrawTop + FDrawHeight);
 }
+
+}  // namespace zo

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <limits>
 
-#include "rtl/Windows.h"
-#include "vcl/Forms.h"
-#include "zoContainerPanel.h"
-#include "zoGPResizeLine.h"
+#include <zo/rtl/Windows.h>
+#include <zo/vcl/Forms.h>
+#include <zo/components/zoContainerPanel.h>
+#include <zo/components/zoGPResizeLine.h>
+
+namespace zo {
 
 namespace {
 
@@ -226,3 +228,5 @@ void TzoContainerPanel::ScaleElements(int AFirstIndex) {
   }
   FZoomBeforeValue = FZoomCurrensValue;
 }
+
+}  // namespace zo

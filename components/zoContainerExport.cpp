@@ -9,9 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "rtl/SysUtils.h"
-#include "zoContainerPanel.h"
-#include "zoGPResizeLine.h"
+#include <zo/rtl/SysUtils.h>
+#include <zo/components/zoContainerPanel.h>
+#include <zo/components/zoGPResizeLine.h>
+
+namespace zo {
 
 namespace {
 
@@ -116,3 +118,5 @@ void TzoContainerPanel::BitmapFromSelectedCtrls(TBitmap* ABitmap) {
   loaded.SetAlphaFormat(ABitmap->AlphaFormat());
   ABitmap->Assign(&loaded);
 }
+
+}  // namespace zo

@@ -1,9 +1,11 @@
-#include "zoContainerPanel.h"
+#include <zo/components/zoContainerPanel.h>
 
 #include <algorithm>
 #include <limits>
 
-#include "zoGPResizeLine.h"
+#include <zo/components/zoGPResizeLine.h>
+
+namespace zo {
 
 namespace {
 
@@ -37,3 +39,5 @@ TPoint TzoContainerPanel::LocatedCtrlsRange() {
   }
   return p;
 }
+
+}  // namespace zo

@@ -18,8 +18,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "vcl/Forms.h"
-#include "zoContainerPanel.h"
+#include <zo/vcl/Forms.h>
+#include <zo/components/zoContainerPanel.h>
+
+namespace zo {
 
 namespace {
 
@@ -274,3 +276,5 @@ void TzoContainerPanel::NudgeSelectedCtrls(Integer ALeft, Integer ATop, Integer 
     element->SetBounds(newLeft, newTop, newWidth, newHeight);
   }
 }
+
+}  // namespace zo

@@ -1,5 +1,7 @@
 // Painting of the surface: the panel face, then the tiled texture when it is switched on.
-#include "zoContainerPanel.h"
+#include <zo/components/zoContainerPanel.h>
+
+namespace zo {
 
 namespace {
 
@@ -35,3 +37,5 @@ void TzoContainerPanel::Paint() {
   tiles.Canvas().FillRect(tiles.Canvas().ClipRect());
   canvas.Draw(left, top, &tiles);
 }
+
+}  // namespace zo

@@ -1,6 +1,8 @@
-#include "zoContainerPanel.h"
+#include <zo/components/zoContainerPanel.h>
 
-#include "rtl/SysUtils.h"
+#include <zo/rtl/SysUtils.h>
+
+namespace zo {
 
 TzoContainerPanel* LastContainerPanel = nullptr;
 
@@ -176,3 +178,5 @@ bool TzoContainerPanel::PtInResizeCtrl(Integer X, Integer Y, TzoBaseDragResize* 
   const long long left = ACtrl->Left(), top = ACtrl->Top();
   return left <= X && X <= left + ACtrl->Width() && top <= Y && Y <= top + ACtrl->Height();
 }
+
+}  // namespace zo

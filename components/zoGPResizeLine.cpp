@@ -1,11 +1,13 @@
 // The line element: construction, parenting, properties, end points and the cross thickness.
 // Its drawing and extended bounds are in zoGPResizeLineDraw.cpp.
-#include "zoGPResizeLine.h"
+#include <zo/components/zoGPResizeLine.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+
+namespace zo {
 
 namespace {
 
@@ -185,3 +187,5 @@ void TzoGPResizeLine::SetLineEndPos(TPoint AValue) {
   SetBounds(FLineStartPos.X, FLineStartPos.Y, AbsDifference(FLineEndPos.X, FLineStartPos.X),
             AbsDifference(FLineEndPos.Y, FLineStartPos.Y));
 }
+
+}  // namespace zo

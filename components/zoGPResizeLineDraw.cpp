@@ -8,7 +8,9 @@
 #include <memory>
 #include <utility>
 
-#include "zoGPResizeLine.h"
+#include <zo/components/zoGPResizeLine.h>
+
+namespace zo {
 
 namespace {
 
@@ -217,3 +219,5 @@ Integer TzoGPResizeLine::GetExtendValue(int AIndex) {
     default: return 0;
   }
 }
+
+}  // namespace zo

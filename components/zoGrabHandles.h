@@ -4,7 +4,9 @@
 // element is mirrored by a drag across the opposite edge.
 #include <array>
 
-#include "vcl/Controls.h"
+#include <zo/vcl/Controls.h>
+
+namespace zo {
 
 enum class TGrabAnchor { Start, Middle, End };
 enum class TGrabKind { Corner, SideEdge, TopBottomEdge };  // offered by GrabCornerOnly / HorzOnly / VertOnly
@@ -28,3 +30,5 @@ inline constexpr std::array<TGrabHandleSpec, 8> GrabHandleTable = {{
     {TGrabAnchor::Start,  TGrabAnchor::End,    crSizeNESW, true,  false, false, true,  TGrabKind::Corner,        4, 0},  // 6
     {TGrabAnchor::Start,  TGrabAnchor::Middle, crSizeWE,   true,  false, false, false, TGrabKind::SideEdge,      3, 7},  // 7
 }};
+
+}  // namespace zo

@@ -1,14 +1,14 @@
-#include "backend/HeadlessWindowSystem.h"
+#include <zo/backend/HeadlessWindowSystem.h>
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "rtl/SysUtils.h"
-#include "rtl/Windows.h"
+#include <zo/rtl/SysUtils.h>
+#include <zo/rtl/Windows.h>
 
-namespace backend {
+namespace zo::backend {
 
 namespace {
 
@@ -221,4 +221,4 @@ bool HeadlessWindowSystem::SaveScreenshot(const std::string& APath) const {
   return Ok;
 }
 
-}  // namespace backend
+}  // namespace zo::backend

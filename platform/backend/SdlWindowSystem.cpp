@@ -1,4 +1,4 @@
-#include "backend/SdlWindowSystem.h"
+#include <zo/backend/SdlWindowSystem.h>
 
 #include <SDL.h>
 
@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
+#include <zo/rtl/SysUtils.h>
+#include <zo/rtl/Windows.h>
 #include "backend/X11CaptionButtons.h"
-#include "rtl/SysUtils.h"
-#include "rtl/Windows.h"
 
-namespace backend {
+namespace zo::backend {
 
 namespace {
 
@@ -391,4 +391,4 @@ void SdlWindowSystem::ShowMessageBox(const std::string& ATitle, const std::strin
 
 std::unique_ptr<IWindowSystem> CreateSdlWindowSystem() { return std::make_unique<SdlWindowSystem>(); }
 
-}  // namespace backend
+}  // namespace zo::backend

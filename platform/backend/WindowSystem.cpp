@@ -1,10 +1,10 @@
-#include "backend/WindowSystem.h"
+#include <zo/backend/WindowSystem.h>
 
 #include <string>
 
-#include "rtl/SysUtils.h"
+#include <zo/rtl/SysUtils.h>
 
-namespace backend {
+namespace zo::backend {
 
 CursorShape CursorShapeOf(CursorId ACursor) {
   switch (ACursor) {
@@ -33,4 +33,4 @@ void CheckClientSize(Integer AWidth, Integer AHeight) {
                     std::to_string(MaxClientSize));
 }
 
-}  // namespace backend
+}  // namespace zo::backend

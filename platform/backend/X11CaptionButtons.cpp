@@ -7,7 +7,7 @@
 #include <X11/Xlib.h>
 #endif
 
-namespace backend {
+namespace zo::backend {
 
 #if defined(ZO_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
 
@@ -50,4 +50,4 @@ void ApplyCaptionButtons(SDL_Window*, bool, bool) {}
 
 #endif
 
-}  // namespace backend
+}  // namespace zo::backend

@@ -3,8 +3,8 @@
 // window-manager hints most window managers honour. Does nothing on other video drivers.
 struct SDL_Window;
 
-namespace backend {
+namespace zo::backend {
 
 void ApplyCaptionButtons(SDL_Window* AWindow, bool AMinimizeBox, bool AMaximizeBox);
 
-}  // namespace backend
+}  // namespace zo::backend

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "gdiplus/GdiPlus.h"
+#include <zo/gdiplus/GdiPlus.h>
+
+namespace zo {
 
 namespace {
 
@@ -136,3 +138,5 @@ Status TGPRegion::GetBounds(TGPRect& rect, const TGPGraphics* g) const {
                  static_cast<Integer>(FRight - FLeft), static_cast<Integer>(FBottom - FTop));
   return Ok;
 }
+
+}  // namespace zo

@@ -1,8 +1,10 @@
 // The image encoders and TGPImage::Save.
 #include <array>
 
+#include <zo/rtl/BmpCodec.h>
 #include "gdiplus/GdiPlusInternal.h"
-#include "rtl/BmpCodec.h"
+
+namespace zo {
 
 namespace {
 
@@ -106,3 +108,5 @@ Status TGPImage::Save(const std::string& fileName, const CLSID& encoder, const v
   }
   return InvalidParameter;
 }
+
+}  // namespace zo

@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <zo/rtl/GdiObjects.h>
 #include "gdiplus/GdiPlusInternal.h"
-#include "rtl/GdiObjects.h"
+
+namespace zo {
 
 struct TGPGraphicsData {
   cairo_t* Context = nullptr;
@@ -288,3 +290,5 @@ Status TGPGraphics::DrawImage(const TGPImage* image, const TGPRect& dest, Intege
   cairo_restore(cr);
   return StatusFromCairo(cairo_status(cr));
 }
+
+}  // namespace zo

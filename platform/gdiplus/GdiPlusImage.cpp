@@ -2,8 +2,10 @@
 #include <atomic>
 #include <cstring>
 
+#include <zo/rtl/GdiObjects.h>
 #include "gdiplus/GdiPlusInternal.h"
-#include "rtl/GdiObjects.h"
+
+namespace zo {
 
 cairo_surface_t* NewImageSurface(long long width, long long height, Status& status) {
   if (!IsSaneBitmapSize(width, height)) {
@@ -205,3 +207,5 @@ Status TGPBitmap::GetPixel(Integer x, Integer y, ARGB& color) const {
   color = Unpremultiply(*SurfacePixel(FData->Surface, x, y));
   return Ok;
 }
+
+}  // namespace zo

@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "gdiplus/GdiPlus.h"
+#include <zo/gdiplus/GdiPlus.h>
+
+namespace zo {
 
 // An image's pixels: an ARGB32 surface (premultiplied, B, G, R, A in memory) and its lock state.
 // Shared by the image and the graphics objects drawing on it. While locked, the locked rectangle
@@ -85,3 +87,5 @@ inline std::uint32_t* SurfacePixel(cairo_surface_t* surface, int x, int y) {
               static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface);
   return reinterpret_cast<std::uint32_t*>(row) + x;
 }
+
+}  // namespace zo

@@ -1,6 +1,6 @@
 // BMP files: reading through stb_image after our own checks of signature, size and length;
 // writing 32-bit files with a BITMAPV4 header whose alpha mask keeps the alpha channel.
-#include "BmpCodec.h"
+#include <zo/rtl/BmpCodec.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <random>
 
-#include "SysUtils.h"
+#include <zo/rtl/SysUtils.h>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -29,6 +29,8 @@
 #define STBI_NO_HDR
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
+
+namespace zo {
 
 namespace {
 
@@ -282,3 +284,5 @@ bool WriteFileAtomically(const std::string& APath, const std::vector<std::uint8_
   }
   return true;
 }
+
+}  // namespace zo

@@ -1,10 +1,12 @@
-#include "SysUtils.h"
+#include <zo/rtl/SysUtils.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+
+namespace zo {
 
 EArgumentOutOfRangeException EArgumentOutOfRangeException::ForIndex(long long AIndex, long long ACount) {
   return EArgumentOutOfRangeException("Argument out of range: index " + std::to_string(AIndex) +
@@ -39,3 +41,5 @@ std::string IncludeTrailingPathDelimiter(const std::string& APath) {
 }
 
 bool DeleteFile(const std::string& AFileName) { return ::unlink(AFileName.c_str()) == 0; }
+
+}  // namespace zo

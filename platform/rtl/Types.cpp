@@ -1,4 +1,6 @@
-#include "Types.h"
+#include <zo/rtl/Types.h>
+
+namespace zo {
 
 TColor ColorToRGB(TColor AColor) {
   if ((AColor & clSystemColor) != clSystemColor) return AColor & 0xFFFFFF;
@@ -16,3 +18,5 @@ TColor ColorToRGB(TColor AColor) {
     default: return 0x000000;
   }
 }
+
+}  // namespace zo

@@ -1,10 +1,12 @@
-#include "Windows.h"
+#include <zo/rtl/Windows.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <limits>
 #include <thread>
+
+namespace zo {
 
 Integer MulDiv(Integer a, Integer b, Integer c) {
   if (c == 0) return -1;
@@ -51,3 +53,5 @@ BOOL GetWindowRect(HWND Wnd, TRect& ScreenRect) {
   auto& get = WindowsServices().GetWindowRect;
   return get && get(Wnd, ScreenRect) ? 1 : 0;
 }
+
+}  // namespace zo

@@ -2,8 +2,10 @@
 // Cairo access for the control library's implementation files.
 #include <cairo.h>
 
-#include "rtl/GdiObjects.h"
-#include "vcl/Graphics.h"
+#include <zo/rtl/GdiObjects.h>
+#include <zo/vcl/Graphics.h>
+
+namespace zo {
 
 // A Cairo context on the device context, translated to its origin and clipped to its clip.
 // Returns nullptr when the clip is empty. The caller destroys it.
@@ -15,3 +17,5 @@ cairo_surface_t* BitmapSurface(const TBitmap& ABitmap);
 
 // Straight 0xAARRGGBB of a premultiplied ARGB32 pixel.
 ARGB UnpremultipliedPixel(cairo_surface_t* ASurface, Integer X, Integer Y);
+
+}  // namespace zo

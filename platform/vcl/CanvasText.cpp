@@ -5,6 +5,8 @@
 
 #include "vcl/CanvasInternal.h"
 
+namespace zo {
+
 namespace {
 
 // Face names the forms use, and the installed faces with their metrics.
@@ -92,3 +94,5 @@ void TCanvas::TextRect(const TRect& ARect, const std::string& AText, bool ACente
   cairo_destroy(cr);
   Touched(ARect);
 }
+
+}  // namespace zo

@@ -1,6 +1,8 @@
-#include "vcl/Classes.h"
+#include <zo/vcl/Classes.h>
 
 #include <algorithm>
+
+namespace zo {
 
 TComponent::TComponent(TComponent* AOwner) {
   if (AOwner) AOwner->InsertComponent(this);
@@ -44,3 +46,5 @@ std::weak_ptr<void> TComponent::LifeToken() {
   if (!FLifeToken) FLifeToken = std::make_shared<char>(0);
   return FLifeToken;
 }
+
+}  // namespace zo

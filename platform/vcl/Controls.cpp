@@ -1,9 +1,11 @@
-#include "vcl/Controls.h"
+#include <zo/vcl/Controls.h>
 
 #include <algorithm>
 
+#include <zo/vcl/Forms.h>
 #include "vcl/CanvasInternal.h"
-#include "vcl/Forms.h"
+
+namespace zo {
 
 namespace {
 
@@ -511,3 +513,5 @@ void TCustomControl::PaintWindow() {
   WindowCanvas().Font().Assign(Font());
   Paint();
 }
+
+}  // namespace zo

@@ -1,6 +1,8 @@
-#include "vcl/ExtCtrls.h"
+#include <zo/vcl/ExtCtrls.h>
 
 #include <algorithm>
+
+namespace zo {
 
 namespace {
 
@@ -230,3 +232,5 @@ TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) {
 void TImage::Paint() {
   if (TGraphic* graphic = FPicture.Graphic()) Canvas().Draw(0, 0, graphic);
 }
+
+}  // namespace zo

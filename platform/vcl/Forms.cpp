@@ -1,10 +1,12 @@
-#include "vcl/Forms.h"
+#include <zo/vcl/Forms.h>
 
 #include <algorithm>
 
-#include "backend/HeadlessWindowSystem.h"
+#include <zo/backend/HeadlessWindowSystem.h>
+#include <zo/vcl/Menus.h>
 #include "vcl/CanvasInternal.h"
-#include "vcl/Menus.h"
+
+namespace zo {
 
 struct TFormBackBuffer {
   cairo_surface_t* Surface = nullptr;
@@ -529,3 +531,5 @@ void TScreen::SetCursor(TCursor AValue) {
 
 Integer TScreen::Width() const { return Application->WindowSystem().ScreenWidth(); }
 Integer TScreen::Height() const { return Application->WindowSystem().ScreenHeight(); }
+
+}  // namespace zo

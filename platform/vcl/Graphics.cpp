@@ -1,11 +1,13 @@
-#include "vcl/Graphics.h"
+#include <zo/vcl/Graphics.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "rtl/BmpCodec.h"
+#include <zo/rtl/BmpCodec.h>
 #include "vcl/CanvasInternal.h"
+
+namespace zo {
 
 // ---- fonts, pens, brushes -------------------------------------------------------------------
 
@@ -404,3 +406,5 @@ void TPicture::Assign(const TBitmap* ASource) {
 void TPicture::Changed() {
   if (OnChange) OnChange();
 }
+
+}  // namespace zo

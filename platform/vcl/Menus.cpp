@@ -1,10 +1,12 @@
-#include "vcl/Menus.h"
+#include <zo/vcl/Menus.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "vcl/Forms.h"
+#include <zo/vcl/Forms.h>
 #include "vcl/PopupMenuWindow.h"
+
+namespace zo {
 
 namespace {
 
@@ -255,3 +257,5 @@ void TPopupMenuWindow::Paint() {
     canvas.TextRect({r.Left + TextIndent, r.Top + TextTop, r.Right, r.Bottom}, Displayed(item->Caption()), false);
   }
 }
+
+}  // namespace zo

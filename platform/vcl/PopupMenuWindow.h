@@ -3,8 +3,10 @@
 // other control, so that it takes all input while open; it paints only the menu box.
 #include <vector>
 
-#include "vcl/Controls.h"
-#include "vcl/Menus.h"
+#include <zo/vcl/Controls.h>
+#include <zo/vcl/Menus.h>
+
+namespace zo {
 
 class TPopupMenuWindow : public TCustomControl {
  public:
@@ -49,3 +51,5 @@ class TPopupMenuWindow : public TCustomControl {
   int FHighlight = -1;
   bool FPressed = false;
 };
+
+}  // namespace zo

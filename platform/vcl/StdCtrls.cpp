@@ -1,4 +1,6 @@
-#include "vcl/StdCtrls.h"
+#include <zo/vcl/StdCtrls.h>
+
+namespace zo {
 
 namespace {
 
@@ -90,3 +92,5 @@ void TButton::Paint() {
     canvas.Pen().SetStyle(psSolid);
   }
 }
+
+}  // namespace zo

@@ -5,6 +5,9 @@
 
 #include "support/MainFormFixture.h"
 
+using namespace zo;
+using namespace zo::demo;
+
 namespace {
 
 constexpr TPoint Generate{45, 15};     // "生成"

@@ -7,6 +7,9 @@
 
 #include "support/MainFormFixture.h"
 
+using namespace zo;
+using namespace zo::demo;
+
 namespace {
 
 class MainFormLayout : public MainFormFixture {

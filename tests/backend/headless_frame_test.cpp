@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "backend/HeadlessWindowSystem.h"
-#include "rtl/SysUtils.h"
+#include <zo/backend/HeadlessWindowSystem.h>
+#include <zo/rtl/SysUtils.h>
+
+using namespace zo;
 
 using namespace backend;
 

@@ -3,9 +3,11 @@
 
 #include <vector>
 
-#include "backend/HeadlessWindowSystem.h"
-#include "rtl/SysUtils.h"
-#include "rtl/Windows.h"
+#include <zo/backend/HeadlessWindowSystem.h>
+#include <zo/rtl/SysUtils.h>
+#include <zo/rtl/Windows.h>
+
+using namespace zo;
 
 using namespace backend;
 

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "backend/SdlWindowSystem.h"
-#include "rtl/SysUtils.h"
+#include <zo/backend/SdlWindowSystem.h>
+#include <zo/rtl/SysUtils.h>
+
+using namespace zo;
 
 using namespace backend;
 

@@ -1,8 +1,10 @@
 // What the backends share: cursor shapes and the window size check.
 #include <gtest/gtest.h>
 
-#include "backend/WindowSystem.h"
-#include "rtl/SysUtils.h"
+#include <zo/backend/WindowSystem.h>
+#include <zo/rtl/SysUtils.h>
+
+using namespace zo;
 
 using namespace backend;
 

@@ -4,6 +4,8 @@
 
 #include "support/SurfaceFixture.h"
 
+using namespace zo;
+
 namespace {
 
 using backend::Modifiers;

@@ -13,9 +13,11 @@
 #include <stdexcept>
 #include <string>
 
+#include <zo/rtl/SysUtils.h>
 #include "export_probe.h"
-#include "rtl/SysUtils.h"
 #include "rtl/TempDir.h"
+
+using namespace zo;
 
 namespace {
 

@@ -8,6 +8,8 @@
 
 #include "export_probe.h"
 
+using namespace zo;
+
 namespace {
 
 constexpr ARGB Red = 0xFFFF0000;

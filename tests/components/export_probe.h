@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <zo/components/zoGPResizeLine.h>
 #include "support/SurfaceFixture.h"
-#include "zoGPResizeLine.h"
+
+namespace zo {
 
 // Fills its whole rectangle with one colour when drawn into a GDI+ bitmap.
 class TProbeElement : public TzoBaseDragResize {
@@ -86,3 +88,5 @@ class TScopedEnv {
   std::string FName;
   std::optional<std::string> FSaved;
 };
+
+}  // namespace zo

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <zo/components/zoGPResizeLine.h>
 #include "support/SurfaceFixture.h"
-#include "zoGPResizeLine.h"
+
+using namespace zo;
 
 namespace {
 

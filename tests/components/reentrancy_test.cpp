@@ -6,6 +6,8 @@
 
 #include "support/SurfaceFixture.h"
 
+using namespace zo;
+
 namespace {
 
 constexpr UINT WM_RUN = WM_APP + 50;

@@ -4,8 +4,10 @@
 
 #include <vector>
 
+#include <zo/vcl/ExtCtrls.h>
 #include "support/SurfaceFixture.h"
-#include "vcl/ExtCtrls.h"
+
+using namespace zo;
 
 namespace {
 

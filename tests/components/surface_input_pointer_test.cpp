@@ -4,8 +4,10 @@
 
 #include <vector>
 
+#include <zo/components/zoGPResizeLine.h>
 #include "support/SurfaceFixture.h"
-#include "zoGPResizeLine.h"
+
+using namespace zo;
 
 namespace {
 

@@ -2,9 +2,11 @@
 // only on some element's bounds.
 #include <gtest/gtest.h>
 
+#include <zo/vcl/Menus.h>
 #include "support/SurfaceFixture.h"
-#include "vcl/Menus.h"
 #include "vcl/PopupMenuWindow.h"
+
+using namespace zo;
 
 namespace {
 

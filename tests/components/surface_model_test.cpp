@@ -7,6 +7,8 @@
 
 #include "support/SurfaceFixture.h"
 
+using namespace zo;
+
 namespace {
 
 int gDestroyed = 0;

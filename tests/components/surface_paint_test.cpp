@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <zo/components/zoContainerPanel.h>
 #include "rtl/TempDir.h"
 #include "support/HeadlessFixture.h"
-#include "zoContainerPanel.h"
+
+using namespace zo;
 
 namespace {
 

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "rtl/SysUtils.h"
+#include <zo/components/zoGPResizeLine.h>
+#include <zo/rtl/SysUtils.h>
 #include "support/SurfaceFixture.h"
-#include "zoGPResizeLine.h"
+
+using namespace zo;
 
 namespace {
 

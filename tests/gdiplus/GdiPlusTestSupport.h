@@ -2,7 +2,9 @@
 // Pixel probes for drawing-layer tests.
 #include <gtest/gtest.h>
 
-#include "gdiplus/GdiPlus.h"
+#include <zo/gdiplus/GdiPlus.h>
+
+namespace zo {
 
 inline int AlphaAt(const TGPBitmap& ABitmap, int X, int Y) {
   ARGB color = 0;
@@ -49,3 +51,5 @@ inline Status StrokeLine(TGPBitmap& ATarget, const TGPPen& APen, Single X1, Sing
   path.AddLine(X1, Y1, X2, Y2);
   return graphics.DrawPath(&APen, &path);
 }
+
+}  // namespace zo

@@ -4,9 +4,11 @@
 
 #include <memory>
 
+#include <zo/rtl/GdiObjects.h>
 #include "gdiplus/GdiPlusInternal.h"
 #include "gdiplus/GdiPlusTestSupport.h"
-#include "rtl/GdiObjects.h"
+
+using namespace zo;
 
 namespace {
 

@@ -5,9 +5,11 @@
 
 #include <filesystem>
 
+#include <zo/rtl/BmpCodec.h>
 #include "gdiplus/GdiPlusTestSupport.h"
-#include "rtl/BmpCodec.h"
 #include "rtl/TempDir.h"
+
+using namespace zo;
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include "gdiplus/GdiPlusTestSupport.h"
 
+using namespace zo;
+
 namespace {
 
 constexpr ARGB Black = 0xFF000000;

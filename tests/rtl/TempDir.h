@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace zo {
+
 class TTempDir {
  public:
   TTempDir() {
@@ -35,3 +37,5 @@ class TTempDir {
  private:
   std::string FPath;
 };
+
+}  // namespace zo

@@ -6,9 +6,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "rtl/BmpCodec.h"
-#include "rtl/SysUtils.h"
+#include <zo/rtl/BmpCodec.h>
+#include <zo/rtl/SysUtils.h>
 #include "rtl/TempDir.h"
+
+using namespace zo;
 
 namespace {
 

@@ -3,7 +3,9 @@
 
 #include <filesystem>
 
-#include "rtl/SysUtils.h"
+#include <zo/rtl/SysUtils.h>
+
+using namespace zo;
 
 namespace {
 

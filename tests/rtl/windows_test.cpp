@@ -3,7 +3,9 @@
 
 #include <limits>
 
-#include "rtl/Windows.h"
+#include <zo/rtl/Windows.h>
+
+using namespace zo;
 
 namespace {
 

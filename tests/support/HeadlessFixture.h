@@ -4,8 +4,10 @@
 
 #include <memory>
 
-#include "backend/HeadlessWindowSystem.h"
-#include "vcl/Forms.h"
+#include <zo/backend/HeadlessWindowSystem.h>
+#include <zo/vcl/Forms.h>
+
+namespace zo {
 
 class HeadlessFixture : public ::testing::Test {
  protected:
@@ -28,3 +30,5 @@ class HeadlessFixture : public ::testing::Test {
   backend::HeadlessWindowSystem* Display = nullptr;
   TForm* Form = nullptr;
 };
+
+}  // namespace zo

@@ -5,8 +5,10 @@
 
 #include <memory>
 
+#include <zo/backend/HeadlessWindowSystem.h>
 #include "Unit1.h"
-#include "backend/HeadlessWindowSystem.h"
+
+namespace zo::demo {
 
 class MainFormFixture : public ::testing::Test {
  protected:
@@ -27,3 +29,5 @@ class MainFormFixture : public ::testing::Test {
 
   backend::HeadlessWindowSystem* Display = nullptr;
 };
+
+}  // namespace zo::demo

@@ -4,8 +4,10 @@
 
 #include <utility>
 
+#include <zo/components/zoContainerPanel.h>
 #include "support/HeadlessFixture.h"
-#include "zoContainerPanel.h"
+
+namespace zo {
 
 class SurfaceFixture : public HeadlessFixture {
  protected:
@@ -36,3 +38,5 @@ class SurfaceFixture : public HeadlessFixture {
 
   TzoContainerPanel* Surface = nullptr;
 };
+
+}  // namespace zo

@@ -5,8 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include <zo/vcl/StdCtrls.h>
 #include "support/HeadlessFixture.h"
-#include "vcl/StdCtrls.h"
+
+using namespace zo;
 
 namespace {
 

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <zo/vcl/ExtCtrls.h>
 #include "support/HeadlessFixture.h"
-#include "vcl/ExtCtrls.h"
+
+using namespace zo;
 
 namespace {
 

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <zo/vcl/Menus.h>
+#include <zo/vcl/StdCtrls.h>
 #include "support/HeadlessFixture.h"
-#include "vcl/Menus.h"
 #include "vcl/PopupMenuWindow.h"
-#include "vcl/StdCtrls.h"
+
+using namespace zo;
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include "support/HeadlessFixture.h"
 
+using namespace zo;
+
 namespace {
 
 struct Received {

@@ -4,6 +4,8 @@
 
 #include "support/HeadlessFixture.h"
 
+using namespace zo;
+
 namespace {
 
 class Layout : public HeadlessFixture {};

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "vcl/Classes.h"
+#include <zo/vcl/Classes.h>
+
+using namespace zo;
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include "support/HeadlessFixture.h"
 
+using namespace zo;
+
 namespace {
 
 constexpr UINT WM_TEST = WM_APP + 1;

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace zo {
+
 class Exception : public std::runtime_error {
  public:
   explicit Exception(const std::string& AMessage) : std::runtime_error(AMessage) {}
@@ -36,3 +38,5 @@ bool FileExists(const std::string& AFileName, bool AFollowLink = true);
 std::string GetEnvironmentVariable(const std::string& AName);
 std::string IncludeTrailingPathDelimiter(const std::string& APath);
 bool DeleteFile(const std::string& AFileName);
+
+}  // namespace zo

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "backend/WindowSystem.h"
-#include "vcl/Controls.h"
+#include <zo/backend/WindowSystem.h>
+#include <zo/vcl/Controls.h>
+
+namespace zo {
 
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
@@ -200,3 +202,5 @@ class TScreen : public TObject {
 
 extern TApplication* Application;
 extern TScreen* Screen;
+
+}  // namespace zo

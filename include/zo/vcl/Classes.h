@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "rtl/SysUtils.h"
-#include "rtl/Types.h"
+#include <zo/rtl/SysUtils.h>
+#include <zo/rtl/Types.h>
+
+namespace zo {
 
 class TObject {
  public:
@@ -194,3 +196,5 @@ class TList : public TObject {
   }
   std::vector<T> FItems;
 };
+
+}  // namespace zo

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "vcl/Controls.h"
+#include <zo/vcl/Controls.h>
+
+namespace zo {
 
 class TMenuItem : public TComponent {
  public:
@@ -61,3 +63,5 @@ class TPopupMenu : public TComponent {
   TPopupMenuWindow* FWindow = nullptr;
   friend class TPopupMenuWindow;
 };
+
+}  // namespace zo

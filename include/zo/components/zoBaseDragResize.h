@@ -2,10 +2,12 @@
 // The element base class of the design surface, its grab handles and its rubber band.
 #include <array>
 
-#include "gdiplus/GdiPlus.h"
-#include "vcl/Controls.h"
-#include "vcl/ExtCtrls.h"
-#include "vcl/Menus.h"
+#include <zo/gdiplus/GdiPlus.h>
+#include <zo/vcl/Controls.h>
+#include <zo/vcl/ExtCtrls.h>
+#include <zo/vcl/Menus.h>
+
+namespace zo {
 
 // Posted by an element to its parent's window at its first parenting; wParam is the element.
 constexpr UINT WM_ADDCTRL = WM_APP + 10;
@@ -143,3 +145,5 @@ class TzoBaseDragResize : public TGraphicControl {
   bool FForwardedPress = false;  // the press being handled came from a grab handle
   bool FPainting = false;        // inside this element's Paint
 };
+
+}  // namespace zo

@@ -2,8 +2,10 @@
 // The design surface and its ordered, owning list of elements.
 #include <string>
 
-#include "vcl/ExtCtrls.h"
-#include "zoBaseDragResize.h"
+#include <zo/vcl/ExtCtrls.h>
+#include <zo/components/zoBaseDragResize.h>
+
+namespace zo {
 
 class TzoContainerPanel;
 
@@ -112,3 +114,5 @@ class TzoContainerPanel : public TCustomPanel {
   Integer FZoomCurrensValue = 100;
   Integer FZoomValue = 100;
 };
+
+}  // namespace zo

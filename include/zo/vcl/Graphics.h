@@ -4,8 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "rtl/Windows.h"
-#include "vcl/Classes.h"
+#include <zo/rtl/Windows.h>
+#include <zo/vcl/Classes.h>
+
+namespace zo {
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
@@ -213,3 +215,5 @@ class TPicture : public TObject {
   void Changed();
   std::unique_ptr<TBitmap> FBitmap;
 };
+
+}  // namespace zo

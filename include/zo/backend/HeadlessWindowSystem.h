@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "backend/WindowSystem.h"
+#include <zo/backend/WindowSystem.h>
 
-namespace backend {
+namespace zo::backend {
 
 class HeadlessWindowSystem : public IWindowSystem {
  public:
@@ -86,4 +86,4 @@ class HeadlessWindowSystem : public IWindowSystem {
   Modifiers FHeldKeys;
 };
 
-}  // namespace backend
+}  // namespace zo::backend

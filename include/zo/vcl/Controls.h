@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "vcl/Classes.h"
-#include "vcl/Graphics.h"
-#include "vcl/Messages.h"
+#include <zo/vcl/Classes.h>
+#include <zo/vcl/Graphics.h>
+#include <zo/vcl/Messages.h>
+
+namespace zo {
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
@@ -292,3 +294,5 @@ TCustomForm* GetParentForm(const TControl* AControl, bool ATopForm = true);
 // The control that receives the pointer's moves and release, or nullptr.
 TControl* GetCaptureControl();
 void SetCaptureControl(TControl* AControl);
+
+}  // namespace zo

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "rtl/Types.h"
-#include "rtl/Windows.h"
+#include <zo/rtl/Types.h>
+#include <zo/rtl/Windows.h>
+
+namespace zo {
 
 enum Status {
   Ok = 0,
@@ -80,7 +82,7 @@ struct TBitmapData {
   UINT Width = 0;
   UINT Height = 0;
   Integer Stride = 0;
-  ::PixelFormat PixelFormat = 0;
+  zo::PixelFormat PixelFormat = 0;
   void* Scan0 = nullptr;
   std::uintptr_t Reserved = 0;
 };
@@ -320,3 +322,5 @@ class TGPRegion {
   bool FEmpty = true;
   long long FLeft = 0, FTop = 0, FRight = 0, FBottom = 0;
 };
+
+}  // namespace zo

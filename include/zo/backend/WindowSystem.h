@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "rtl/Types.h"
+#include <zo/rtl/Types.h>
 
-namespace backend {
+namespace zo::backend {
 
 enum class EventKind { MouseDown, MouseMove, MouseUp, KeyDown, KeyUp, Resize, Close, Expose };
 enum class MouseButton { Left, Right, Middle };
@@ -95,4 +95,4 @@ class IWindowSystem {
   virtual void ShowMessageBox(const std::string& ATitle, const std::string& AText) = 0;
 };
 
-}  // namespace backend
+}  // namespace zo::backend

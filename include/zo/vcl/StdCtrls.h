@@ -1,6 +1,8 @@
 #pragma once
 // Standard controls: the push button.
-#include "vcl/Controls.h"
+#include <zo/vcl/Controls.h>
+
+namespace zo {
 
 // A push button. It clicks on a left press and release inside it, on Enter, and on the release
 // of Space; a press takes the focus.
@@ -33,3 +35,5 @@ class TButton : public TCustomControl {
   bool FMouseInside = false;
   bool FSpaceDown = false;
 };
+
+}  // namespace zo

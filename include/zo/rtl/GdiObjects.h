@@ -3,7 +3,9 @@
 // Only their implementation files include this header; public headers see opaque types.
 #include <cairo.h>
 
-#include "Windows.h"
+#include <zo/rtl/Windows.h>
+
+namespace zo {
 
 // A canvas's drawing target: a Cairo image surface (ARGB32, premultiplied), the device position
 // of the canvas's logical (0, 0), and the clip rectangle in device coordinates.
@@ -29,3 +31,5 @@ inline bool IsSaneBitmapSize(long long AWidth, long long AHeight) {
   return AWidth > 0 && AHeight > 0 && AWidth <= 65535 && AHeight <= 65535 &&
          AWidth * AHeight <= MaxBitmapPixels;
 }
+
+}  // namespace zo

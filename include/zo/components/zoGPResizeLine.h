@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "zoBaseDragResize.h"
+#include <zo/components/zoBaseDragResize.h>
+
+namespace zo {
 
 enum TzoLineType : std::uint8_t { ltNormal, ltHorz, ltVert };
 
@@ -104,3 +106,5 @@ class TzoGPResizeLine : public TzoBaseDragResize {
   bool FEndArrow = false;
   bool FCanDrawFlag = true;
 };
+
+}  // namespace zo

@@ -2,12 +2,12 @@
 // The real window of the demo, on SDL2 with a software window surface.
 #include <memory>
 
-#include "backend/WindowSystem.h"
+#include <zo/backend/WindowSystem.h>
 
-namespace backend {
+namespace zo::backend {
 
 // Creates the SDL2 window system. Throws Exception with one clear line when no display is
 // available (saying how to run the demo instead).
 std::unique_ptr<IWindowSystem> CreateSdlWindowSystem();
 
-}  // namespace backend
+}  // namespace zo::backend

@@ -1,6 +1,8 @@
 #pragma once
 // Messages sent to controls and the numbers of the control library's own messages.
-#include "rtl/Windows.h"
+#include <zo/rtl/Windows.h>
+
+namespace zo {
 
 struct TMessage {
   UINT Msg = 0;
@@ -29,3 +31,5 @@ inline LPARAM PointToLParam(TPoint P) {
 inline TPoint LParamToPoint(LPARAM L) {
   return {static_cast<std::int16_t>(L & 0xFFFF), static_cast<std::int16_t>((L >> 16) & 0xFFFF)};
 }
+
+}  // namespace zo

@@ -1,6 +1,8 @@
 #pragma once
 // Extra controls: panels, shapes, splitters and image boxes.
-#include "vcl/Controls.h"
+#include <zo/vcl/Controls.h>
+
+namespace zo {
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 
@@ -122,3 +124,5 @@ class TImage : public TGraphicControl {
   bool FCenter = false;
   bool FTransparent = false;
 };
+
+}  // namespace zo

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace zo {
+
 struct TPixelImage {
   int Width = 0;
   int Height = 0;
@@ -22,3 +24,5 @@ TPixelImage ReadBmp(const std::string& APath);
 // Writes ABytes to APath atomically as WriteBmp32 does; shared by the file encoders.
 bool WriteFileAtomically(const std::string& APath, const std::vector<std::uint8_t>& ABytes,
                          std::string& AError);
+
+}  // namespace zo

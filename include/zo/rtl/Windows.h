@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "Types.h"
+#include <zo/rtl/Types.h>
+
+namespace zo {
 
 using UINT = std::uint32_t;
 using WPARAM = std::uintptr_t;
@@ -54,3 +56,5 @@ struct TWindowsServices {
   std::function<bool(HWND, TRect&)> GetWindowRect;
 };
 TWindowsServices& WindowsServices();
+
+}  // namespace zo

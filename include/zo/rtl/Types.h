@@ -2,6 +2,8 @@
 // Basic value types shared by every layer: 32-bit rectangles, points and colours.
 #include <cstdint>
 
+namespace zo {
+
 using Integer = std::int32_t;
 using Cardinal = std::uint32_t;
 using Single = float;
@@ -70,3 +72,5 @@ constexpr TColor clMenuText = clSystemColor | 7;
 
 // Resolves a system colour constant to its 0x00BBGGRR value.
 TColor ColorToRGB(TColor AColor);
+
+}  // namespace zo
