@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+namespace zo {
+
 using TRatioPairs = std::vector<std::pair<std::string, std::string>>;
 
 class TRatioReporter : public benchmark::ConsoleReporter {
@@ -43,3 +45,5 @@ inline int RunWithRatios(int argc, char** argv, TRatioPairs APairs) {
   benchmark::Shutdown();
   return 0;
 }
+
+}  // namespace zo
