@@ -185,7 +185,9 @@ bool TzoGPResizeLine::GPRegionFromBitmap(TGPBitmap* ABitmap, TGPRegion* ARegion)
 
 // ---- extended bounds ------------------------------------------------------------------------
 
-TRect TzoGPResizeLine::ExtendRect() {
+TRect TzoGPResizeLine::ExtendRect() { return ReferenceExtendRect(); }
+
+TRect TzoGPResizeLine::ReferenceExtendRect() {
   TRect result{0, 0, 0, 0};
   if (!FExtendCtrl) return result;  // never placed: nothing to measure
   const std::unique_ptr<TGPBitmap> bitmap = NewOffscreenBitmap();

@@ -41,6 +41,9 @@ class TzoGPResizeLine : public TzoBaseDragResize {
   // The rectangle, in the parent's coordinates, of the pixels the line colours; computed by
   // rendering the line at each read.
   TRect ExtendRect();
+  // The same rectangle measured the slow, obvious way: the line rendered into a full off-screen
+  // bitmap of the extension control's size and every pixel scanned. Kept as an oracle.
+  TRect ReferenceExtendRect();
   // Indices 0 to 5: Left, Top, Right, Bottom, Width, Height of ExtendRect; others give 0.
   Integer GetExtendValue(int AIndex);
   Integer ExtendLeft() { return GetExtendValue(0); }
