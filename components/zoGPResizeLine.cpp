@@ -45,7 +45,7 @@ TzoExtendResizeLine::~TzoExtendResizeLine() {
 
 void TzoExtendResizeLine::Paint() {
   TGraphicControl::Paint();
-  if (FLineCtrl) FLineCtrl->DrawRoutine(&Canvas(), nullptr, 0, 0);
+  if (FLineCtrl) FLineCtrl->PaintExtension(Canvas());
 }
 
 // ---- construction and parenting -------------------------------------------------------------
@@ -67,6 +67,7 @@ void TzoGPResizeLine::SetParent(TWinControl* AParent) {
   if (!AParent || FExtendCtrl) return;
   FExtendCtrl = new TzoExtendResizeLine(this);
   FExtendCtrl->SetParent(Parent());
+  PlaceExtension();
   // Runs the message loop: the surface lists this line here, from the WM_ADDCTRL just posted.
   TzoBaseDragResize::BringToFront(FExtendCtrl);
 }
@@ -77,6 +78,12 @@ void TzoGPResizeLine::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Int
     if (FLineType != ltNormal) return;
   }
   TzoBaseDragResize::SetBounds(ALeft, ATop, AWidth, AHeight);
+  PlaceExtension();
+}
+
+void TzoGPResizeLine::Invalidate() {
+  TzoBaseDragResize::Invalidate();
+  PlaceExtension();
 }
 
 // ---- cross thickness ------------------------------------------------------------------------
@@ -99,9 +106,6 @@ void TzoGPResizeLine::ApplyThickness(Integer AThickness) {
   }
 }
 
-void TzoGPResizeLine::InvalidateExtension() {
-  if (FExtendCtrl) FExtendCtrl->Invalidate();
-}
 
 // ---- properties -----------------------------------------------------------------------------
 
@@ -109,20 +113,20 @@ void TzoGPResizeLine::SetPenWidth(Single AValue) {
   if (!(AValue >= 1.0f) || AValue == FPenWidth) return;  // also refuses NaN
   FPenWidth = AValue;
   ApplyThickness(CrossThickness(true));
-  InvalidateExtension();
+  PlaceExtension();
 }
 
 void TzoGPResizeLine::SetArrowWidth(Single AValue) {
   if (!(AValue >= 1.0f) || AValue == FArrowWidth) return;
   FArrowWidth = AValue;
   ApplyThickness(CrossThickness(false));
-  InvalidateExtension();
+  PlaceExtension();
 }
 
 void TzoGPResizeLine::SetArrowHeight(Single AValue) {
   if (!(AValue >= 0.0f) || AValue == FArrowHeight) return;
   FArrowHeight = AValue;
-  InvalidateExtension();
+  PlaceExtension();
 }
 
 void TzoGPResizeLine::SetArrow(int AIndex, bool AValue) {
@@ -130,13 +134,13 @@ void TzoGPResizeLine::SetArrow(int AIndex, bool AValue) {
   else if (AIndex == 1) FEndArrow = AValue;
   // Re-applied even when nothing changed.
   ApplyThickness(CrossThickness(true));
-  InvalidateExtension();
+  PlaceExtension();
 }
 
 void TzoGPResizeLine::SetPenColor(ARGB AValue) {
   if (AValue == FPenColor) return;
   FPenColor = AValue;
-  InvalidateExtension();
+  PlaceExtension();
 }
 
 void TzoGPResizeLine::SetLineType(TzoLineType AValue) {
@@ -157,7 +161,7 @@ void TzoGPResizeLine::SetLineType(TzoLineType AValue) {
       break;
   }
   Invalidate();
-  InvalidateExtension();
+  PlaceExtension();
 }
 
 // ---- end points -----------------------------------------------------------------------------

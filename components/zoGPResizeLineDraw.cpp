@@ -1,5 +1,6 @@
 // The line element's drawing: direct drawing with pen and arrow caps, the cropped copy for other
-// canvases and bitmaps, and the extended bounds found by rendering off-screen.
+// canvases and bitmaps, and the reference measure of the extended bounds: rendering off-screen
+// and scanning every pixel.
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -26,15 +27,6 @@ class TCanDrawOff {
   bool& FFlag;
 };
 
-// Zoom-scaled pen width, computed in double and stored as float; below 1 (or NaN) it is 1.
-Single ScaledPenWidth(Integer AZoomValue, Single APenWidth) {
-  const double w = static_cast<double>(AZoomValue) * static_cast<double>(APenWidth) / 100.0;
-  if (!(w >= 1.0)) return 1.0f;
-  // Beyond float's range it is infinite, which the pen refuses: it keeps its width of 1.
-  if (w > static_cast<double>(FLT_MAX)) return std::numeric_limits<Single>::infinity();
-  return static_cast<Single>(w);
-}
-
 }  // namespace
 
 // ---- DrawRoutine ----------------------------------------------------------------------------
@@ -45,8 +37,12 @@ void TzoGPResizeLine::DrawRoutine(TCanvas* ACanvas, TGPBitmap* AGPBitmap, Intege
   if (!FExtendCtrl) return;
 
   if (ACanvas) {
-    // The line's own canvas is never drawn on; the extension control's is.
-    if (ACanvas == &Canvas()) ACanvas = &FExtendCtrl->Canvas();
+    // The line's own canvas is never drawn on; the extension control's is. Within the line's
+    // paint the extension control paints it, in the same pass.
+    if (ACanvas == &Canvas()) {
+      if (FInOwnPaint) return;
+      ACanvas = &FExtendCtrl->Canvas();
+    }
     if (FCanDrawFlag && ACanvas != &FExtendCtrl->Canvas()) {
       // A foreign canvas gets the cropped copy, alpha-blended at the offsets.
       TBitmap bitmap;
@@ -58,14 +54,17 @@ void TzoGPResizeLine::DrawRoutine(TCanvas* ACanvas, TGPBitmap* AGPBitmap, Intege
       ACanvas->Draw(AOffsetX, AOffsetY, &bitmap);
       return;
     }
+    if (FCanDrawFlag) {
+      PlaceExtension();
+      PaintExtension(*ACanvas);
+      return;
+    }
     DirectDraw(ACanvas, nullptr);
     return;
   }
   if (FCanDrawFlag && AGPBitmap) {
     // A GDI+ bitmap gets the cropped copy, unscaled at the offsets.
-    std::unique_ptr<TGPImage> image(GPImageFromLine());
-    TGPGraphics graphics(AGPBitmap);
-    graphics.DrawImage(image.get(), AOffsetX, AOffsetY);
+    if (const TGPBitmap* pixels = Stroke().Pixels.get()) TGPGraphics(AGPBitmap).DrawImage(pixels, AOffsetX, AOffsetY);
     return;
   }
   DirectDraw(nullptr, AGPBitmap);
@@ -82,7 +81,7 @@ void TzoGPResizeLine::DirectDraw(TCanvas* ACanvas, TGPBitmap* AGPBitmap) {
   FGPPath.reset();
   FGPPen.reset();
   FGPPen = std::make_unique<TGPPen>(FPenColor, 1.0f);
-  FGPPen->SetWidth(ScaledPenWidth(ZoomValue(), FPenWidth));
+  FGPPen->SetWidth(ScaledPenWidth());
 
   const auto startCap = std::make_unique<TGPAdjustableArrowCap>(FArrowHeight, FArrowWidth, true);
   const auto endCap = std::make_unique<TGPAdjustableArrowCap>(FArrowHeight, FArrowWidth, true);
@@ -123,13 +122,10 @@ std::unique_ptr<TGPBitmap> TzoGPResizeLine::NewOffscreenBitmap() const {
                                      PixelFormat32bppARGB);
 }
 
+// The kept pixels are that cropped rendering already.
 TGPImage* TzoGPResizeLine::GPImageFromLine() {
-  std::unique_ptr<TGPBitmap> bitmap = NewOffscreenBitmap();
-  {
-    TCanDrawOff off(FCanDrawFlag);
-    DrawRoutine(nullptr, bitmap.get(), 0, 0);
-  }
-  return CroppedGPImage(bitmap.release());
+  const TGPBitmap* pixels = Stroke().Pixels.get();
+  return pixels ? pixels->Clone() : new TGPBitmap(0, 0);
 }
 
 TGPImage* TzoGPResizeLine::CroppedGPImage(TGPBitmap* ABitmap) {
@@ -185,7 +181,6 @@ bool TzoGPResizeLine::GPRegionFromBitmap(TGPBitmap* ABitmap, TGPRegion* ARegion)
 
 // ---- extended bounds ------------------------------------------------------------------------
 
-TRect TzoGPResizeLine::ExtendRect() { return ReferenceExtendRect(); }
 
 TRect TzoGPResizeLine::ReferenceExtendRect() {
   TRect result{0, 0, 0, 0};
@@ -207,19 +202,6 @@ TRect TzoGPResizeLine::ReferenceExtendRect() {
     result.Bottom = WrapToInteger(std::int64_t{result.Top} + bounds.Height);
   }
   return result;
-}
-
-Integer TzoGPResizeLine::GetExtendValue(int AIndex) {
-  const TRect r = ExtendRect();
-  switch (AIndex) {
-    case 0: return r.Left;
-    case 1: return r.Top;
-    case 2: return r.Right;
-    case 3: return r.Bottom;
-    case 4: return WrapToInteger(std::int64_t{r.Right} - r.Left);
-    case 5: return WrapToInteger(std::int64_t{r.Bottom} - r.Top);
-    default: return 0;
-  }
 }
 
 }  // namespace zo

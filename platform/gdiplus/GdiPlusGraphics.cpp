@@ -114,6 +114,20 @@ void AddFigure(const std::vector<TVec>& figure, const TGPCustomLineCap* startCap
   }
 }
 
+// What a stroke of the figures with a pen of this width and caps paints.
+template <typename TFigures>
+TStrokeShapes ShapesOf(const TFigures& figures, const TGPCustomLineCap* startCap, const TGPCustomLineCap* endCap,
+                       double penWidth) {
+  TStrokeShapes shapes;
+  for (const auto& figure : figures) {
+    std::vector<TVec> points;
+    points.reserve(figure.size());
+    for (const auto& p : figure) points.push_back({p.X, p.Y});
+    AddFigure(points, startCap, endCap, penWidth, shapes);
+  }
+  return shapes;
+}
+
 // Emits the polygon counter-clockwise (in device terms), so that all polygons of one fill have
 // the same orientation and unite under the winding rule.
 void AddPolygon(cairo_t* cr, const TPolyline& polygon) {
@@ -208,19 +222,37 @@ Status TGPGraphics::SetSmoothingMode(SmoothingMode smoothingMode) {
   return Ok;
 }
 
+Status TGPGraphicsPath::GetBounds(TGPRectF& bounds, const TGPPen* pen) const {
+  bounds = {};
+  if (!pen) return InvalidParameter;
+  if ((pen->GetColor() >> 24) == 0) return Ok;
+  const TStrokeShapes shapes = ShapesOf(FFigures, pen->FStartCap.get(), pen->FEndCap.get(), pen->GetWidth());
+  double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+  auto cover = [&](const std::vector<TPolyline>& AShapes, double AMargin) {
+    for (const TPolyline& shape : AShapes)
+      for (const TVec& p : shape) {
+        left = std::min(left, p.X - AMargin);
+        top = std::min(top, p.Y - AMargin);
+        right = std::max(right, p.X + AMargin);
+        bottom = std::max(bottom, p.Y + AMargin);
+      }
+  };
+  cover(shapes.Polygons, 0);
+  cover(shapes.Lines, 5.0 * pen->GetWidth());  // a mitred join reaches five pen widths out
+  if (!(left <= right && top <= bottom)) return Ok;
+  // Integer coordinates are pixel centres: a point at x lies half a pixel into pixel x.
+  bounds = {static_cast<Single>(left + 0.5), static_cast<Single>(top + 0.5), static_cast<Single>(right - left),
+            static_cast<Single>(bottom - top)};
+  return Ok;
+}
+
 Status TGPGraphics::DrawPath(const TGPPen* pen, const TGPGraphicsPath* path) {
   if (Status status = Usable(); status != Ok) return status;
   if (!pen || !path) return InvalidParameter;
   if ((pen->GetColor() >> 24) == 0) return Ok;
 
   const double width = pen->GetWidth();
-  TStrokeShapes shapes;
-  for (const auto& figure : path->FFigures) {
-    std::vector<TVec> points;
-    points.reserve(figure.size());
-    for (const auto& p : figure) points.push_back({p.X, p.Y});
-    AddFigure(points, pen->FStartCap.get(), pen->FEndCap.get(), width, shapes);
-  }
+  const TStrokeShapes shapes = ShapesOf(path->FFigures, pen->FStartCap.get(), pen->FEndCap.get(), width);
   if (shapes.Polygons.empty() && shapes.Lines.empty()) return Ok;
 
   cairo_t* cr = FData->Context;

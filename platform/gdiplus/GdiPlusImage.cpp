@@ -208,4 +208,63 @@ Status TGPBitmap::GetPixel(Integer x, Integer y, ARGB& color) const {
   return Ok;
 }
 
+// ---- opaque bounds --------------------------------------------------------------------------
+
+bool TGPBitmap::SizeSupported(long long width, long long height) {
+  constexpr long long CairoMaxSide = 32767;
+  return IsSaneBitmapSize(width, height) && width <= CairoMaxSide && height <= CairoMaxSide;
+}
+
+namespace {
+
+// Whether any pixel of [AFrom, ATo) in the row has alpha; two pixels at a time where it can.
+bool RowHasAlpha(const std::uint8_t* ARow, int AFrom, int ATo) {
+  constexpr std::uint64_t Alphas = 0xFF000000FF000000ull;  // bytes B, G, R, A per pixel
+  int x = AFrom;
+  for (; x + 2 <= ATo; x += 2) {
+    std::uint64_t pair;
+    std::memcpy(&pair, ARow + static_cast<std::ptrdiff_t>(x) * 4, sizeof pair);
+    if (pair & Alphas) return true;
+  }
+  return x < ATo && ARow[static_cast<std::ptrdiff_t>(x) * 4 + 3] != 0;
+}
+
+}  // namespace
+
+// Premultiplied or not, the alpha byte is the same, so the surface is read as it is. The top and
+// bottom rows are found first; each row between then only needs scanning up to the leftmost and
+// rightmost columns found so far.
+Status TGPBitmap::GetOpaqueBounds(TGPRect& bounds) const {
+  bounds = {};
+  if (Status status = Usable(); status != Ok) return status;
+  cairo_surface_t* surface = FData->Surface;
+  cairo_surface_flush(surface);
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const std::uint8_t* data = cairo_image_surface_get_data(surface);
+  auto row = [&](int y) { return data + static_cast<std::ptrdiff_t>(y) * stride; };
+  auto alpha = [&](int x, int y) { return row(y)[static_cast<std::ptrdiff_t>(x) * 4 + 3] != 0; };
+
+  int top = 0;
+  while (top < h && !RowHasAlpha(row(top), 0, w)) ++top;
+  if (top == h) return Ok;
+  int bottom = h - 1;
+  while (!RowHasAlpha(row(bottom), 0, w)) --bottom;
+  int left = w, right = 0;
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = 0; x < left; ++x)
+      if (alpha(x, y)) {
+        left = x;
+        break;
+      }
+    for (int x = w - 1; x >= right; --x)
+      if (alpha(x, y)) {
+        right = x + 1;
+        break;
+      }
+  }
+  bounds = TGPRect(left, top, right - left, bottom + 1 - top);
+  return Ok;
+}
+
 }  // namespace zo

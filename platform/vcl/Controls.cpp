@@ -98,12 +98,12 @@ void TControl::SendToBack() {
 void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   const bool resized = AWidth != FWidth || AHeight != FHeight;
-  InvalidateBounds(NormalizedBoundsRect());
+  InvalidateBounds(PaintedBoundsRect());
   FLeft = ALeft;
   FTop = ATop;
   FWidth = AWidth;
   FHeight = AHeight;
-  InvalidateBounds(NormalizedBoundsRect());
+  InvalidateBounds(PaintedBoundsRect());
   if (FParent && FAlign != alNone) FParent->Realign();
   if (resized) {
     BoundsResized();
@@ -130,6 +130,16 @@ TRect TControl::NormalizedBoundsRect() const {
   const long long r = static_cast<long long>(FLeft) + FWidth, b = static_cast<long long>(FTop) + FHeight;
   auto clamp = [](long long v) { return static_cast<Integer>(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); };
   return {std::min(FLeft, clamp(r)), std::min(FTop, clamp(b)), std::max(FLeft, clamp(r)), std::max(FTop, clamp(b))};
+}
+
+TRect TControl::PaintedBoundsRect() const {
+  const TRect p = PaintedRect();
+  auto clamp = [](long long v) { return static_cast<Integer>(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); };
+  const long long l = static_cast<long long>(FLeft) + std::min(p.Left, p.Right);
+  const long long t = static_cast<long long>(FTop) + std::min(p.Top, p.Bottom);
+  const long long r = static_cast<long long>(FLeft) + std::max(p.Left, p.Right);
+  const long long b = static_cast<long long>(FTop) + std::max(p.Top, p.Bottom);
+  return {clamp(l), clamp(t), clamp(r), clamp(b)};
 }
 
 TPoint TControl::FormOrigin() const {
@@ -267,7 +277,7 @@ void TControl::Invalidate() {
     form->InvalidateFormRect(form->ClientRect());
     return;
   }
-  InvalidateBounds(NormalizedBoundsRect());
+  InvalidateBounds(PaintedBoundsRect());
 }
 
 LRESULT TControl::Perform(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {

@@ -12,11 +12,13 @@ enum TzoLineType : std::uint8_t { ltNormal, ltHorz, ltVert };
 class TzoGPResizeLine;
 
 // Covers the line's bounds grown by its margins, never takes input, and is where the line is
-// drawn, so thick pens and arrowheads may reach beyond the line's own rectangle.
+// drawn, so thick pens and arrowheads may reach beyond the line's own rectangle. The line places
+// it whenever its geometry changes; it paints only the line's coloured box.
 class TzoExtendResizeLine : public TGraphicControl {
  public:
   explicit TzoExtendResizeLine(TComponent* AOwner);
   ~TzoExtendResizeLine() override;
+  TRect PaintedRect() const override { return FPaintedRect; }
 
  protected:
   void Paint() override;
@@ -27,6 +29,8 @@ class TzoExtendResizeLine : public TGraphicControl {
   // Cleared by the line's destructor; this control's destructor clears the line's reference,
   // since a parent that destroys its children may destroy this control first.
   TzoGPResizeLine* FLineCtrl;
+  TRect FPaintedRect;               // the line's coloured box, in this control's coordinates
+  unsigned FPaintedGeneration = 0;  // of the line's pixels last made visible here
 };
 
 class TzoGPResizeLine : public TzoBaseDragResize {
@@ -37,9 +41,12 @@ class TzoGPResizeLine : public TzoBaseDragResize {
   void SetParent(TWinControl* AParent) override;
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
   void DrawRoutine(TCanvas* ACanvas, TGPBitmap* AGPBitmap, Integer AOffsetX, Integer AOffsetY) override;
+  // Also re-places the extension control, so changes that only invalidate (zoom, smoothing) reach it.
+  void Invalidate() override;
 
-  // The rectangle, in the parent's coordinates, of the pixels the line colours; computed by
-  // rendering the line at each read.
+  // The rectangle, in the parent's coordinates, of the pixels the line colours. Measured once
+  // per change of what the stroke looks like and kept with the stroke's pixels; a move shifts it.
+  // (0, 0, 0, 0) for a line never placed, or one too large to render (see MaxStrokePixels).
   TRect ExtendRect();
   // The same rectangle measured the slow, obvious way: the line rendered into a full off-screen
   // bitmap of the extension control's size and every pixel scanned. Kept as an oracle.
@@ -79,10 +86,42 @@ class TzoGPResizeLine : public TzoBaseDragResize {
   const TGPGraphicsPath* GPPath() const { return FGPPath.get(); }
 
  protected:
+  void Paint() override;
+
   bool FGetFlag = false;
 
  private:
   friend class TzoExtendResizeLine;
+  // Everything the stroke's pixels depend on, in the extension control's coordinates, so a move
+  // of the line leaves it unchanged.
+  struct TStrokeKey {
+    Integer ExtWidth = 0, ExtHeight = 0;  // the off-screen extent; 0 where it does not fit
+    Integer X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+    Single Pen = 0, ArrowHeight = 0, ArrowWidth = 0;
+    ARGB Color = 0;
+    bool StartArrow = false, EndArrow = false, AntiAlias = false;
+    friend bool operator==(const TStrokeKey&, const TStrokeKey&) = default;
+  };
+  // The line's one rasterisation, kept until the key changes.
+  struct TStroke {
+    bool Valid = false;
+    TStrokeKey Key;
+    bool Measured = false;              // false: no off-screen extent, or beyond MaxStrokePixels
+    TRect Box;                          // the coloured box, extension control coordinates
+    std::unique_ptr<TGPBitmap> Pixels;  // premultiplied, exactly Box; nullptr when Box is empty
+    unsigned Generation = 0;
+  };
+  // A stroke whose box of reachable pixels is larger is neither measured nor drawn.
+  static constexpr long long MaxStrokePixels = 1LL << 25;
+
+  TStrokeKey CurrentStrokeKey() const;
+  const TStroke& Stroke();
+  void Rasterise(const TStrokeKey& AKey);
+  void ReplacePenAndPath(const TStrokeKey& AKey);
+  TRect ExtensionBounds() const;
+  void PlaceExtension();
+  void PaintExtension(TCanvas& ACanvas);
+  Single ScaledPenWidth() const;
   TGPImage* GPImageFromLine();
   TGPImage* CroppedGPImage(TGPBitmap* ABitmap);
   bool GPRegionFromBitmap(TGPBitmap* ABitmap, TGPRegion* ARegion);
@@ -91,7 +130,6 @@ class TzoGPResizeLine : public TzoBaseDragResize {
   std::unique_ptr<TGPBitmap> NewOffscreenBitmap() const;
   Integer CrossThickness(bool AArrowTest) const;
   void ApplyThickness(Integer AThickness);
-  void InvalidateExtension();
 
   Single FPenWidth = 3.0f;
   ARGB FPenColor = 0xFF000000;
@@ -108,6 +146,8 @@ class TzoGPResizeLine : public TzoBaseDragResize {
   bool FStartArrow = false;
   bool FEndArrow = false;
   bool FCanDrawFlag = true;
+  bool FInOwnPaint = false;
+  TStroke FStroke;
 };
 
 }  // namespace zo

@@ -69,6 +69,13 @@ inline TGPRect MakeRect(Integer X, Integer Y, Integer Width, Integer Height) {
   return {X, Y, Width, Height};
 }
 
+struct TGPRectF {
+  Single X = 0;
+  Single Y = 0;
+  Single Width = 0;
+  Single Height = 0;
+};
+
 struct TGPPoint {
   Integer X = 0;
   Integer Y = 0;
@@ -178,6 +185,11 @@ class TGPBitmap : public TGPImage {
   Status GetHBITMAP(ARGB background, HBITMAP& out) const;
   // The pixel as straight-alpha 0xAARRGGBB.
   Status GetPixel(Integer x, Integer y, ARGB& color) const;
+  // The smallest rectangle holding every pixel whose alpha is not 0; (0, 0, 0, 0) when there is
+  // none. Reads the pixels in place: no lock, no conversion, and it stops early where it can.
+  Status GetOpaqueBounds(TGPRect& bounds) const;
+  // Whether a bitmap of this size can be made at all (the platform's limits, not the memory).
+  static bool SizeSupported(long long width, long long height);
 
  private:
   friend class TGPImage;
@@ -236,6 +248,7 @@ class TGPPen {
 
  private:
   friend class TGPGraphics;
+  friend class TGPGraphicsPath;
   ARGB FColor;
   Single FWidth;
   std::unique_ptr<TGPCustomLineCap> FStartCap;
@@ -253,6 +266,9 @@ class TGPGraphicsPath {
   Status AddLine(Single x1, Single y1, Single x2, Single y2);  // non-finite: InvalidParameter
   Status StartFigure();
   Integer GetPointCount() const;
+  // With a pen: the rectangle, in pixel edges (pixel (x, y) spans x to x + 1), outside which a
+  // DrawPath of this path with the pen colours nothing. Empty (all 0) when it colours nothing.
+  Status GetBounds(TGPRectF& bounds, const TGPPen* pen) const;
 
  private:
   friend class TGPGraphics;

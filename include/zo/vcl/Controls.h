@@ -120,6 +120,8 @@ class TControl : public TComponent {
 
   // Marks the control's area for repainting.
   virtual void Invalidate();
+  // The part of the client area the control really paints; invalidation and culling use it.
+  virtual TRect PaintedRect() const { return ClientRect(); }
 
   // Messages.
   LRESULT Perform(UINT AMsg, WPARAM AWParam = 0, LPARAM ALParam = 0);
@@ -160,6 +162,8 @@ class TControl : public TComponent {
   // Called after the size changed, before OnResize.
   virtual void BoundsResized() {}
   void InvalidateBounds(const TRect& AParentRect);
+  // PaintedRect in the parent's coordinates, normalised and kept within the 32-bit range.
+  TRect PaintedBoundsRect() const;
   void BeginDestroy() { FComponentState.Include(csDestroying); }
   bool Destroying() const { return FComponentState.Contains(csDestroying); }
 
