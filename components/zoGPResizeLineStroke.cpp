@@ -96,6 +96,7 @@ void TzoGPResizeLine::Rasterise(const TStrokeKey& AKey) {
   FStroke.Key = AKey;
   FStroke.Measured = false;
   FStroke.Box = {};
+  FStroke.Reach = {};
   FStroke.Pixels.reset();
   ++FStroke.Generation;
   ReplacePenAndPath(AKey);
@@ -113,6 +114,7 @@ void TzoGPResizeLine::Rasterise(const TStrokeKey& AKey) {
   if (std::int64_t{right - left} * (bottom - top) > MaxStrokePixels) return;
   FStroke.Measured = true;
   if (right <= left || bottom <= top) return;
+  FStroke.Reach = Rect(left, top, right, bottom);
 
   auto canvas = std::make_unique<TGPBitmap>(right - left, bottom - top);
   {
@@ -177,7 +179,7 @@ void TzoGPResizeLine::PlaceExtension() {
   TzoExtendResizeLine& ext = *FExtendCtrl;
   const TRect bounds = ExtensionBounds();
   const TStroke& stroke = Stroke();
-  const TRect painted = stroke.Pixels ? stroke.Box : TRect{};
+  const TRect painted = PaintedBox(stroke);
   if (ext.FPaintedGeneration == stroke.Generation && ext.FPaintedRect == painted) {
     ext.SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
     return;
@@ -190,10 +192,24 @@ void TzoGPResizeLine::PlaceExtension() {
   ext.Invalidate();
 }
 
+// An opaque stroke's kept pixels composite over the background exactly as the stroke itself
+// would land; a translucent one's would not (8-bit premultiplied rounding at the faint fringe),
+// so it is stroked, and its fringe may touch any pixel within reach.
+TRect TzoGPResizeLine::PaintedBox(const TStroke& AStroke) {
+  if (!AStroke.Pixels) return {};
+  return Opaque(AStroke) ? AStroke.Box : AStroke.Reach;
+}
+
 void TzoGPResizeLine::PaintExtension(TCanvas& ACanvas) {
   const TStroke& stroke = Stroke();
   if (!stroke.Pixels) return;
-  TGPGraphics(ACanvas.Handle()).DrawImage(stroke.Pixels.get(), stroke.Box.Left, stroke.Box.Top);
+  TGPGraphics graphics(ACanvas.Handle());
+  if (Opaque(stroke)) {
+    graphics.DrawImage(stroke.Pixels.get(), stroke.Box.Left, stroke.Box.Top);
+    return;
+  }
+  if (stroke.Key.AntiAlias) graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+  graphics.DrawPath(FGPPen.get(), FGPPath.get());
 }
 
 // The extension control draws the line, in the same pass; the line's own paint only settles its

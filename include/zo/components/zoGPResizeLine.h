@@ -108,6 +108,7 @@ class TzoGPResizeLine : public TzoBaseDragResize {
     TStrokeKey Key;
     bool Measured = false;              // false: no off-screen extent, or beyond MaxStrokePixels
     TRect Box;                          // the coloured box, extension control coordinates
+    TRect Reach;                        // every pixel the stroke can touch, likewise
     std::unique_ptr<TGPBitmap> Pixels;  // premultiplied, exactly Box; nullptr when Box is empty
     unsigned Generation = 0;
   };
@@ -121,6 +122,8 @@ class TzoGPResizeLine : public TzoBaseDragResize {
   TRect ExtensionBounds() const;
   void PlaceExtension();
   void PaintExtension(TCanvas& ACanvas);
+  static bool Opaque(const TStroke& AStroke) { return (AStroke.Key.Color >> 24) == 0xFF; }
+  static TRect PaintedBox(const TStroke& AStroke);
   Single ScaledPenWidth() const;
   TGPImage* GPImageFromLine();
   TGPImage* CroppedGPImage(TGPBitmap* ABitmap);
