@@ -50,22 +50,22 @@ ours_ms() {
            .real_time * ({"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3}[.time_unit])' "$scenes/out.json"
 }
 
-# cell -> "our benchmark name pattern (N substituted)|peer mode|sizes"
+# cell -> "our benchmark name (@N: the size)|peer mode|sizes"
 declare -A cell_bench=(
-  [extent]="BM_ExtentWarm/N|extent|100 1000"
-  [export]="BM_Export/N|export|"
-  [nudge]="BM_ArrowNudge/N|groupmove|"
-  [groupdrag]="BM_GroupDrag/N|groupmove|"
-  [drag]="BM_Drag/N|drag|"
-  [fullview]="BM_FullView/N|fullview|"
-  [selectall]="BM_SelectAll/N|selectall|"
+  [extent]="BM_ExtentWarm/@N|extent|100 1000"
+  [export]="BM_Export/@N|export|"
+  [nudge]="BM_ArrowNudge/@N|groupmove|"
+  [groupdrag]="BM_GroupDrag/@N|groupmove|"
+  [drag]="BM_Drag/@N|drag|"
+  [fullview]="BM_FullView/@N|fullview|"
+  [selectall]="BM_SelectAll/@N|selectall|"
 )
 
 printf '%-12s %7s %12s %12s %9s\n' cell N "ours ms" "peer ms" "ours/peer"
 for cell in $CELLS; do
   IFS='|' read -r pattern mode sizes <<<"${cell_bench[$cell]}"
   for n in ${sizes:-$NS}; do
-    name=${pattern/N/$n}
+    name=${pattern/@N/$n}
     o=(); p=()
     for ((r = 0; r < ROUNDS; ++r)); do
       p+=("$(peer_ms "$mode" "$n")")

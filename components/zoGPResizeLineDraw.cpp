@@ -64,7 +64,7 @@ void TzoGPResizeLine::DrawRoutine(TCanvas* ACanvas, TGPBitmap* AGPBitmap, Intege
   }
   if (FCanDrawFlag && AGPBitmap) {
     // A GDI+ bitmap gets the cropped copy, unscaled at the offsets.
-    if (const TGPBitmap* pixels = Stroke().Pixels.get()) TGPGraphics(AGPBitmap).DrawImage(pixels, AOffsetX, AOffsetY);
+    if (const TGPBitmap* pixels = StrokePixels()) TGPGraphics(AGPBitmap).DrawImage(pixels, AOffsetX, AOffsetY);
     return;
   }
   DirectDraw(nullptr, AGPBitmap);
@@ -124,7 +124,7 @@ std::unique_ptr<TGPBitmap> TzoGPResizeLine::NewOffscreenBitmap() const {
 
 // The kept pixels are that cropped rendering already.
 TGPImage* TzoGPResizeLine::GPImageFromLine() {
-  const TGPBitmap* pixels = Stroke().Pixels.get();
+  const TGPBitmap* pixels = StrokePixels();
   return pixels ? pixels->Clone() : new TGPBitmap(0, 0);
 }
 

@@ -71,7 +71,7 @@ TzoGPResizeLine::TStrokeKey TzoGPResizeLine::CurrentStrokeKey() const {
 
 const TzoGPResizeLine::TStroke& TzoGPResizeLine::Stroke() {
   const TStrokeKey key = CurrentStrokeKey();
-  if (!FStroke.Valid || !(FStroke.Key == key)) Rasterise(key);
+  if (!FStroke.Valid || !(FStroke.Key == key)) Measure(key);
   return FStroke;
 }
 
@@ -88,10 +88,31 @@ void TzoGPResizeLine::ReplacePenAndPath(const TStrokeKey& AKey) {
   FGPPath->AddLine(AKey.X0, AKey.Y0, AKey.X1, AKey.Y1);
 }
 
-// Renders the stroke into a bitmap of the pixels its geometry can reach within the off-screen
-// extent, at a whole-pixel shift of where the reference draws it (so every pixel comes out the
-// same), and keeps the part that has colour.
-void TzoGPResizeLine::Rasterise(const TStrokeKey& AKey) {
+// The stroke rendered alone into a bitmap of just AArea (extension control coordinates), shifted
+// by whole pixels from where the reference draws it, so every pixel comes out the same.
+std::unique_ptr<TGPBitmap> TzoGPResizeLine::RenderArea(const TRect& AArea) const {
+  const TStrokeKey& key = FStroke.Key;
+  auto bitmap = std::make_unique<TGPBitmap>(AArea.Width(), AArea.Height());
+  TGPGraphicsPath shifted(FillModeAlternate);
+  shifted.AddLine(key.X0 - AArea.Left, key.Y0 - AArea.Top, key.X1 - AArea.Left, key.Y1 - AArea.Top);
+  TGPGraphics graphics(bitmap.get());
+  if (key.AntiAlias) graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+  graphics.DrawPath(FGPPen.get(), &shifted);
+  return bitmap;
+}
+
+// Where within AArea the stroke colours a pixel; empty when nowhere. Only ever a band of whole
+// rows of the reach: the rasteriser clips rows exactly, but folds what lies beyond a clipped
+// column into the pixels beside it.
+TRect TzoGPResizeLine::InkWithin(const TRect& AArea) const {
+  TGPRect ink;
+  if (RenderArea(AArea)->GetOpaqueBounds(ink) != Ok || ink.Width <= 0 || ink.Height <= 0) return {};
+  return Bounds(AArea.Left + ink.X, AArea.Top + ink.Y, ink.Width, ink.Height);
+}
+
+// The coloured box, found without rendering the whole stroke: the reach of its geometry bounds
+// it, and bands along each side of that reach are rendered, inwards, until one holds colour.
+void TzoGPResizeLine::Measure(const TStrokeKey& AKey) {
   FStroke.Valid = true;
   FStroke.Key = AKey;
   FStroke.Measured = false;
@@ -109,32 +130,43 @@ void TzoGPResizeLine::Rasterise(const TStrokeKey& AKey) {
     FStroke.Measured = true;  // colours nothing
     return;
   }
-  const Integer left = FloorWithin(reach.X, AKey.ExtWidth), right = CeilWithin(double(reach.X) + reach.Width, AKey.ExtWidth);
-  const Integer top = FloorWithin(reach.Y, AKey.ExtHeight), bottom = CeilWithin(double(reach.Y) + reach.Height, AKey.ExtHeight);
-  if (std::int64_t{right - left} * (bottom - top) > MaxStrokePixels) return;
+  const Integer l = FloorWithin(reach.X, AKey.ExtWidth), r = CeilWithin(double(reach.X) + reach.Width, AKey.ExtWidth);
+  const Integer t = FloorWithin(reach.Y, AKey.ExtHeight), b = CeilWithin(double(reach.Y) + reach.Height, AKey.ExtHeight);
+  if (std::int64_t{r - l} * (b - t) > MaxStrokePixels) return;
   FStroke.Measured = true;
-  if (right <= left || bottom <= top) return;
-  FStroke.Reach = Rect(left, top, right, bottom);
+  if (r <= l || b <= t) return;
+  FStroke.Reach = Rect(l, t, r, b);
 
-  auto canvas = std::make_unique<TGPBitmap>(right - left, bottom - top);
-  {
-    TGPGraphicsPath shifted(FillModeAlternate);
-    shifted.AddLine(AKey.X0 - left, AKey.Y0 - top, AKey.X1 - left, AKey.Y1 - top);
-    TGPGraphics graphics(canvas.get());
-    if (AKey.AntiAlias) graphics.SetSmoothingMode(SmoothingModeAntiAlias);
-    graphics.DrawPath(FGPPen.get(), &shifted);
+  // The top and bottom rows with colour, then every band between whose geometry could still
+  // reach beyond the columns found so far.
+  constexpr Integer Band = 8;
+  auto band = [&](Integer ATop, Integer ABottom) { return InkWithin(Rect(l, ATop, r, ABottom)); };
+  TRect box;
+  for (Integer y = t; y < b && box.IsEmpty(); y += Band) box = band(y, std::min(y + Band, b));
+  if (box.IsEmpty()) return;
+  for (Integer y = b; y > box.Bottom; y -= Band) {
+    const TRect ink = band(std::max(y - Band, box.Bottom), y);
+    if (ink.IsEmpty()) continue;
+    box = Rect(std::min(box.Left, ink.Left), box.Top, std::max(box.Right, ink.Right), ink.Bottom);
+    break;
   }
-  TGPRect ink;
-  if (canvas->GetOpaqueBounds(ink) != Ok || ink.Width <= 0 || ink.Height <= 0) return;
-  FStroke.Box = Bounds(left + ink.X, top + ink.Y, ink.Width, ink.Height);
-  if (ink == TGPRect(0, 0, right - left, bottom - top)) {
-    FStroke.Pixels = std::move(canvas);
-    return;
+  for (Integer y = box.Top; y < box.Bottom; y += Band) {
+    const Integer bottom = std::min(y + Band, box.Bottom);
+    TGPRectF part;
+    FGPPath->GetBounds(part, FGPPen.get(), y, bottom);
+    if (part.Width <= 0 && part.X == 0) continue;
+    if (FloorWithin(part.X, AKey.ExtWidth) >= box.Left && CeilWithin(double(part.X) + part.Width, AKey.ExtWidth) <= box.Right)
+      continue;
+    const TRect ink = band(y, bottom);
+    if (!ink.IsEmpty()) box = Rect(std::min(box.Left, ink.Left), box.Top, std::max(box.Right, ink.Right), box.Bottom);
   }
-  auto pixels = std::make_unique<TGPBitmap>(ink.Width, ink.Height);
-  TGPGraphics(pixels.get()).DrawImage(canvas.get(), TGPRect(0, 0, ink.Width, ink.Height), ink.X, ink.Y, ink.Width,
-                                      ink.Height, UnitPixel);
-  FStroke.Pixels = std::move(pixels);
+  FStroke.Box = box;
+}
+
+const TGPBitmap* TzoGPResizeLine::StrokePixels() {
+  const TStroke& stroke = Stroke();
+  if (!stroke.Pixels && !stroke.Box.IsEmpty()) FStroke.Pixels = RenderArea(stroke.Box);
+  return FStroke.Pixels.get();
 }
 
 TRect TzoGPResizeLine::ExtendRect() {
@@ -196,16 +228,16 @@ void TzoGPResizeLine::PlaceExtension() {
 // would land; a translucent one's would not (8-bit premultiplied rounding at the faint fringe),
 // so it is stroked, and its fringe may touch any pixel within reach.
 TRect TzoGPResizeLine::PaintedBox(const TStroke& AStroke) {
-  if (!AStroke.Pixels) return {};
+  if (AStroke.Box.IsEmpty()) return {};
   return Opaque(AStroke) ? AStroke.Box : AStroke.Reach;
 }
 
 void TzoGPResizeLine::PaintExtension(TCanvas& ACanvas) {
   const TStroke& stroke = Stroke();
-  if (!stroke.Pixels) return;
+  if (stroke.Box.IsEmpty()) return;
   TGPGraphics graphics(ACanvas.Handle());
   if (Opaque(stroke)) {
-    graphics.DrawImage(stroke.Pixels.get(), stroke.Box.Left, stroke.Box.Top);
+    graphics.DrawImage(StrokePixels(), stroke.Box.Left, stroke.Box.Top);
     return;
   }
   if (stroke.Key.AntiAlias) graphics.SetSmoothingMode(SmoothingModeAntiAlias);

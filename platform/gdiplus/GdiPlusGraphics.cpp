@@ -222,25 +222,34 @@ Status TGPGraphics::SetSmoothingMode(SmoothingMode smoothingMode) {
   return Ok;
 }
 
-Status TGPGraphicsPath::GetBounds(TGPRectF& bounds, const TGPPen* pen) const {
+Status TGPGraphicsPath::GetBounds(TGPRectF& bounds, const TGPPen* pen, double rowsFrom, double rowsTo) const {
   bounds = {};
   if (!pen) return InvalidParameter;
   if ((pen->GetColor() >> 24) == 0) return Ok;
   const TStrokeShapes shapes = ShapesOf(FFigures, pen->FStartCap.get(), pen->FEndCap.get(), pen->GetWidth());
+  // Integer coordinates are pixel centres: a point at (x, y) lies half a pixel into pixel (x, y).
+  const bool slab = rowsFrom < rowsTo;
+  const double from = rowsFrom - 0.5, to = rowsTo - 0.5;
   double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
-  auto cover = [&](const std::vector<TPolyline>& AShapes, double AMargin) {
-    for (const TPolyline& shape : AShapes)
-      for (const TVec& p : shape) {
-        left = std::min(left, p.X - AMargin);
-        top = std::min(top, p.Y - AMargin);
-        right = std::max(right, p.X + AMargin);
-        bottom = std::max(bottom, p.Y + AMargin);
-      }
+  auto cover = [&](double AX, double AY, double AMargin) {
+    if (slab && (AY + AMargin < from || AY - AMargin > to)) return;
+    left = std::min(left, AX - AMargin);
+    right = std::max(right, AX + AMargin);
+    top = std::min(top, slab ? std::max(AY - AMargin, from) : AY - AMargin);
+    bottom = std::max(bottom, slab ? std::min(AY + AMargin, to) : AY + AMargin);
   };
-  cover(shapes.Polygons, 0);
-  cover(shapes.Lines, 5.0 * pen->GetWidth());  // a mitred join reaches five pen widths out
+  for (const TPolyline& polygon : shapes.Polygons)
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+      const TVec& a = polygon[i];
+      const TVec& b = polygon[(i + 1) % polygon.size()];
+      cover(a.X, a.Y, 0);
+      // Where the edge crosses the slab's sides.
+      for (const double y : {from, to})
+        if (slab && (a.Y - y) * (b.Y - y) < 0) cover(a.X + (b.X - a.X) * (y - a.Y) / (b.Y - a.Y), y, 0);
+    }
+  for (const TPolyline& line : shapes.Lines)
+    for (const TVec& p : line) cover(p.X, p.Y, 5.0 * pen->GetWidth());  // a mitred join reaches five widths out
   if (!(left <= right && top <= bottom)) return Ok;
-  // Integer coordinates are pixel centres: a point at x lies half a pixel into pixel x.
   bounds = {static_cast<Single>(left + 0.5), static_cast<Single>(top + 0.5), static_cast<Single>(right - left),
             static_cast<Single>(bottom - top)};
   return Ok;

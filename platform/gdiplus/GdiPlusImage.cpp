@@ -234,30 +234,36 @@ bool RowHasAlpha(const std::uint8_t* ARow, int AFrom, int ATo) {
 // Premultiplied or not, the alpha byte is the same, so the surface is read as it is. The top and
 // bottom rows are found first; each row between then only needs scanning up to the leftmost and
 // rightmost columns found so far.
-Status TGPBitmap::GetOpaqueBounds(TGPRect& bounds) const {
+Status TGPBitmap::GetOpaqueBounds(TGPRect& bounds, const TGPRect* within) const {
   bounds = {};
   if (Status status = Usable(); status != Ok) return status;
   cairo_surface_t* surface = FData->Surface;
+  const TGPRect area = within ? *within
+                              : TGPRect(0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
+  if (area.X < 0 || area.Y < 0 || area.Width < 0 || area.Height < 0 ||
+      static_cast<long long>(area.X) + area.Width > cairo_image_surface_get_width(surface) ||
+      static_cast<long long>(area.Y) + area.Height > cairo_image_surface_get_height(surface))
+    return InvalidParameter;
   cairo_surface_flush(surface);
-  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   const std::uint8_t* data = cairo_image_surface_get_data(surface);
   auto row = [&](int y) { return data + static_cast<std::ptrdiff_t>(y) * stride; };
   auto alpha = [&](int x, int y) { return row(y)[static_cast<std::ptrdiff_t>(x) * 4 + 3] != 0; };
+  const int x0 = area.X, x1 = area.X + area.Width, y0 = area.Y, y1 = area.Y + area.Height;
 
-  int top = 0;
-  while (top < h && !RowHasAlpha(row(top), 0, w)) ++top;
-  if (top == h) return Ok;
-  int bottom = h - 1;
-  while (!RowHasAlpha(row(bottom), 0, w)) --bottom;
-  int left = w, right = 0;
+  int top = y0;
+  while (top < y1 && !RowHasAlpha(row(top), x0, x1)) ++top;
+  if (top == y1) return Ok;
+  int bottom = y1 - 1;
+  while (!RowHasAlpha(row(bottom), x0, x1)) --bottom;
+  int left = x1, right = x0;
   for (int y = top; y <= bottom; ++y) {
-    for (int x = 0; x < left; ++x)
+    for (int x = x0; x < left; ++x)
       if (alpha(x, y)) {
         left = x;
         break;
       }
-    for (int x = w - 1; x >= right; --x)
+    for (int x = x1 - 1; x >= right; --x)
       if (alpha(x, y)) {
         right = x + 1;
         break;

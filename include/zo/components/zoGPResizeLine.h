@@ -109,7 +109,7 @@ class TzoGPResizeLine : public TzoBaseDragResize {
     bool Measured = false;              // false: no off-screen extent, or beyond MaxStrokePixels
     TRect Box;                          // the coloured box, extension control coordinates
     TRect Reach;                        // every pixel the stroke can touch, likewise
-    std::unique_ptr<TGPBitmap> Pixels;  // premultiplied, exactly Box; nullptr when Box is empty
+    std::unique_ptr<TGPBitmap> Pixels;  // premultiplied, exactly Box; made at the first use
     unsigned Generation = 0;
   };
   // A stroke whose box of reachable pixels is larger is neither measured nor drawn.
@@ -117,7 +117,10 @@ class TzoGPResizeLine : public TzoBaseDragResize {
 
   TStrokeKey CurrentStrokeKey() const;
   const TStroke& Stroke();
-  void Rasterise(const TStrokeKey& AKey);
+  void Measure(const TStrokeKey& AKey);
+  TRect InkWithin(const TRect& AArea) const;
+  std::unique_ptr<TGPBitmap> RenderArea(const TRect& AArea) const;
+  const TGPBitmap* StrokePixels();
   void ReplacePenAndPath(const TStrokeKey& AKey);
   TRect ExtensionBounds() const;
   void PlaceExtension();

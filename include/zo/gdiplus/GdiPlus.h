@@ -185,9 +185,10 @@ class TGPBitmap : public TGPImage {
   Status GetHBITMAP(ARGB background, HBITMAP& out) const;
   // The pixel as straight-alpha 0xAARRGGBB.
   Status GetPixel(Integer x, Integer y, ARGB& color) const;
-  // The smallest rectangle holding every pixel whose alpha is not 0; (0, 0, 0, 0) when there is
-  // none. Reads the pixels in place: no lock, no conversion, and it stops early where it can.
-  Status GetOpaqueBounds(TGPRect& bounds) const;
+  // The smallest rectangle holding every pixel whose alpha is not 0 (within `within` when given,
+  // which must lie inside the bitmap); (0, 0, 0, 0) when there is none. Reads the pixels in place:
+  // no lock, no conversion, and it stops early where it can.
+  Status GetOpaqueBounds(TGPRect& bounds, const TGPRect* within = nullptr) const;
   // Whether a bitmap of this size can be made at all (the platform's limits, not the memory).
   static bool SizeSupported(long long width, long long height);
 
@@ -267,8 +268,9 @@ class TGPGraphicsPath {
   Status StartFigure();
   Integer GetPointCount() const;
   // With a pen: the rectangle, in pixel edges (pixel (x, y) spans x to x + 1), outside which a
-  // DrawPath of this path with the pen colours nothing. Empty (all 0) when it colours nothing.
-  Status GetBounds(TGPRectF& bounds, const TGPPen* pen) const;
+  // DrawPath of this path with the pen colours nothing; with rowsFrom < rowsTo, of the part of
+  // that stroke between those two horizontal edges only. Empty (all 0) when it colours nothing.
+  Status GetBounds(TGPRectF& bounds, const TGPPen* pen, double rowsFrom = 0, double rowsTo = 0) const;
 
  private:
   friend class TGPGraphics;
