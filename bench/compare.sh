@@ -73,7 +73,7 @@ for cell in $CELLS; do
     done
     om=$(printf '%s\n' "${o[@]}" | median)
     pm=$(printf '%s\n' "${p[@]}" | median)
-    printf '%-12s %7s %12.4f %12.4f %9.2f\n' "$cell" "$n" "$om" "$pm" "$(echo "$om / $pm" | bc -l)"
+    awk -v c="$cell" -v n="$n" -v o="$om" -v p="$pm" 'BEGIN { printf "%-12s %7s %12.5g %12.5g %9.2f\n", c, n, o, p, o / p }'
   done
 done
 
@@ -92,8 +92,8 @@ if [ "${RSS:-1}" = 1 ]; then
     o0=$(rss taskset -c "$CPU" "$ours" idle 0); o1=$(rss taskset -c "$CPU" "$ours" idle "$n")
     p0=$(rss taskset -c "$CPU" "$QTPEER" idle 0); p1=$(rss taskset -c "$CPU" "$QTPEER" idle "$n")
     echo
-    printf 'peak RSS per element at N = %s: ours %.1f KiB, peer %.1f KiB (ratio %.2f)\n' "$n" \
-      "$(echo "($o1 - $o0) / $n" | bc -l)" "$(echo "($p1 - $p0) / $n" | bc -l)" \
-      "$(echo "($o1 - $o0) / ($p1 - $p0)" | bc -l)"
+    awk -v n="$n" -v o0="$o0" -v o1="$o1" -v p0="$p0" -v p1="$p1" 'BEGIN {
+      printf "peak RSS per element at N = %s: ours %.1f KiB, peer %.1f KiB (ratio %.2f)\n", n, (o1 - o0) / n,
+        (p1 - p0) / n, (o1 - o0) / (p1 - p0) }'
   done
 fi

@@ -90,8 +90,9 @@ TGPBitmap* TzoContainerPanel::GPBitmapFromSelectedCtrls() {
       element->DrawRoutine(nullptr, bitmap.get(), static_cast<Integer>(dx), static_cast<Integer>(dy));
     }
   }
-  // A bitmap's clone is a bitmap.
-  return static_cast<TGPBitmap*>(bitmap->Clone());
+  // Without an image the result says why, as a copy of it would.
+  if (bitmap->GetLastStatus() != Ok) return static_cast<TGPBitmap*>(bitmap->Clone());
+  return bitmap.release();
 }
 
 void TzoContainerPanel::BitmapFromSelectedCtrls(TBitmap* ABitmap) {
