@@ -234,6 +234,8 @@ TRect TzoGPResizeLine::PaintedBox(const TStroke& AStroke) {
 
 void TzoGPResizeLine::PaintExtension(TCanvas& ACanvas) {
   const TStroke& stroke = Stroke();
+  // A change that reached no setter (InverseDisp is a plain store) shows here first.
+  if (FExtendCtrl && FExtendCtrl->FPaintedGeneration != stroke.Generation) PlaceExtension();
   if (stroke.Box.IsEmpty()) return;
   TGPGraphics graphics(ACanvas.Handle());
   if (Opaque(stroke)) {

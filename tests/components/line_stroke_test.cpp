@@ -256,8 +256,10 @@ TEST_F(LineStroke, MoveRepaintsTheColouredBoxesInOnePass) {
     SCOPED_TRACE(step.Name);
     const TRect before = Union(line->ExtendRect(), line->BoundsRect());
     const int presents = Display->PresentCount();
+    const TGPPen* pen = line->GPPen();
     line->SetBounds(line->Left() + step.DX, line->Top() + step.DY, line->Width(), line->Height());
     Pump();
+    EXPECT_EQ(line->GPPen(), pen) << "a move measures nothing again";
     const TRect after = Union(line->ExtendRect(), line->BoundsRect());
     EXPECT_EQ(Display->PresentCount(), presents + 1);
     const TPoint o = Surface->FormOrigin();
