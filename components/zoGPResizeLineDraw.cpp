@@ -64,7 +64,8 @@ void TzoGPResizeLine::DrawRoutine(TCanvas* ACanvas, TGPBitmap* AGPBitmap, Intege
   }
   if (FCanDrawFlag && AGPBitmap) {
     // A GDI+ bitmap gets the cropped copy, unscaled at the offsets.
-    if (const TGPBitmap* pixels = StrokePixels()) TGPGraphics(AGPBitmap).DrawImage(pixels, AOffsetX, AOffsetY);
+    TGPGraphics graphics(AGPBitmap);
+    DrawCopy(graphics, AOffsetX, AOffsetY);
     return;
   }
   DirectDraw(nullptr, AGPBitmap);
@@ -122,10 +123,12 @@ std::unique_ptr<TGPBitmap> TzoGPResizeLine::NewOffscreenBitmap() const {
                                      PixelFormat32bppARGB);
 }
 
-// The kept pixels are that cropped rendering already.
+// The kept pixels are that cropped rendering already; a sparse stroke keeps none.
 TGPImage* TzoGPResizeLine::GPImageFromLine() {
-  const TGPBitmap* pixels = StrokePixels();
-  return pixels ? pixels->Clone() : new TGPBitmap(0, 0);
+  const TStroke& stroke = Stroke();
+  if (stroke.Box.IsEmpty()) return new TGPBitmap(0, 0);
+  if (stroke.Sparse) return RenderArea(stroke.Box).release();
+  return StrokePixels()->Clone();
 }
 
 TGPImage* TzoGPResizeLine::CroppedGPImage(TGPBitmap* ABitmap) {

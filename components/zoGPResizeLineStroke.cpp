@@ -118,6 +118,7 @@ void TzoGPResizeLine::Measure(const TStrokeKey& AKey) {
   FStroke.Measured = false;
   FStroke.Box = {};
   FStroke.Reach = {};
+  FStroke.Sparse = false;
   FStroke.Pixels.reset();
   ++FStroke.Generation;
   ReplacePenAndPath(AKey);
@@ -161,6 +162,12 @@ void TzoGPResizeLine::Measure(const TStrokeKey& AKey) {
     if (!ink.IsEmpty()) box = Rect(std::min(box.Left, ink.Left), box.Top, std::max(box.Right, ink.Right), box.Bottom);
   }
   FStroke.Box = box;
+  // Painting a box costs its area, stroking about the pixels the stroke covers: beyond some 30
+  // times those (a thin line of about 200 x 200 px), stroking is the faster.
+  const double length = std::hypot(double(AKey.X1) - AKey.X0, double(AKey.Y1) - AKey.Y0);
+  const double arrow = 0.5 * AKey.ArrowHeight * AKey.ArrowWidth * double(AKey.Pen) * AKey.Pen;
+  const double covered = length * (double(AKey.Pen) + 2) + (AKey.StartArrow + AKey.EndArrow) * arrow;
+  FStroke.Sparse = double(box.Width()) * box.Height() > 30 * covered;
 }
 
 const TGPBitmap* TzoGPResizeLine::StrokePixels() {
@@ -224,6 +231,23 @@ void TzoGPResizeLine::PlaceExtension() {
   ext.Invalidate();
 }
 
+void TzoGPResizeLine::StrokeAt(TGPGraphics& AGraphics, Integer AX, Integer AY) {
+  const TStrokeKey& key = FStroke.Key;
+  const std::int64_t dx = std::int64_t{AX} - FStroke.Box.Left, dy = std::int64_t{AY} - FStroke.Box.Top;
+  TGPGraphicsPath shifted(FillModeAlternate);
+  shifted.AddLine(WrapToInteger(key.X0 + dx), WrapToInteger(key.Y0 + dy), WrapToInteger(key.X1 + dx),
+                  WrapToInteger(key.Y1 + dy));
+  if (key.AntiAlias) AGraphics.SetSmoothingMode(SmoothingModeAntiAlias);
+  AGraphics.DrawPath(FGPPen.get(), &shifted);
+}
+
+void TzoGPResizeLine::DrawCopy(TGPGraphics& AGraphics, Integer AX, Integer AY) {
+  const TStroke& stroke = Stroke();
+  if (stroke.Box.IsEmpty()) return;
+  if (stroke.Sparse) StrokeAt(AGraphics, AX, AY);
+  else AGraphics.DrawImage(StrokePixels(), AX, AY);
+}
+
 // An opaque stroke's kept pixels composite over the background exactly as the stroke itself
 // would land; a translucent one's would not (8-bit premultiplied rounding at the faint fringe),
 // so it is stroked, and its fringe may touch any pixel within reach.
@@ -238,12 +262,8 @@ void TzoGPResizeLine::PaintExtension(TCanvas& ACanvas) {
   if (FExtendCtrl && FExtendCtrl->FPaintedGeneration != stroke.Generation) PlaceExtension();
   if (stroke.Box.IsEmpty()) return;
   TGPGraphics graphics(ACanvas.Handle());
-  if (Opaque(stroke)) {
-    graphics.DrawImage(StrokePixels(), stroke.Box.Left, stroke.Box.Top);
-    return;
-  }
-  if (stroke.Key.AntiAlias) graphics.SetSmoothingMode(SmoothingModeAntiAlias);
-  graphics.DrawPath(FGPPen.get(), FGPPath.get());
+  if (Opaque(stroke)) DrawCopy(graphics, stroke.Box.Left, stroke.Box.Top);
+  else StrokeAt(graphics, stroke.Box.Left, stroke.Box.Top);
 }
 
 // The extension control draws the line, in the same pass; the line's own paint only settles its

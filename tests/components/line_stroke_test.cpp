@@ -129,6 +129,7 @@ const PictureCase PictureCases[] = {
     {"translucent, both arrowheads", Bounds(150, 60, 90, 120), 6.0f, true, true, 0x80FF0000, 100},
     {"thin and flat", Bounds(20, 220, 300, 3), 1.0f, false, true, 0xFF0000FF, 100},
     {"aliased at zoom 200", Bounds(200, 40, 60, 150), 3.0f, true, false, 0xC0202020, 200},
+    {"long and thin, stroked", Bounds(15, 20, 360, 250), 2.0f, true, false, 0xFF800000, 100},
 };
 
 // The line as one stroke with bare drawing objects, from its start corner to its end corner in

@@ -109,6 +109,7 @@ class TzoGPResizeLine : public TzoBaseDragResize {
     bool Measured = false;              // false: no off-screen extent, or beyond MaxStrokePixels
     TRect Box;                          // the coloured box, extension control coordinates
     TRect Reach;                        // every pixel the stroke can touch, likewise
+    bool Sparse = false;                // the box is mostly empty: stroking beats compositing
     std::unique_ptr<TGPBitmap> Pixels;  // premultiplied, exactly Box; made at the first use
     unsigned Generation = 0;
   };
@@ -121,6 +122,10 @@ class TzoGPResizeLine : public TzoBaseDragResize {
   TRect InkWithin(const TRect& AArea) const;
   std::unique_ptr<TGPBitmap> RenderArea(const TRect& AArea) const;
   const TGPBitmap* StrokePixels();
+  // The line with its coloured box's top-left pixel on (AX, AY): the kept pixels composited, or
+  // for a sparse box the stroke itself.
+  void DrawCopy(TGPGraphics& AGraphics, Integer AX, Integer AY);
+  void StrokeAt(TGPGraphics& AGraphics, Integer AX, Integer AY);
   void ReplacePenAndPath(const TStrokeKey& AKey);
   TRect ExtensionBounds() const;
   void PlaceExtension();
