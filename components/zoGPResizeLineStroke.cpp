@@ -111,7 +111,8 @@ TRect TzoGPResizeLine::InkWithin(const TRect& AArea) const {
 }
 
 // The coloured box, found without rendering the whole stroke: the reach of its geometry bounds
-// it, and bands along each side of that reach are rendered, inwards, until one holds colour.
+// it; bands of rows are rendered from its top and from its bottom inwards until one holds colour,
+// then only those bands between whose geometry could still widen the box.
 void TzoGPResizeLine::Measure(const TStrokeKey& AKey) {
   FStroke.Valid = true;
   FStroke.Key = AKey;
