@@ -46,7 +46,11 @@ TPeerScene& SceneOf(int ACount) {
   if (!gScene || gSceneCount != ACount) {
     gScene.reset();
     gScene = std::make_unique<TPeerScene>();
+    // Built hidden, so that the cells of a large N do not wait on placing (BM_Place times that).
+    gScene->Surface->SetVisible(false);
     gScene->AddLines(PeerPlacement(ACount));
+    gScene->Surface->SetVisible(true);
+    TPeerScene::Pump();
     gSceneCount = ACount;
   }
   return *gScene;
