@@ -45,9 +45,9 @@ peer_ms() { pin "$QTPEER" "$1" "$2" 2>/dev/null | awk '{ for (i = 1; i < NF; ++i
 # Our median in ms of one benchmark, over three repetitions in one run.
 ours_ms() {
   pin "$ours" --benchmark_filter="^$1\$" --benchmark_repetitions=3 --benchmark_min_time=0.3 \
-    --benchmark_out="$scenes/out.json" --benchmark_out_format=json >/dev/null 2>&1
-  jq -r '.benchmarks[] | select(.aggregate_name == "median") |
-           .real_time * ({"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3}[.time_unit])' "$scenes/out.json"
+    --benchmark_out="$scenes/out.csv" --benchmark_out_format=csv >/dev/null 2>&1
+  awk -F, -v want="\"$1_median\"" '$1 == want {
+    f = $5 == "ns" ? 1e-6 : $5 == "us" ? 1e-3 : $5 == "ms" ? 1 : 1e3; print $3 * f }' "$scenes/out.csv"
 }
 
 # cell -> "our benchmark name (@N: the size)|peer mode|sizes"
