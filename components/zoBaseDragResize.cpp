@@ -1,16 +1,10 @@
 #include <zo/components/zoBaseDragResize.h>
 
+#include <zo/rtl/ScopedChange.h>
 #include <zo/vcl/Forms.h>
 #include "zoGrabHandles.h"
 
 namespace zo {
-
-namespace {
-
-// -v as 32-bit arithmetic gives it: the most negative value stays itself.
-Integer Negated(Integer AValue) { return static_cast<Integer>(0u - static_cast<std::uint32_t>(AValue)); }
-
-}  // namespace
 
 // ---- grab handle and rubber band ------------------------------------------------------------
 
@@ -26,23 +20,20 @@ TzoBaseGrabHandle::TzoBaseGrabHandle(TComponent* AOwner)
 void TzoBaseGrabHandle::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TShape::MouseDown(Button, Shift, X, Y);
   if (!FResizeBase || !FResizeBase->Selected()) return;
-  struct TForwarding {
-    bool& Flag;
-    ~TForwarding() { Flag = false; }
-  } forwarding{FResizeBase->FForwardedPress = true};
-  FResizeBase->MouseDown(Button, Shift, X + Left(), Y + Top());
+  const TScopedChange forwarding(FResizeBase->FForwardedPress, true);
+  FResizeBase->MouseDown(Button, Shift, WrappingAdd(X, Left()), WrappingAdd(Y, Top()));
 }
 
 void TzoBaseGrabHandle::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TShape::MouseMove(Shift, X, Y);
   if (!FResizeBase || !FResizeBase->Selected()) return;
-  FResizeBase->MouseMove(Shift, X + Left(), Y + Top());
+  FResizeBase->MouseMove(Shift, WrappingAdd(X, Left()), WrappingAdd(Y, Top()));
 }
 
 void TzoBaseGrabHandle::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TShape::MouseUp(Button, Shift, X, Y);
   if (!FResizeBase || !FResizeBase->Selected()) return;
-  FResizeBase->MouseUp(Button, Shift, X + Left(), Y + Top());
+  FResizeBase->MouseUp(Button, Shift, WrappingAdd(X, Left()), WrappingAdd(Y, Top()));
 }
 
 TzoBaseRubberBand::TzoBaseRubberBand(TComponent* AOwner) : TShape(AOwner) {
@@ -360,8 +351,8 @@ void TzoBaseDragResize::ResizeStep(Integer X, Integer Y) {
 
 void TzoBaseDragResize::MoveStep(Integer X, Integer Y) {
   const TPoint p = ClientToParent({X, Y});
-  const Integer dX = p.X - FCurrentX, dY = p.Y - FCurrentY;
-  SetBounds(Left() + dX, Top() + dY, Width(), Height());
+  const Integer dX = WrappingSub(p.X, FCurrentX), dY = WrappingSub(p.Y, FCurrentY);
+  SetBounds(WrappingAdd(Left(), dX), WrappingAdd(Top(), dY), Width(), Height());
   FCurrentX = p.X;
   FCurrentY = p.Y;
 }
@@ -387,20 +378,17 @@ void TzoBaseDragResize::MouseUp(TMouseButton Button, TShiftState Shift, Integer 
 void TzoBaseDragResize::Paint() {
   TGraphicControl::Paint();
   if (!Parent()) return;
-  struct TPaintingScope {
-    bool& Flag;
-    ~TPaintingScope() { Flag = false; }
-  } painting{FPainting = true};
+  const TScopedChange painting(FPainting, true);
   if (Width() < 0) {
     FInverseHolz = !FInverseHolz;
-    SetWidth(Negated(Width()));
-    SetLeft(WrappingAdd(Left(), Negated(Width())));
+    SetWidth(WrappingNeg(Width()));
+    SetLeft(WrappingAdd(Left(), WrappingNeg(Width())));
     if (FSelected && FGrabIndex >= 0) FGrabIndex = GrabHandleTable[static_cast<size_t>(FGrabIndex)].MirroredHorz;
   }
   if (Height() < 0) {
     FInverseVert = !FInverseVert;
-    SetHeight(Negated(Height()));
-    SetTop(WrappingAdd(Top(), Negated(Height())));
+    SetHeight(WrappingNeg(Height()));
+    SetTop(WrappingAdd(Top(), WrappingNeg(Height())));
     if (FSelected && FGrabIndex >= 0) FGrabIndex = GrabHandleTable[static_cast<size_t>(FGrabIndex)].MirroredVert;
   }
   UpdateGrabHandles();
@@ -413,13 +401,13 @@ void TzoBaseDragResize::DrawRoutine(TCanvas* ACanvas, TGPBitmap* AGPBitmap, Inte
   const Integer x = AOffsetX, y = AOffsetY;
   const bool flipX = FInverseDisp && FInverseHolz;
   const bool flipY = FInverseDisp && FInverseVert;
-  FDrawLeft = (flipX ? c.Right : c.Left) + x;
-  FDrawRight = (flipX ? c.Left : c.Right) + x;
-  FDrawTop = (flipY ? c.Bottom : c.Top) + y;
-  FDrawBottom = (flipY ? c.Top : c.Bottom) + y;
-  FDrawWidth = flipX ? Negated(Width()) : Width();
-  FDrawHeight = flipY ? Negated(Height()) : Height();
-  FDrawRect = Rect(FDrawLeft, FDrawTop, FDrawLeft + FDrawWidth, FDrawTop + FDrawHeight);
+  FDrawLeft = WrappingAdd(flipX ? c.Right : c.Left, x);
+  FDrawRight = WrappingAdd(flipX ? c.Left : c.Right, x);
+  FDrawTop = WrappingAdd(flipY ? c.Bottom : c.Top, y);
+  FDrawBottom = WrappingAdd(flipY ? c.Top : c.Bottom, y);
+  FDrawWidth = flipX ? WrappingNeg(Width()) : Width();
+  FDrawHeight = flipY ? WrappingNeg(Height()) : Height();
+  FDrawRect = Rect(FDrawLeft, FDrawTop, WrappingAdd(FDrawLeft, FDrawWidth), WrappingAdd(FDrawTop, FDrawHeight));
 }
 
 }  // namespace zo

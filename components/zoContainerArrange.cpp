@@ -12,14 +12,6 @@ namespace zo {
 
 namespace {
 
-// Truncation toward zero that stays defined for NaN and for quotients outside Integer.
-Integer TruncToInteger(double AValue) {
-  if (std::isnan(AValue)) return 0;
-  if (AValue >= 2147483648.0) return std::numeric_limits<Integer>::max();
-  if (AValue <= -2147483649.0) return std::numeric_limits<Integer>::min();
-  return static_cast<Integer>(AValue);
-}
-
 // Trunc(V * M / D): the product wraps in 32 bits, the division is done in floating point.
 Integer ScaledPosition(Integer AValue, Integer M, Integer D) {
   const Integer product = WrapToInteger(static_cast<std::int64_t>(AValue) * M);

@@ -20,13 +20,6 @@ namespace {
 constexpr const char* TempFilePrefix = "TzoResizeContainer_TempGPBitmap";
 constexpr const char* TempFileSuffix = ".bmp";
 
-// A 64-bit value as an Integer, or AInvalid when it does not fit.
-Integer Narrow(long long AValue, Integer AInvalid) {
-  if (AValue < std::numeric_limits<Integer>::min() || AValue > std::numeric_limits<Integer>::max())
-    return AInvalid;
-  return static_cast<Integer>(AValue);
-}
-
 // "TEMP" when it is set and not empty, else the system's temporary directory; always with a
 // trailing delimiter.
 std::string TempDirectory() {
@@ -70,7 +63,8 @@ TGPBitmap* TzoContainerPanel::GPBitmapFromSelectedCtrls() {
   const long long width = static_cast<long long>(r.Right) - r.Left;
   const long long height = static_cast<long long>(r.Bottom) - r.Top;
   // With nothing selected the sizes are negative and the bitmap holds no image.
-  auto bitmap = std::make_unique<TGPBitmap>(Narrow(width, 0), Narrow(height, 0), PixelFormat32bppARGB);
+  auto bitmap = std::make_unique<TGPBitmap>(FitsInteger(width) ? static_cast<Integer>(width) : 0,
+                                           FitsInteger(height) ? static_cast<Integer>(height) : 0, PixelFormat32bppARGB);
 
   if (bitmap->GetLastStatus() == Ok) {
     for (int i = 0; i < FCtrlList->Count(); ++i) {
@@ -86,7 +80,7 @@ TGPBitmap* TzoContainerPanel::GPBitmapFromSelectedCtrls() {
       // An offset beyond the Integer range puts the whole drawing outside the image.
       const long long dx = x - r.Left;
       const long long dy = y - r.Top;
-      if (Narrow(dx, 0) != dx || Narrow(dy, 0) != dy) continue;
+      if (!FitsInteger(dx) || !FitsInteger(dy)) continue;
       element->DrawRoutine(nullptr, bitmap.get(), static_cast<Integer>(dx), static_cast<Integer>(dy));
     }
   }

@@ -25,14 +25,11 @@ namespace zo {
 
 namespace {
 
-// Sums and differences of 32-bit values are formed in 64 bits; narrowing wraps, as the
-// integer arithmetic of the original does, without undefined behaviour.
 using Wide = long long;
-Integer Narrow(Wide AValue) { return static_cast<Integer>(AValue); }
 
 TRect BoundsOf(const TControl* AControl) {
-  return {AControl->Left(), AControl->Top(), Narrow(Wide{AControl->Left()} + AControl->Width()),
-          Narrow(Wide{AControl->Top()} + AControl->Height())};
+  return {AControl->Left(), AControl->Top(), WrapToInteger(Wide{AControl->Left()} + AControl->Width()),
+          WrapToInteger(Wide{AControl->Top()} + AControl->Height())};
 }
 
 bool IsArrowKey(std::uint16_t AKey) { return AKey >= VK_LEFT && AKey <= VK_DOWN; }
@@ -118,7 +115,7 @@ void TzoContainerPanel::MouseMove(TShiftState Shift, Integer X, Integer Y) {
     for (int i = 0; i < FCtrlList->Count(); ++i) {
       TzoBaseDragResize* element = FCtrlList->Items(i);
       if (!element->Selected()) continue;
-      element->SetBounds(Narrow(element->Left() + dx), Narrow(element->Top() + dy), element->Width(),
+      element->SetBounds(WrapToInteger(element->Left() + dx), WrapToInteger(element->Top() + dy), element->Width(),
                          element->Height());
     }
     FDragStartX = X;
@@ -135,7 +132,7 @@ void TzoContainerPanel::MouseMove(TShiftState Shift, Integer X, Integer Y) {
     FRubberShape->Pen().SetStyle(psDot);
   }
   FRubberShape->SetBounds(std::min(FDragStartX, X), std::min(FDragStartY, Y),
-                          Narrow(std::llabs(Wide{X} - FDragStartX)), Narrow(std::llabs(Wide{Y} - FDragStartY)));
+                          WrapToInteger(std::llabs(Wide{X} - FDragStartX)), WrapToInteger(std::llabs(Wide{Y} - FDragStartY)));
 }
 
 void TzoContainerPanel::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
@@ -240,8 +237,8 @@ void TzoContainerPanel::KeyDown(std::uint16_t& Key, TShiftState Shift) {
   }
   // With nothing selected the rectangle is (MaxInt, MaxInt, 0, 0); it is passed on as it is.
   const TRect r = SelectedCtrlsRect();
-  NudgeSelectedCtrls(r.Left, r.Top, Narrow(std::llabs(Wide{r.Right} - r.Left)),
-                     Narrow(std::llabs(Wide{r.Bottom} - r.Top)), dx, dy, dw, dh);
+  NudgeSelectedCtrls(r.Left, r.Top, WrapToInteger(std::llabs(Wide{r.Right} - r.Left)),
+                     WrapToInteger(std::llabs(Wide{r.Bottom} - r.Top)), dx, dy, dw, dh);
   // The key is not consumed.
 }
 
@@ -263,14 +260,14 @@ void TzoContainerPanel::NudgeSelectedCtrls(Integer ALeft, Integer ATop, Integer 
 
     if (DX < 0 && Wide{ALeft} + AWidth - 10 < 0) DX = 0;
     if (DX > 0 && Wide{ALeft} + 30 > Width()) ScrollBy(-DX, 0);
-    const Integer newLeft = Narrow(Wide{element->Left()} + DX);
+    const Integer newLeft = WrapToInteger(Wide{element->Left()} + DX);
 
     if (DY < 0 && Wide{ATop} + AHeight - 10 < 0) DY = 0;
     if (DY > 0 && Wide{ATop} + 30 > Height()) ScrollBy(0, -DY);
-    const Integer newTop = Narrow(Wide{element->Top()} + DY);
+    const Integer newTop = WrapToInteger(Wide{element->Top()} + DY);
 
-    Integer newWidth = Narrow(Wide{element->Width()} + DW);
-    Integer newHeight = Narrow(Wide{element->Height()} + DH);
+    Integer newWidth = WrapToInteger(Wide{element->Width()} + DW);
+    Integer newHeight = WrapToInteger(Wide{element->Height()} + DH);
     if (newWidth <= minSize) newWidth = minSize;
     if (newHeight <= minSize) newHeight = minSize;
     element->SetBounds(newLeft, newTop, newWidth, newHeight);

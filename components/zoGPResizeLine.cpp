@@ -11,15 +11,6 @@ namespace zo {
 
 namespace {
 
-// Trunc toward zero that stays defined for NaN and out-of-range values: clamped to Int64.
-std::int64_t TruncToInt64(double AValue) {
-  if (std::isnan(AValue)) return 0;
-  constexpr double Limit = 9223372036854775808.0;  // 2^63
-  if (AValue >= Limit) return std::numeric_limits<std::int64_t>::max();
-  if (AValue < -Limit) return std::numeric_limits<std::int64_t>::min();
-  return static_cast<std::int64_t>(AValue);
-}
-
 // Trunc(...) + 3, saturating at the top of the range (an infinite width stays huge).
 std::int64_t PlusThree(std::int64_t A) { return A > std::numeric_limits<std::int64_t>::max() - 3 ? A : A + 3; }
 

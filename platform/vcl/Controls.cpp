@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <zo/rtl/ScopedChange.h>
 #include <zo/vcl/Forms.h>
 #include "vcl/CanvasInternal.h"
 
@@ -170,15 +171,15 @@ TPoint TControl::ClientToParent(TPoint P, TWinControl* AParent) const {
   if (!AParent) AParent = FParent;
   TPoint result = P;
   for (const TControl* c = this; c && c != AParent; c = c->FParent) {
-    result.X += c->FLeft;
-    result.Y += c->FTop;
+    result.X = WrappingAdd(result.X, c->FLeft);
+    result.Y = WrappingAdd(result.Y, c->FTop);
   }
   return result;
 }
 
 TPoint TControl::ParentToClient(TPoint P, TWinControl* AParent) const {
   const TPoint zero = ClientToParent({0, 0}, AParent);
-  return {P.X - zero.X, P.Y - zero.Y};
+  return {WrappingSub(P.X, zero.X), WrappingSub(P.Y, zero.Y)};
 }
 
 bool TControl::Showing() const {
@@ -236,9 +237,8 @@ void TControl::SetParentColor(bool AValue) {
 
 TFont& TControl::Font() {
   if (FParentFont && FParent) {
-    FSyncingFont = true;
+    const TScopedChange syncing(FSyncingFont, true);
     FFont.Assign(FParent->Font());
-    FSyncingFont = false;
   }
   return FFont;
 }
@@ -481,7 +481,7 @@ void TWinControl::EnableAlign() {
 
 void TWinControl::Realign() {
   if (FAligning || FAlignLevel > 0 || Destroying()) return;
-  FAligning = true;
+  const TScopedChange aligning(FAligning, true);
   TRect area = AlignArea();
   auto place = [&](TAlign AAlign, auto ALess, auto APlace) {
     std::vector<TControl*> children;
@@ -509,7 +509,6 @@ void TWinControl::Realign() {
   place(alClient, [](TControl*, TControl*) { return false; }, [&](TControl* c) {
     c->SetBounds(area.Left, area.Top, std::max(0, area.Width()), std::max(0, area.Height()));
   });
-  FAligning = false;
 }
 
 void TWinControl::PaintWindow() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <zo/backend/HeadlessWindowSystem.h>
+#include <zo/rtl/ScopedChange.h>
 #include <zo/vcl/Menus.h>
 #include "vcl/CanvasInternal.h"
 
@@ -188,6 +189,7 @@ void TCustomForm::InvalidateFormRect(const TRect& AFormRect) {
 bool TCustomForm::HasDirty() const { return !cairo_region_is_empty(FBuffer->Dirty); }
 
 void TCustomForm::PaintDirty() {
+  const TScopedChange paintClip(FPaintClip, std::optional<TRect>{});
   for (int pass = 0; pass < MaxPaintPasses && HasDirty(); ++pass) {
     const std::vector<TRect> rects = RegionRects(FBuffer->Dirty);
     cairo_region_subtract(FBuffer->Dirty, FBuffer->Dirty);

@@ -61,3 +61,23 @@ TEST_F(Layout, AbsurdFormSizeFailsClearly) {
 }
 
 }  // namespace
+
+namespace {
+
+class LayoutAfterAnException : public HeadlessFixture {};
+
+TEST_F(LayoutAfterAnException, ThrowingOnResizeDoesNotStopLaterAlignment) {
+  auto* client = new TCustomControl(Form);
+  client->SetParent(Form);
+  client->SetAlign(alClient);
+  bool fail = true;
+  client->OnResize = [&](TObject*) {
+    if (fail) throw Exception("resize failed");
+  };
+  EXPECT_THROW(Form->SetClientSize(500, 400), Exception);
+  fail = false;
+  Form->SetClientSize(320, 200);
+  EXPECT_EQ(client->BoundsRect(), Rect(0, 0, 320, 200));
+}
+
+}  // namespace

@@ -2,9 +2,10 @@
 // Basic value types shared by every layer: 32-bit rectangles, points and colours.
 #include <cstdint>
 
+#include <zo/rtl/IntegerMath.h>
+
 namespace zo {
 
-using Integer = std::int32_t;
 using Cardinal = std::uint32_t;
 using Single = float;
 using TColor = std::int32_t;   // 0x00BBGGRR, or a system colour constant (high bit set)
@@ -34,12 +35,6 @@ struct TRect {
 inline TRect Rect(Integer ALeft, Integer ATop, Integer ARight, Integer ABottom) {
   return {ALeft, ATop, ARight, ABottom};
 }
-// Sums that may pass the 32-bit range wrap, as the component arithmetic does, instead of
-// being undefined.
-inline Integer WrapToInteger(std::int64_t AValue) {
-  return static_cast<Integer>(static_cast<std::uint32_t>(AValue));
-}
-inline Integer WrappingAdd(Integer A, Integer B) { return WrapToInteger(std::int64_t{A} + B); }
 inline TRect TRect::Offset(Integer DX, Integer DY) const {
   return {WrappingAdd(Left, DX), WrappingAdd(Top, DY), WrappingAdd(Right, DX), WrappingAdd(Bottom, DY)};
 }
