@@ -47,7 +47,7 @@ TzoBaseRubberBand::TzoBaseRubberBand(TComponent* AOwner) : TShape(AOwner) {
 
 TzoBaseDragResize::~TzoBaseDragResize() {
   // An element destroyed in the middle of its own drag must not leave the cursor confined.
-  if (FGrabIndex != -1 || FIsInSelfRect) ClipCursor(nullptr);
+  if (FConfining) ClipCursor(nullptr);
 }
 
 TzoBaseDragResize::TzoBaseDragResize(TComponent* AOwner) : TGraphicControl(AOwner) {
@@ -142,10 +142,7 @@ void TzoBaseDragResize::SetGrabHandleSize(Integer AValue) {
 void TzoBaseDragResize::SetSelected(bool AValue) {
   if (AValue == FSelected) return;
   FSelected = AValue;
-  if (!AValue || FDispOnly) {
-    FGrabIndex = -1;
-    FIsInSelfRect = false;
-  }
+  if (!AValue || FDispOnly) EndGesture();
   UpdateGrabHandles();
   Invalidate();
 }
@@ -266,6 +263,24 @@ void TzoBaseDragResize::UpdateGrabHandles() {
 }
 
 // ---- pointer: move and resize ---------------------------------------------------------------
+//
+// Gesture states (FGrabIndex, FIsInSelfRect, FConfining):
+//
+//   state           | grab  self  confining | entered by                       | left by
+//   ----------------+-----------------------+----------------------------------+----------------------------
+//   Idle            | -1    F     F         | construction; any end of a       | a left press on the body or
+//                   |                       | gesture                          | in a visible grab rectangle
+//   Move            | -1    T     T         | a left press on the body (with   | release (snap) or
+//                   |             (F: Ctrl) | Ctrl: not confined)              | interruption
+//   Resize by n     | n     F     T         | a left press forwarded by handle | release (snap, at least one
+//                   |             (F: Ctrl) | n inside its grab rectangle      | step each way) or interruption
+//   Mirrored        | n -> m                | a paint that finds a negative    | stays Resize, by handle m
+//                   |                       | width or height                  |
+//   Interrupted     | -1    F     F         | Escape on the surface,           | at once Idle: no snap; a
+//                   |                       | deselection, deletion or         | later release or hover does
+//                   |                       | destruction of the element       | nothing
+//
+// Every way out goes through EndGesture, which frees confinement and capture once.
 
 Integer TzoBaseDragResize::SnapStep() const {
   const Integer step = FZoomValue / 100;
@@ -326,6 +341,7 @@ void TzoBaseDragResize::MouseDown(TMouseButton Button, TShiftState Shift, Intege
   const TPoint bottomRight = Parent()->ClientToScreen({client.Right, client.Bottom});
   const TRect confine{topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y};
   ClipCursor(&confine);
+  FConfining = true;
 }
 
 void TzoBaseDragResize::MouseMove(TShiftState Shift, Integer X, Integer Y) {
@@ -368,9 +384,23 @@ void TzoBaseDragResize::MouseUp(TMouseButton Button, TShiftState Shift, Integer 
     const Integer h = std::max(Height() / step * step, step);
     SetBounds(Left() / step * step, Top() / step * step, w, h);
   }
-  ClipCursor(nullptr);
+  EndGesture();
+}
+
+void TzoBaseDragResize::CancelGesture() {
+  if (FGrabIndex != -1 || FIsInSelfRect || FConfining) EndGesture();
+}
+
+void TzoBaseDragResize::EndGesture() {
   FGrabIndex = -1;
   FIsInSelfRect = false;
+  if (FConfining) {
+    FConfining = false;
+    ClipCursor(nullptr);
+  }
+  // A press on a handle is captured by the handle.
+  if (TControl* capture = GetCaptureControl(); capture && (capture == this || capture->Owner() == this))
+    SetCaptureControl(nullptr);
 }
 
 // ---- painting and draw geometry -------------------------------------------------------------

@@ -87,6 +87,11 @@ int RestackIndex(const TzoCtrlList& AList, Integer AIndex) {
   return -1;
 }
 
+// After the message loop ran: whether the walk can go on from AIndex.
+bool ListStillHolds(const TzoCtrlList& AList, int AIndex, const TzoBaseDragResize* AElement) {
+  return AIndex < AList.Count() && AList.Items(AIndex) == AElement;
+}
+
 }  // namespace
 
 // ---- stacking order -------------------------------------------------------------------------
@@ -124,18 +129,21 @@ void TzoContainerPanel::SetZOrderCtrl(Integer OldIndex, Integer NewIndex) {
   if (NewIndex == -1) NewIndex = count - 1;
   if (OldIndex == NewIndex) return;
   FCtrlList->Move(OldIndex, NewIndex);
-  // Restack everything in list order; each element takes its marks along. A list shortened by
-  // the message loop meanwhile raises at Items.
+  // Restack everything in list order; each element takes its marks along. The message loop
+  // runs meanwhile: once the list no longer holds what was walked, what is restacked stays so.
   const TWeakRef<TzoContainerPanel> self(this);
-  for (int i = 0; i < count && self; ++i) FCtrlList->Items(i)->BringToFront(nullptr);
+  for (int i = 0; i < FCtrlList->Count(); ++i) {
+    TzoBaseDragResize* element = FCtrlList->Items(i);
+    element->BringToFront(nullptr);
+    if (!self || !ListStillHolds(*FCtrlList, i, element)) return;
+  }
 }
 
 // ---- alignment and cascade ------------------------------------------------------------------
 
 void TzoContainerPanel::AlignSelectedCtrls(TAlign AType) {
   const TRect r = SelectedCtrlsRect();
-  const int count = FCtrlList->Count();
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < FCtrlList->Count(); ++i) {
     TzoBaseDragResize* element = FCtrlList->Items(i);
     Integer value = 0;
     if (element->Selected() && element->Visible() && AlignedPosition(element, AType, r, value)) {
@@ -148,7 +156,7 @@ void TzoContainerPanel::AlignSelectedCtrls(TAlign AType) {
       // Let the surface repaint element by element; the loop may destroy the surface.
       const TWeakRef<TzoContainerPanel> self(this);
       Application->ProcessMessages();
-      if (!self) return;
+      if (!self || !ListStillHolds(*FCtrlList, i, element)) return;
       Sleep(1);
     }
   }

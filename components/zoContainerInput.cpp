@@ -211,7 +211,10 @@ void TzoContainerPanel::KeyDown(std::uint16_t& Key, TShiftState Shift) {
   if (FCtrlList->Count() == 0) return;
 
   if (Key == VK_ESCAPE) {
-    // Cancels without snapping; what a group move already did stays.
+    // Cancels every gesture on the surface without snapping, an element's own move or resize
+    // included; what has moved stays.
+    for (int i = 0; i < ControlCount(); ++i)
+      if (auto* element = dynamic_cast<TzoBaseDragResize*>(Controls(i))) element->CancelGesture();
     FDragFlag = false;
     if (FRubberShape) {
       TShape* shape = FRubberShape;

@@ -1,6 +1,7 @@
 #include <zo/components/zoContainerPanel.h>
 
 #include <zo/rtl/SysUtils.h>
+#include <zo/vcl/Forms.h>
 
 namespace zo {
 
@@ -93,6 +94,10 @@ TzoContainerPanel::TzoContainerPanel(TComponent* AOwner) : TCustomPanel(AOwner) 
 
 TzoContainerPanel::~TzoContainerPanel() {
   BeginDestroy();
+  if (FDragFlag) {
+    ClipCursor(nullptr);
+    Screen->SetCursor(crDefault);
+  }
   TzoCtrlList* list = FCtrlList;
   FCtrlList = nullptr;
   delete list;

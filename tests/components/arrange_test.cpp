@@ -401,7 +401,7 @@ TEST_F(ArrangeFixture, RightAlignmentRunsTheLoopAfterEveryElement) {
   Pump();
 }
 
-TEST_F(ArrangeFixture, ListShrinkingDuringRightAlignmentRaisesTheListError) {
+TEST_F(ArrangeFixture, ListShrinkingDuringRightAlignmentStopsTheWalk) {
   Elements elements = AddElements(3);
   Surface->SelectAllCtrls();
   auto* courier = new Courier(Form);
@@ -411,7 +411,7 @@ TEST_F(ArrangeFixture, ListShrinkingDuringRightAlignmentRaisesTheListError) {
     Surface->DeleteCtrl(1);
   };
   courier->Post();
-  EXPECT_THROW(Surface->AlignSelectedCtrls(alRight), EArgumentOutOfRangeException);
+  EXPECT_NO_THROW(Surface->AlignSelectedCtrls(alRight));
   ASSERT_EQ(Surface->CtrlList()->Count(), 1);
   EXPECT_EQ(elements[0]->Left(), 60);
   Pump();

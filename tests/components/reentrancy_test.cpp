@@ -106,4 +106,35 @@ TEST_F(Reentrancy, ElementDestroyedMidDragFreesTheCursor) {
   Pump();
 }
 
+// A click waiting in the queue deletes elements when the command lets the message loop run;
+// the command stops there, and what it already moved stays moved.
+TEST_F(Reentrancy, ClickDeletingElementsDuringALoopThatPumps) {
+  struct Case { const char* Name; bool DeleteAll; bool Align; };
+  for (const Case c : {Case{"align right, delete all", true, true}, Case{"align right, delete one", false, true},
+                       Case{"z-order, delete all", true, false}, Case{"z-order, delete one", false, false}}) {
+    SCOPED_TRACE(c.Name);
+    Surface->OnMouseDown = nullptr;
+    Surface->DeleteAllCtrls();
+    for (int i = 0; i < 4; ++i) AddElement(20 + 40 * i, 20 + 10 * i, 30, 30);
+    TzoBaseDragResize* first = Surface->CtrlList()->Items(0);
+    Surface->SelectAllCtrls();
+    Surface->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, Integer, Integer) {
+      if (c.DeleteAll) Surface->DeleteAllCtrls();
+      else Surface->DeleteCtrl(Surface->CtrlList()->Count() - 1);
+    };
+    Display->Click(390, 290);
+    if (c.Align) {
+      EXPECT_NO_THROW(Surface->AlignSelectedCtrls(alRight));
+    } else {
+      EXPECT_NO_THROW(Surface->SetZOrderCtrl(0, 3));
+    }
+    Pump();
+    EXPECT_EQ(Surface->CtrlList()->Count(), c.DeleteAll ? 0 : 3);
+    if (!c.DeleteAll && c.Align) {
+      EXPECT_EQ(first->Left(), 140);  // aligned before the click
+    }
+    ExpectListAndStackInStep();
+  }
+}
+
 }  // namespace

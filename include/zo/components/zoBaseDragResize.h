@@ -95,6 +95,9 @@ class TzoBaseDragResize : public TGraphicControl {
   TzoBaseGrabHandle* GrabHandle(int AIndex) const { return FGrabHandle.at(static_cast<size_t>(AIndex)); }
   TPoint GrabPoint(int AIndex) const { return FGrabPoints.at(static_cast<size_t>(AIndex)); }
 
+  // Ends a move or resize in progress where it stands, unsnapped, and frees what the press took.
+  void CancelGesture();
+
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
@@ -114,6 +117,7 @@ class TzoBaseDragResize : public TGraphicControl {
   Integer SnapStep() const;
   void ResizeStep(Integer X, Integer Y);
   void MoveStep(Integer X, Integer Y);
+  void EndGesture();
 
   std::array<TPoint, 8> FGrabPoints{};
   std::array<TzoBaseGrabHandle*, 8> FGrabHandle{};
@@ -125,6 +129,7 @@ class TzoBaseDragResize : public TGraphicControl {
   bool FGrabVertOnly = false;
   Integer FGrabIndex = -1;
   bool FIsInSelfRect = false;
+  bool FConfining = false;  // this element's press confined the cursor
   Integer FCurrentX = 0;
   Integer FCurrentY = 0;
   TRect FDrawRect;

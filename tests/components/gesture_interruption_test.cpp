@@ -1,0 +1,129 @@
+// Whatever ends or interrupts a gesture (release, Escape, deselection, deletion, destruction of
+// the surface or the form) leaves the element where it stands and frees confinement and capture.
+#include <gtest/gtest.h>
+
+#include "support/SurfaceFixture.h"
+
+using namespace zo;
+
+namespace {
+
+using backend::MouseButton;
+using backend::Modifiers;
+
+class GestureInterruption : public SurfaceFixture {
+ protected:
+  void Press(TPoint P, Modifiers AMods = {}) {
+    Display->MouseDown(P.X, P.Y, MouseButton::Left, AMods);
+    Pump();
+  }
+  void MoveTo(TPoint P, Modifiers AMods = {}) {
+    Display->MouseMove(P.X, P.Y, AMods);
+    Pump();
+  }
+  void Release(TPoint P, Modifiers AMods = {}) {
+    Display->MouseUp(P.X, P.Y, MouseButton::Left, AMods);
+    Pump();
+  }
+  void ExpectPointerFree() {
+    EXPECT_FALSE(Display->Confinement().has_value());
+    EXPECT_FALSE(Display->Captured());
+    EXPECT_EQ(GetCaptureControl(), nullptr);
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+  }
+};
+
+// Body at (80, 80) starts a move; handle 4 of (50, 50, 100, 100) sits at (146, 146).
+struct TDragCase {
+  const char* Name;
+  TPoint From;
+  TRect Interrupted;  // the bounds after a move by (5, 5), unsnapped
+};
+
+TEST_F(GestureInterruption, EscapeEndsTheElementsOwnDragWhereItStands) {
+  for (const TDragCase& c : {TDragCase{"move", {80, 80}, Bounds(55, 55, 100, 100)},
+                             TDragCase{"resize by handle 4", {150, 150}, Bounds(50, 50, 105, 105)}}) {
+    SCOPED_TRACE(c.Name);
+    Surface->DeleteAllCtrls();
+    auto* e = AddElement(50, 50, 100, 100);
+    e->SetZoomValue(200);  // a snap would land on even values
+    Press(c.From);
+    ASSERT_TRUE(e->IsInSelfRect() || e->GrabIndex() == 4);
+    MoveTo({c.From.X + 5, c.From.Y + 5});
+    Display->KeyPress(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(e->BoundsRect(), c.Interrupted);
+    EXPECT_EQ(e->GrabIndex(), -1);
+    EXPECT_FALSE(e->IsInSelfRect());
+    ExpectPointerFree();
+
+    Release({300, 250});
+    MoveTo({100, 100});  // hovering with no button held changes nothing
+    MoveTo({120, 130});
+    EXPECT_EQ(e->BoundsRect(), c.Interrupted);
+    ExpectPointerFree();
+  }
+}
+
+TEST_F(GestureInterruption, DeselectingDuringAHandleDragFreesThePointer) {
+  auto* e = AddElement(50, 50, 100, 100);
+  Press({150, 150});
+  ASSERT_EQ(e->GrabIndex(), 4);
+  MoveTo({160, 160});
+  Surface->DeSelectAllCtrls();  // as a host's handler may
+  EXPECT_EQ(e->GrabIndex(), -1);
+  Release({170, 170});
+  ExpectPointerFree();
+  MoveTo({180, 180});
+  EXPECT_EQ(e->BoundsRect(), Bounds(50, 50, 110, 110));
+}
+
+TEST_F(GestureInterruption, RegisteringAnotherThenDeletingTheDraggedOneFreesThePointer) {
+  auto* dragged = AddElement(50, 50, 100, 100);
+  Press({80, 80});
+  MoveTo({85, 85});
+  ASSERT_TRUE(Display->Confinement().has_value());
+  AddElement(250, 50, 40, 40);  // its registration deselects the dragged element
+  EXPECT_FALSE(dragged->IsInSelfRect());
+  Surface->DeleteCtrl(Surface->CtrlList()->IndexOf(dragged));
+  ExpectPointerFree();
+  Release({90, 90});
+  ExpectPointerFree();
+}
+
+TEST_F(GestureInterruption, DestroyingTheSurfaceOrTheFormMidGestureFreesThePointer) {
+  struct Case { const char* Name; bool GroupMove; bool WholeForm; };
+  for (const Case& c : {Case{"element drag, surface", false, false}, Case{"element drag, form", false, true},
+                        Case{"group move, surface", true, false}, Case{"group move, form", true, true}}) {
+    SCOPED_TRACE(c.Name);
+    AddElement(20, 20, 40, 40);
+    AddElement(100, 20, 40, 40);
+    if (c.GroupMove) {
+      Surface->SelectAllCtrls();
+      Press({120, 40});
+      ASSERT_TRUE(Surface->DragFlag());
+      ASSERT_EQ(Screen->Cursor(), crSizeAll);
+    } else {
+      Press({120, 40});
+    }
+    MoveTo({125, 45});
+    ASSERT_TRUE(Display->Confinement().has_value());
+    if (c.WholeForm) {
+      delete Form;
+      Form = new TForm(nullptr);
+      Form->SetClientSize(400, 300);
+      Form->Show();
+    } else {
+      delete Surface;
+    }
+    Pump();
+    ExpectPointerFree();
+    Release({130, 50});
+    Surface = new TzoContainerPanel(Form);
+    Surface->SetParent(Form);
+    Surface->SetAlign(alClient);
+    Pump();
+  }
+}
+
+}  // namespace
