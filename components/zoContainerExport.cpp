@@ -10,6 +10,7 @@
 #include <string>
 
 #include <zo/rtl/SysUtils.h>
+#include <zo/rtl/Windows.h>
 #include <zo/components/zoContainerPanel.h>
 #include <zo/components/zoGPResizeLine.h>
 
@@ -56,15 +57,26 @@ class TTempFileGuard {
   std::string FPath;
 };
 
+// Bytes of the 32-bit picture of a rectangle; 0 when it is empty.
+long long PictureBytes(const TRect& AExtent) {
+  const long long width = static_cast<long long>(AExtent.Right) - AExtent.Left;
+  const long long height = static_cast<long long>(AExtent.Bottom) - AExtent.Top;
+  return width > 0 && height > 0 ? width * height * 4 : 0;
+}
+
 }  // namespace
 
-TGPBitmap* TzoContainerPanel::GPBitmapFromSelectedCtrls() {
-  const TRect r = SelectedCtrlsRect();
+TGPBitmap* TzoContainerPanel::GPBitmapFromSelectedCtrls() { return RenderSelectedCtrls(SelectedCtrlsRect()); }
+
+TGPBitmap* TzoContainerPanel::RenderSelectedCtrls(const TRect& r) {
   const long long width = static_cast<long long>(r.Right) - r.Left;
   const long long height = static_cast<long long>(r.Bottom) - r.Top;
-  // With nothing selected the sizes are negative and the bitmap holds no image.
-  auto bitmap = std::make_unique<TGPBitmap>(FitsInteger(width) ? static_cast<Integer>(width) : 0,
-                                           FitsInteger(height) ? static_cast<Integer>(height) : 0, PixelFormat32bppARGB);
+  // With nothing selected the sizes are negative and the bitmap holds no image; so it does
+  // when the picture would be too large.
+  const bool allowed = PictureBytes(r) <= MaxExportBytes;
+  auto bitmap = std::make_unique<TGPBitmap>(allowed && FitsInteger(width) ? static_cast<Integer>(width) : 0,
+                                           allowed && FitsInteger(height) ? static_cast<Integer>(height) : 0,
+                                           PixelFormat32bppARGB);
 
   if (bitmap->GetLastStatus() == Ok) {
     for (int i = 0; i < FCtrlList->Count(); ++i) {
@@ -91,11 +103,19 @@ TGPBitmap* TzoContainerPanel::GPBitmapFromSelectedCtrls() {
 
 void TzoContainerPanel::BitmapFromSelectedCtrls(TBitmap* ABitmap) {
   if (!ABitmap) return;
+  const TRect extent = SelectedCtrlsRect();
+  if (const long long bytes = PictureBytes(extent); bytes > MaxExportBytes) {
+    throw EOutOfResources("the picture of the selected elements would be " +
+                          std::to_string(static_cast<long long>(extent.Right) - extent.Left) + " x " +
+                          std::to_string(static_cast<long long>(extent.Bottom) - extent.Top) + " pixels (" +
+                          std::to_string(bytes >> 20) + " MB); at most " + std::to_string(MaxExportBytes >> 20) +
+                          " MB can be exported");
+  }
   const std::string directory = TempDirectory();
   // Reserved first, so an unusable directory is reported before any rendering.
   const TTempFileGuard file(CreateTempFile(directory));
 
-  std::unique_ptr<TGPBitmap> image(GPBitmapFromSelectedCtrls());
+  std::unique_ptr<TGPBitmap> image(RenderSelectedCtrls(extent));
   if (image->GetLastStatus() != Ok) {
     throw EFOpenError(file.Path(), FCtrlList->SelCount() == 0
                                        ? "nothing to export: no element is selected"
@@ -104,8 +124,12 @@ void TzoContainerPanel::BitmapFromSelectedCtrls(TBitmap* ABitmap) {
 
   CLSID encoder;
   if (GetEncoderClsid("image/bmp", encoder) < 0) return;
-  if (image->Save(file.Path(), encoder) != Ok)
-    throw EFOpenError(file.Path(), "the image of the selected elements could not be written");
+  SetLastError(0);
+  if (image->Save(file.Path(), encoder) != Ok) {
+    const Cardinal error = GetLastError();
+    throw EFOpenError(file.Path(), std::string("the image of the selected elements could not be written") +
+                                       (error != 0 ? ": " + SysErrorMessage(error) : std::string()));
+  }
 
   // Loaded aside first, so the caller's bitmap is either replaced whole or left as it was.
   TBitmap loaded;

@@ -6,14 +6,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 
 #include <zo/rtl/SysUtils.h>
+#include <zo/rtl/Windows.h>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -35,7 +39,7 @@ namespace zo {
 namespace {
 
 constexpr long long MaxSide = 65535;
-constexpr long long MaxPixels = 1LL << 28;
+constexpr long long MaxPixels = MaxImageBytes / 4;
 constexpr std::uint32_t FileHeaderSize = 14;
 constexpr std::uint32_t V4HeaderSize = 108;
 constexpr std::size_t MaxHeaderBytes = FileHeaderSize + 124 + 12;  // V5 header, or masks after V3
@@ -105,15 +109,42 @@ std::uint64_t RandomSuffix() {
   return generator();
 }
 
-bool WriteAll(int AFd, const std::vector<std::uint8_t>& ABytes) {
+bool WriteAll(int AFd, const std::uint8_t* AData, std::size_t ACount) {
   std::size_t done = 0;
-  while (done < ABytes.size()) {
-    const ssize_t n = ::write(AFd, ABytes.data() + done, ABytes.size() - done);
+  while (done < ACount) {
+    const ssize_t n = ::write(AFd, AData + done, ACount - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+struct THeaderLayout {
+  std::uint32_t BitsPerPixel;
+  long long MinPixelOffset;  // where the palette, or else the pixels, may start
+  long long EntrySize;       // of a palette entry; 0 without a palette
+};
+
+// The bit depth, compression and planes of the info header, refused unless stb_image decodes them
+// with every row stored in full.
+THeaderLayout CheckLayout(const std::string& APath, const std::uint8_t* AHeader, std::uint32_t AInfoSize) {
+  const bool os2 = AInfoSize == 12;
+  const std::uint32_t planes = Le16(AHeader + (os2 ? 22 : 26));
+  const std::uint32_t bits = Le16(AHeader + (os2 ? 24 : 28));
+  const std::uint32_t compression = os2 ? 0 : Le32(AHeader + 30);
+  if (planes != 1) throw EFOpenError(APath, "malformed BMP: " + std::to_string(planes) + " planes");
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    throw EFOpenError(APath, "unsupported bit depth " + std::to_string(bits));
+  if (compression == 1 || compression == 2) throw EFOpenError(APath, "unsupported compression: RLE");
+  if (compression != 0 && compression != 3)
+    throw EFOpenError(APath, "unsupported compression " + std::to_string(compression));
+  if (compression == 3 && bits != 16 && bits != 32)
+    throw EFOpenError(APath, "malformed BMP: bit fields with " + std::to_string(bits) + " bits per pixel");
+  // A 40-byte header with bit fields is followed by three masks.
+  const long long masks = AInfoSize == 40 && compression == 3 ? 12 : 0;
+  return {bits, FileHeaderSize + AInfoSize + masks, bits < 16 ? (os2 ? 3 : 4) : 0};
 }
 
 }  // namespace
@@ -134,6 +165,14 @@ TPixelImage ReadBmp(const std::string& APath) {
     throw EFOpenError(APath, headerBytes < 2 ? "not a BMP file (too short)" : ReadFailure("the header"));
   if (header[0] != 'B' || header[1] != 'M') throw EFOpenError(APath, "not a BMP file (no \"BM\" signature)");
   if (headerBytes < FileHeaderSize + 12) throw EFOpenError(APath, "truncated: the header ends early");
+  const std::uint32_t infoSize = Le32(header + 14);
+  if (infoSize != 12 && infoSize != 40 && infoSize != 56 && infoSize != 108 && infoSize != 124)
+    throw EFOpenError(APath, "unsupported BMP header of " + std::to_string(infoSize) + " bytes");
+  if (headerBytes < std::min<std::size_t>(FileHeaderSize + infoSize, MaxHeaderBytes))
+    throw EFOpenError(APath, "truncated: the header ends early");
+  // Everything that sizes an allocation is checked against the file before anything is allocated:
+  // every supported layout stores each row in full, so the file bounds the image.
+  const THeaderLayout layout = CheckLayout(APath, header, infoSize);
 
   int width = 0, rawHeight = 0, components = 0;
   if (!stbi_info_from_memory(header, static_cast<int>(headerBytes), &width, &rawHeight, &components))
@@ -142,14 +181,16 @@ TPixelImage ReadBmp(const std::string& APath) {
   if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide || width * height > MaxPixels)
     throw EFOpenError(APath, "absurd image size " + std::to_string(width) + " x " + std::to_string(rawHeight));
 
-  const std::uint32_t infoSize = Le32(header + 14);  // one of the sizes stb_image accepts
-  if (headerBytes < std::min<std::size_t>(FileHeaderSize + infoSize, MaxHeaderBytes))
-    throw EFOpenError(APath, "truncated: the header ends early");
-  const std::uint32_t bitsPerPixel = Le16(header + (infoSize == 12 ? 24 : 28));
   const long long pixelOffset = Le32(header + 10);
-  const long long rowBytes = (width * static_cast<long long>(bitsPerPixel) + 31) / 32 * 4;
+  const long long rowBytes = (width * static_cast<long long>(layout.BitsPerPixel) + 31) / 32 * 4;
   const long long needed = pixelOffset + rowBytes * height;
-  if (pixelOffset < FileHeaderSize + infoSize) throw EFOpenError(APath, "malformed BMP: pixel data overlaps the header");
+  if (pixelOffset < layout.MinPixelOffset)
+    throw EFOpenError(APath, "malformed BMP: pixel data overlaps the header");
+  if (layout.EntrySize > 0) {
+    const long long entries = (pixelOffset - layout.MinPixelOffset) / layout.EntrySize;
+    if (entries < 1 || entries > 256)
+      throw EFOpenError(APath, "malformed BMP: a palette of " + std::to_string(entries) + " entries");
+  }
   if (fileSize < needed)
     throw EFOpenError(APath, "truncated: " + std::to_string(fileSize) + " bytes, the pixels need " +
                                  std::to_string(needed));
@@ -158,7 +199,6 @@ TPixelImage ReadBmp(const std::string& APath) {
   TPixelImage image;
   try {
     bytes.resize(static_cast<std::size_t>(needed));
-    image.Pixels.resize(static_cast<std::size_t>(width * height));
   } catch (const std::bad_alloc&) {
     throw EFOpenError(APath, "out of memory");
   }
@@ -168,9 +208,13 @@ TPixelImage ReadBmp(const std::string& APath) {
   stbi_uc* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &decodedWidth,
                                         &decodedHeight, &components, 4);
   if (!rgba) throw EFOpenError(APath, std::string("cannot decode: ") + stbi_failure_reason());
-  if (decodedWidth != width || decodedHeight != height) {
-    stbi_image_free(rgba);
-    throw EFOpenError(APath, "malformed BMP: inconsistent size");
+  const std::unique_ptr<stbi_uc, void (*)(void*)> decoded(rgba, stbi_image_free);
+  if (decodedWidth != width || decodedHeight != height) throw EFOpenError(APath, "malformed BMP: inconsistent size");
+  std::vector<std::uint8_t>().swap(bytes);
+  try {
+    image.Pixels.resize(static_cast<std::size_t>(width * height));
+  } catch (const std::bad_alloc&) {
+    throw EFOpenError(APath, "out of memory");
   }
   image.Width = width;
   image.Height = static_cast<int>(height);
@@ -178,71 +222,100 @@ TPixelImage ReadBmp(const std::string& APath) {
     const stbi_uc* p = rgba + 4 * i;
     image.Pixels[i] = static_cast<std::uint32_t>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
   }
-  stbi_image_free(rgba);
   return image;
 }
 
+namespace {
+
+bool Fail(std::string& AError, const std::string& AReason, int AErrno) {
+  AError = AReason;
+  SetLastError(static_cast<Cardinal>(AErrno));
+  return false;
+}
+
+// Bottom-up rows of B, G, R, A: the in-memory layout of 0xAARRGGBB on a little-endian machine.
+void PutRow(std::uint8_t* AOut, const std::uint32_t* ARow, int AWidth) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(AOut, ARow, static_cast<std::size_t>(AWidth) * 4);
+  } else {
+    for (int x = 0; x < AWidth; ++x)
+      for (int b = 0; b < 4; ++b) AOut[4 * x + b] = static_cast<std::uint8_t>(ARow[x] >> (8 * b));
+  }
+}
+
+constexpr std::size_t BlockBytes = 1 << 20;
+
+}  // namespace
+
 bool WriteBmp32(const std::string& APath, const TPixelImage& AImage, std::string& AError) {
-  if (AImage.Width <= 0 || AImage.Height <= 0) {
-    AError = "invalid image size";
-    return false;
-  }
+  if (AImage.Width <= 0 || AImage.Height <= 0) return Fail(AError, "invalid image size", EINVAL);
   const std::uint64_t pixels = static_cast<std::uint64_t>(AImage.Width) * static_cast<std::uint64_t>(AImage.Height);
-  if (AImage.Pixels.size() != pixels) {
-    AError = "the pixel count does not match the image size";
-    return false;
-  }
+  if (AImage.Pixels.size() != pixels) return Fail(AError, "the pixel count does not match the image size", EINVAL);
   const std::uint64_t dataSize = pixels * 4;
   const std::uint32_t pixelOffset = FileHeaderSize + V4HeaderSize;
-  if (dataSize + pixelOffset > 0xFFFFFFFFu) {
-    AError = "image too large for a BMP file";
-    return false;
-  }
-  std::vector<std::uint8_t> out;
-  try {
-    out.reserve(pixelOffset + dataSize);
-  } catch (const std::bad_alloc&) {
-    AError = "out of memory";
-    return false;
-  }
+  if (dataSize + pixelOffset > 0xFFFFFFFFu) return Fail(AError, "image too large for a BMP file", EFBIG);
+  std::vector<std::uint8_t> header;
+  header.reserve(pixelOffset);
   // BITMAPFILEHEADER
-  out.push_back('B');
-  out.push_back('M');
-  Put32(out, static_cast<std::uint32_t>(pixelOffset + dataSize));
-  Put32(out, 0);
-  Put32(out, pixelOffset);
+  header.push_back('B');
+  header.push_back('M');
+  Put32(header, static_cast<std::uint32_t>(pixelOffset + dataSize));
+  Put32(header, 0);
+  Put32(header, pixelOffset);
   // BITMAPV4HEADER: bottom-up, 32 bits, BI_BITFIELDS with an alpha mask, sRGB
-  Put32(out, V4HeaderSize);
-  Put32(out, static_cast<std::uint32_t>(AImage.Width));
-  Put32(out, static_cast<std::uint32_t>(AImage.Height));
-  Put16(out, 1);
-  Put16(out, 32);
-  Put32(out, 3);
-  Put32(out, static_cast<std::uint32_t>(dataSize));
-  Put32(out, 3780);  // 96 dpi
-  Put32(out, 3780);
-  Put32(out, 0);
-  Put32(out, 0);
-  for (std::uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}) Put32(out, mask);
-  Put32(out, 0x73524742);  // 'sRGB'
-  out.resize(out.size() + 36 + 12, 0);  // end points and gamma, unused with sRGB
+  Put32(header, V4HeaderSize);
+  Put32(header, static_cast<std::uint32_t>(AImage.Width));
+  Put32(header, static_cast<std::uint32_t>(AImage.Height));
+  Put16(header, 1);
+  Put16(header, 32);
+  Put32(header, 3);
+  Put32(header, static_cast<std::uint32_t>(dataSize));
+  Put32(header, 3780);  // 96 dpi
+  Put32(header, 3780);
+  Put32(header, 0);
+  Put32(header, 0);
+  for (std::uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}) Put32(header, mask);
+  Put32(header, 0x73524742);  // 'sRGB'
+  header.resize(header.size() + 36 + 12, 0);  // end points and gamma, unused with sRGB
 
-  for (int y = AImage.Height - 1; y >= 0; --y) {
-    const std::uint32_t* row = AImage.Pixels.data() + static_cast<std::size_t>(y) * AImage.Width;
-    for (int x = 0; x < AImage.Width; ++x) Put32(out, row[x]);  // B, G, R, A
+  const std::size_t rowBytes = static_cast<std::size_t>(AImage.Width) * 4;
+  std::vector<std::uint8_t> block;
+  try {
+    block.resize(std::max(BlockBytes, rowBytes));
+  } catch (const std::bad_alloc&) {
+    return Fail(AError, "out of memory", ENOMEM);
   }
-  return WriteFileAtomically(APath, out, AError);
+  return WriteFileAtomically(
+      APath,
+      [&](const TByteSink& AWrite) {
+        if (!AWrite(header.data(), header.size())) return false;
+        std::size_t used = 0;
+        for (int y = AImage.Height - 1; y >= 0; --y) {
+          if (used + rowBytes > block.size()) {
+            if (!AWrite(block.data(), used)) return false;
+            used = 0;
+          }
+          PutRow(block.data() + used, AImage.Pixels.data() + static_cast<std::size_t>(y) * AImage.Width, AImage.Width);
+          used += rowBytes;
+        }
+        return AWrite(block.data(), used);
+      },
+      AError);
 }
 
 bool WriteFileAtomically(const std::string& APath, const std::vector<std::uint8_t>& ABytes,
                          std::string& AError) {
+  return WriteFileAtomically(
+      APath, [&](const TByteSink& AWrite) { return AWrite(ABytes.data(), ABytes.size()); }, AError);
+}
+
+bool WriteFileAtomically(const std::string& APath, const std::function<bool(const TByteSink&)>& AProduce,
+                         std::string& AError) {
   const std::size_t slash = APath.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : APath.substr(0, slash);
   const std::string name = slash == std::string::npos ? APath : APath.substr(slash + 1);
-  if (name.empty() || name == "." || name == "..") {
-    AError = "\"" + APath + "\" does not name a file";
-    return false;
-  }
+  if (name.empty() || name == "." || name == "..")
+    return Fail(AError, "\"" + APath + "\" does not name a file", EINVAL);
 
   std::string temp;
   int fd = -1;
@@ -252,22 +325,21 @@ bool WriteFileAtomically(const std::string& APath, const std::vector<std::uint8_
     temp = dir + "/." + name.substr(0, 200) + "." + suffix + ".tmp";
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) {
-      AError = "cannot create a temporary file in \"" + dir + "\": " + std::strerror(errno);
-      return false;
+      const int error = errno;
+      return Fail(AError, "cannot create a temporary file in \"" + dir + "\": " + std::strerror(error), error);
     }
   }
-  if (fd < 0) {
-    AError = "cannot find a free temporary file name in \"" + dir + "\"";
-    return false;
-  }
+  if (fd < 0) return Fail(AError, "cannot find a free temporary file name in \"" + dir + "\"", EEXIST);
 
   auto fail = [&](const std::string& AWhat) {
-    AError = AWhat + " \"" + temp + "\": " + std::strerror(errno);
+    const int error = errno != 0 ? errno : EIO;
     if (fd >= 0) ::close(fd);
     ::unlink(temp.c_str());
-    return false;
+    return Fail(AError, AWhat + " \"" + temp + "\": " + std::strerror(error), error);
   };
-  if (!WriteAll(fd, ABytes)) return fail("cannot write");
+  errno = 0;
+  if (!AProduce([fd](const std::uint8_t* AData, std::size_t ACount) { return WriteAll(fd, AData, ACount); }))
+    return fail("cannot write");
   struct stat st {};
   const mode_t mode = ::lstat(APath.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777)
                                                                               : (0666 & ~CurrentUmask());
@@ -279,8 +351,7 @@ bool WriteFileAtomically(const std::string& APath, const std::vector<std::uint8_
   if (::rename(temp.c_str(), APath.c_str()) != 0) {
     const int error = errno;
     ::unlink(temp.c_str());
-    AError = "cannot replace \"" + APath + "\": " + std::strerror(error);
-    return false;
+    return Fail(AError, "cannot replace \"" + APath + "\": " + std::strerror(error), error);
   }
   return true;
 }

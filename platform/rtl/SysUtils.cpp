@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace zo {
@@ -13,6 +14,8 @@ EArgumentOutOfRangeException EArgumentOutOfRangeException::ForIndex(long long AI
                                       " is outside 0.." + std::to_string(ACount - 1) + " (count " +
                                       std::to_string(ACount) + ")");
 }
+
+std::string SysErrorMessage(Cardinal AErrorCode) { return std::strerror(static_cast<int>(AErrorCode)); }
 
 EFOpenError::EFOpenError(const std::string& AFileName, const std::string& AReason)
     : Exception("Cannot open file \"" + AFileName + "\": " + AReason), FFileName(AFileName) {}

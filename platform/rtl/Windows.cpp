@@ -32,6 +32,13 @@ BOOL IntersectRect(TRect& Dest, const TRect& Src1, const TRect& Src2) {
 
 void Sleep(Cardinal Milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds)); }
 
+namespace {
+thread_local Cardinal LastError = 0;
+}
+
+Cardinal GetLastError() { return LastError; }
+void SetLastError(Cardinal AErrorCode) { LastError = AErrorCode; }
+
 TWindowsServices& WindowsServices() {
   static TWindowsServices services;
   return services;

@@ -1,8 +1,12 @@
 // The VCL bitmap of the selected elements, made through a temporary BMP file: which directory,
 // how the file is made and removed, and what the caller's bitmap holds on success and failure.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -275,6 +279,47 @@ TEST_P(ExportBitmapNothingSelected, RaisesSayingSoAndLeavesTheBitmap) {
 
 INSTANTIATE_TEST_SUITE_P(Export, ExportBitmapNothingSelected, ::testing::Values(false, true),
                          [](const auto& AInfo) { return AInfo.param ? "UnselectedDispOnly" : "EmptyList"; });
+
+TEST_F(ExportBitmap, RefusedWriteSaysWhy) {
+  AddSelectedProbe();
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 1024;  // the picture needs 4922 bytes
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string message;
+  try {
+    Surface->BitmapFromSelectedCtrls(&Target);
+  } catch (const EFOpenError& e) {
+    message = e.Message();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_NE(message.find(std::string("could not be written: ") + std::strerror(EFBIG)), std::string::npos) << message;
+  ExpectTargetUntouched();
+  EXPECT_TRUE(Temp.Entries().empty());
+}
+
+TEST_F(ExportBitmap, PictureAboveTheLimitIsRefusedBeforeItIsMade) {
+  // 8193 x 8193 pixels: just above 256 MB.
+  AddProbe(0, 0, 10, 10, Red)->SetSelected(true);
+  TProbeElement* far = AddProbe(8183, 8183, 10, 10, Red);
+  Surface->SelectAllCtrls();
+  try {
+    Surface->BitmapFromSelectedCtrls(&Target);
+    FAIL() << "no error";
+  } catch (const EOutOfResources& e) {
+    EXPECT_NE(e.Message().find("8193 x 8193 pixels"), std::string::npos) << e.Message();
+    EXPECT_NE(e.Message().find("256 MB"), std::string::npos) << e.Message();
+  }
+  ExpectTargetUntouched();
+  EXPECT_TRUE(far->Offsets.empty());
+  EXPECT_TRUE(Temp.Entries().empty());
+  const std::unique_ptr<TGPBitmap> image(Surface->GPBitmapFromSelectedCtrls());
+  EXPECT_NE(image->GetLastStatus(), Ok);
+  EXPECT_TRUE(far->Offsets.empty());
+}
 
 TEST_F(ExportBitmap, DrawingThatRaisesLeavesNoFileAndTheBitmap) {
   TProbeElement* probe = AddSelectedProbe();

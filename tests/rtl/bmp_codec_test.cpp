@@ -1,13 +1,18 @@
 // BMP reading and writing, and the atomic file replacement under them.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstring>
 
 #include <fstream>
 #include <iterator>
 
 #include <zo/rtl/BmpCodec.h>
 #include <zo/rtl/SysUtils.h>
+#include <zo/rtl/Windows.h>
 #include "rtl/TempDir.h"
 
 using namespace zo;
@@ -146,6 +151,27 @@ TEST_P(BmpRejectTest, ThrowsNamingFileAndReason) {
   }
 }
 
+// A bare header, 54 bytes with the Windows header and 26 with the OS/2 one, and nothing after.
+std::vector<std::uint8_t> Hostile(std::uint32_t AInfoSize, std::uint32_t AWidth, std::uint32_t AHeight,
+                                  std::uint16_t ABits, std::uint16_t APlanes = 1, std::uint32_t ACompression = 0) {
+  const std::uint32_t size = 14 + AInfoSize;
+  std::vector<std::uint8_t> out = {'B', 'M'};
+  Put(out, size, 4);
+  Put(out, 0, 4);
+  Put(out, size, 4);
+  Put(out, AInfoSize, 4);
+  const int side = AInfoSize == 12 ? 2 : 4;
+  Put(out, AWidth, side);
+  Put(out, AHeight, side);
+  Put(out, APlanes, 2);
+  Put(out, ABits, 2);
+  if (AInfoSize > 12) {
+    Put(out, ACompression, 4);
+    out.resize(size, 0);
+  }
+  return out;
+}
+
 std::vector<std::uint8_t> WithHeaderField(std::size_t AOffset, std::uint32_t AValue, int ABytes) {
   std::vector<std::uint8_t> bytes = Encode(Small24());
   for (int i = 0; i < ABytes; ++i) bytes[AOffset + i] = (AValue >> (8 * i)) & 0xFF;
@@ -168,7 +194,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "absurd"},
         TBadCase{"MostNegativeHeight", [] { return WithHeaderField(22, 0x80000000u, 4); }, "absurd"},
         TBadCase{"OffsetInsideHeader", [] { return WithHeaderField(10, 20, 4); }, "malformed"},
-        TBadCase{"OddBitCount", [] { return WithHeaderField(28, 7, 2); }, "cannot decode"}),
+        TBadCase{"OddBitCount", [] { return WithHeaderField(28, 7, 2); }, "unsupported bit depth 7"},
+        // Headers whose sizes say nothing about the file: refused before any allocation.
+        TBadCase{"ZeroBitsHuge", [] { return Hostile(40, 8192, 8192, 0); }, "unsupported bit depth 0"},
+        TBadCase{"ZeroBitsHugeOs2", [] { return Hostile(12, 8192, 8192, 0); }, "unsupported bit depth 0"},
+        TBadCase{"ZeroPlanesHuge", [] { return Hostile(40, 8192, 8192, 24, 0); }, "0 planes"},
+        TBadCase{"BitFieldsWith24Bits", [] { return Hostile(40, 8192, 8192, 24, 1, 3); }, "bit fields"},
+        TBadCase{"Rle8Huge", [] { return Hostile(40, 8192, 8192, 8, 1, 1); }, "RLE"},
+        TBadCase{"PaletteMissing", [] { return Hostile(40, 2, 2, 8); }, "palette of 0"},
+        TBadCase{"HugeWithoutItsRows", [] { return Hostile(40, 8192, 8192, 24); }, "truncated"},
+        TBadCase{"PaletteTooLong",
+                 [] { auto b = Encode(Palette(8, std::vector<std::uint32_t>(300), std::vector<std::uint8_t>(8))); return b; },
+                 "palette of 300"}),
     [](const testing::TestParamInfo<TBadCase>& AInfo) { return AInfo.param.Name; });
 
 TEST(BmpReadTest, MissingFileAndDirectory) {
@@ -199,6 +236,69 @@ TEST(BmpWriteTest, RoundTripKeepsEveryChannel) {
   EXPECT_EQ(read.Width, 7);
   EXPECT_EQ(read.Height, 5);
   EXPECT_EQ(read.Pixels, image.Pixels);
+}
+
+// The obvious writer, one byte at a time: the oracle of the block writer.
+std::vector<std::uint8_t> ReferenceBmp32(const TPixelImage& AImage) {
+  const std::uint32_t data = static_cast<std::uint32_t>(AImage.Pixels.size() * 4);
+  std::vector<std::uint8_t> out = {'B', 'M'};
+  Put(out, 122 + data, 4);
+  Put(out, 0, 4);
+  Put(out, 122, 4);
+  for (std::uint32_t v : {108u, static_cast<std::uint32_t>(AImage.Width), static_cast<std::uint32_t>(AImage.Height)})
+    Put(out, v, 4);
+  Put(out, 1, 2);
+  Put(out, 32, 2);
+  for (std::uint32_t v : {3u, data, 3780u, 3780u, 0u, 0u, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u,
+                          0x73524742u})
+    Put(out, v, 4);
+  out.resize(out.size() + 48, 0);
+  for (int y = AImage.Height - 1; y >= 0; --y)
+    for (int x = 0; x < AImage.Width; ++x) Put(out, AImage.Pixels[static_cast<std::size_t>(y) * AImage.Width + x], 4);
+  return out;
+}
+
+TEST(BmpWriteTest, BlockWriterMatchesTheByteByByteOne) {
+  // 700 x 400 crosses the 1 MB block between two rows.
+  struct Size { int Width, Height; };
+  for (const Size size : {Size{1, 1}, Size{3, 2}, Size{700, 400}, Size{300000, 1}}) {
+    SCOPED_TRACE(testing::Message() << size.Width << " x " << size.Height);
+    TTempDir dir;
+    TPixelImage image;
+    image.Width = size.Width;
+    image.Height = size.Height;
+    image.Pixels.resize(static_cast<std::size_t>(size.Width) * size.Height);
+    for (std::size_t i = 0; i < image.Pixels.size(); ++i) image.Pixels[i] = static_cast<std::uint32_t>(i * 2654435761u);
+    std::string error;
+    ASSERT_TRUE(WriteBmp32(dir.File("out.bmp"), image, error)) << error;
+    std::ifstream in(dir.File("out.bmp"), std::ios::binary);
+    const std::vector<std::uint8_t> written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(written == ReferenceBmp32(image));
+  }
+}
+
+// A write the file system refuses keeps the system's reason, also in the last error.
+TEST(BmpWriteTest, RefusedWriteKeepsTheReason) {
+  TTempDir dir;
+  TPixelImage image;
+  image.Width = 64;
+  image.Height = 64;
+  image.Pixels.assign(64 * 64, 0xFF00FF00u);
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string error;
+  SetLastError(0);
+  const bool written = WriteBmp32(dir.File("out.bmp"), image, error);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(written);
+  EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
+  EXPECT_EQ(GetLastError(), static_cast<Cardinal>(EFBIG));
+  EXPECT_TRUE(dir.Entries().empty());
 }
 
 TEST(BmpWriteTest, RefusesInconsistentImages) {

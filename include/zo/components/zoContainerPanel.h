@@ -61,7 +61,10 @@ class TzoContainerPanel : public TCustomPanel {
   // 20 to 1500 percent; 100 resets; -1 brings the last appended element to the current zoom.
   void SetZoomValue(Integer AZoomValue);
 
-  // Export of the selected elements.
+  // Export of the selected elements. A picture above MaxExportBytes (256 MB of 32-bit pixels) is
+  // never allocated: the GDI+ image then holds no image, and BitmapFromSelectedCtrls raises
+  // EOutOfResources naming the size and leaves ABitmap as it was.
+  static constexpr long long MaxExportBytes = 256LL << 20;
   TGPBitmap* GPBitmapFromSelectedCtrls();
   void BitmapFromSelectedCtrls(TBitmap* ABitmap);
 
@@ -97,6 +100,7 @@ class TzoContainerPanel : public TCustomPanel {
   void ReleasePointer();
   void FocusSelf();
   void ScaleElements(int AFirstIndex);
+  TGPBitmap* RenderSelectedCtrls(const TRect& AExtent);
   void RestackCtrl(Integer AIndex, bool AToFront);
 
   TzoCtrlList* FCtrlList = nullptr;

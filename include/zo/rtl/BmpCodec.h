@@ -1,10 +1,14 @@
 #pragma once
 // Reading and writing BMP files as straight-alpha ARGB pixels.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace zo {
+
+// The largest image read or written, in bytes of 32-bit pixels: 256 MB.
+constexpr long long MaxImageBytes = 256LL << 20;
 
 struct TPixelImage {
   int Width = 0;
@@ -14,7 +18,8 @@ struct TPixelImage {
 
 // Writes a 32-bit BMP that keeps alpha. The file appears complete or not at all: the data goes to
 // a temporary file in the same directory that then replaces APath (keeping an existing file's
-// permissions). Returns false with a reason in AError on failure.
+// permissions). Returns false with a reason in AError on failure; GetLastError then holds the
+// system's error code. Time and memory are proportional to the image: rows go out in blocks.
 bool WriteBmp32(const std::string& APath, const TPixelImage& AImage, std::string& AError);
 
 // Reads a BMP file (1, 4, 8, 16, 24 or 32 bits). Throws EFOpenError naming the file and the reason
@@ -23,6 +28,12 @@ TPixelImage ReadBmp(const std::string& APath);
 
 // Writes ABytes to APath atomically as WriteBmp32 does; shared by the file encoders.
 bool WriteFileAtomically(const std::string& APath, const std::vector<std::uint8_t>& ABytes,
+                         std::string& AError);
+
+// The same with the bytes produced piecewise: AProduce hands them to the sink it gets, which
+// returns false (errno set) when a write fails; AProduce then returns false too.
+using TByteSink = std::function<bool(const std::uint8_t* AData, std::size_t ACount)>;
+bool WriteFileAtomically(const std::string& APath, const std::function<bool(const TByteSink&)>& AProduce,
                          std::string& AError);
 
 }  // namespace zo

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <zo/rtl/Types.h>
+
 namespace zo {
 
 class Exception : public std::runtime_error {
@@ -26,6 +28,11 @@ class EFOpenError : public Exception {
   std::string FFileName;
 };
 
+class EOutOfResources : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 class EInvalidGraphic : public Exception {
  public:
   using Exception::Exception;
@@ -38,5 +45,7 @@ bool FileExists(const std::string& AFileName, bool AFollowLink = true);
 std::string GetEnvironmentVariable(const std::string& AName);
 std::string IncludeTrailingPathDelimiter(const std::string& APath);
 bool DeleteFile(const std::string& AFileName);
+// The system's text for an error code (an errno value).
+std::string SysErrorMessage(Cardinal AErrorCode);
 
 }  // namespace zo

@@ -40,6 +40,11 @@ BOOL IntersectRect(TRect& Dest, const TRect& Src1, const TRect& Src2);
 
 void Sleep(Cardinal Milliseconds);
 
+// The calling thread's last system error (an errno value), set by a platform call that fails
+// with a status that does not carry the reason itself (GDI+'s Win32Error).
+Cardinal GetLastError();
+void SetLastError(Cardinal AErrorCode);
+
 // Queues a message for the window; false when no such window exists.
 BOOL PostMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
 
