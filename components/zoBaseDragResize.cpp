@@ -36,6 +36,11 @@ void TzoBaseGrabHandle::MouseUp(TMouseButton Button, TShiftState Shift, Integer 
   FResizeBase->MouseUp(Button, Shift, WrappingAdd(X, Left()), WrappingAdd(Y, Top()));
 }
 
+void TzoBaseGrabHandle::Dispatch(TMessage& AMessage) {
+  if (AMessage.Msg == WM_CANCELMODE && FResizeBase) FResizeBase->CancelGesture();
+  TShape::Dispatch(AMessage);
+}
+
 TzoBaseRubberBand::TzoBaseRubberBand(TComponent* AOwner) : TShape(AOwner) {
   Brush().SetStyle(bsClear);
   Pen().SetColor(clBlack);
@@ -201,6 +206,11 @@ void TzoBaseDragResize::CMHitTest(TMessage& AMessage) {
 void TzoBaseDragResize::CMVisibleChanged(TMessage& AMessage) {
   TGraphicControl::CMVisibleChanged(AMessage);
   UpdateGrabHandles();
+}
+
+void TzoBaseDragResize::Dispatch(TMessage& AMessage) {
+  if (AMessage.Msg == WM_CANCELMODE) CancelGesture();
+  TGraphicControl::Dispatch(AMessage);
 }
 
 void TzoBaseDragResize::DoContextPopup(TPoint MousePos, bool& Handled) {

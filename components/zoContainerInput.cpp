@@ -211,17 +211,7 @@ void TzoContainerPanel::KeyDown(std::uint16_t& Key, TShiftState Shift) {
   if (FCtrlList->Count() == 0) return;
 
   if (Key == VK_ESCAPE) {
-    // Cancels every gesture on the surface without snapping, an element's own move or resize
-    // included; what has moved stays.
-    for (int i = 0; i < ControlCount(); ++i)
-      if (auto* element = dynamic_cast<TzoBaseDragResize*>(Controls(i))) element->CancelGesture();
-    FDragFlag = false;
-    if (FRubberShape) {
-      TShape* shape = FRubberShape;
-      FRubberShape = nullptr;
-      delete shape;
-    }
-    ReleasePointer();
+    CancelGestures();
     return;
   }
   if (!IsArrowKey(Key)) return;
@@ -243,6 +233,20 @@ void TzoContainerPanel::KeyDown(std::uint16_t& Key, TShiftState Shift) {
   NudgeSelectedCtrls(r.Left, r.Top, WrapToInteger(std::llabs(Wide{r.Right} - r.Left)),
                      WrapToInteger(std::llabs(Wide{r.Bottom} - r.Top)), dx, dy, dw, dh);
   // The key is not consumed.
+}
+
+// Ends every gesture on the surface without snapping, an element's own move or resize included;
+// what has moved stays.
+void TzoContainerPanel::CancelGestures() {
+  for (int i = 0; i < ControlCount(); ++i)
+    if (auto* element = dynamic_cast<TzoBaseDragResize*>(Controls(i))) element->CancelGesture();
+  FDragFlag = false;
+  if (FRubberShape) {
+    TShape* shape = FRubberShape;
+    FRubberShape = nullptr;
+    delete shape;
+  }
+  ReleasePointer();
 }
 
 void TzoContainerPanel::WMGetDlgCode(TMessage& AMessage) {

@@ -118,6 +118,7 @@ void TzoContainerPanel::Dispatch(TMessage& AMessage) {
     WMAddCtrl(AMessage);
     return;
   }
+  if (AMessage.Msg == WM_CANCELMODE) CancelGestures();
   TCustomPanel::Dispatch(AMessage);
 }
 

@@ -73,6 +73,7 @@ void TPopupMenu::Popup(Integer X, Integer Y) {
   for (int i = 0; i < FItems->Count(); ++i) any = any || FItems->Items(i)->Visible();
   if (!any) return;
   // Whatever held the pointer lets go: the menu takes all input now.
+  if (TControl* holder = GetCaptureControl()) holder->Perform(WM_CANCELMODE);
   SetCaptureControl(nullptr);
   FWindow = new TPopupMenuWindow(this, form, form->ScreenToClient({X, Y}));
 }

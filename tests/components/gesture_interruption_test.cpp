@@ -2,6 +2,7 @@
 // the surface or the form) leaves the element where it stands and frees confinement and capture.
 #include <gtest/gtest.h>
 
+#include <zo/vcl/Menus.h>
 #include "support/SurfaceFixture.h"
 
 using namespace zo;
@@ -62,6 +63,40 @@ TEST_F(GestureInterruption, EscapeEndsTheElementsOwnDragWhereItStands) {
     MoveTo({120, 130});
     EXPECT_EQ(e->BoundsRect(), c.Interrupted);
     ExpectPointerFree();
+  }
+}
+
+TEST_F(GestureInterruption, APopupMenuOpeningMidGestureEndsIt) {
+  struct Case { const char* Name; TPoint From; bool SelectAll; Modifiers Mods; };
+  Modifiers ctrl;
+  ctrl.Ctrl = true;
+  for (const Case& c : {Case{"element move", {30, 30}, false, {}}, Case{"handle resize", {150, 150}, false, {}},
+                        Case{"group move", {30, 30}, true, {}}, Case{"band", {300, 250}, false, ctrl}}) {
+    SCOPED_TRACE(c.Name);
+    Surface->DeleteAllCtrls();
+    auto* a = AddElement(20, 20, 40, 40);
+    auto* b = AddElement(50, 50, 100, 100);
+    if (c.SelectAll) Surface->SelectAllCtrls();
+    const TRect before[] = {a->BoundsRect(), b->BoundsRect()};
+    auto* menu = new TPopupMenu(Form);
+    auto* item = new TMenuItem(menu);
+    item->SetCaption("item");
+    menu->Items().Add(item);
+    Press(c.From, c.Mods);
+    MoveTo({c.From.X + 5, c.From.Y + 5}, c.Mods);
+    ASSERT_TRUE(Display->Confinement().has_value());
+    menu->Popup(200, 200);  // as a host's code may, in the middle of the drag
+    Pump();
+    ExpectPointerFree();
+    EXPECT_FALSE(Surface->DragFlag());
+    EXPECT_EQ(Surface->RubberShape(), nullptr);
+    menu->CloseMenu();
+    Release({c.From.X + 20, c.From.Y + 20}, c.Mods);
+    MoveTo({c.From.X + 40, c.From.Y + 40});
+    ExpectPointerFree();
+    const bool moved = a->BoundsRect() != before[0] || b->BoundsRect() != before[1];
+    EXPECT_EQ(moved, !c.Mods.Ctrl) << "what moved before the popup stays, unsnapped";
+    delete menu;
   }
 }
 

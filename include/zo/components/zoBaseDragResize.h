@@ -23,6 +23,7 @@ class TzoBaseGrabHandle : public TShape {
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void Dispatch(TMessage& AMessage) override;
 
  protected:
   TzoBaseDragResize* FResizeBase;
@@ -102,6 +103,7 @@ class TzoBaseDragResize : public TGraphicControl {
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void DoContextPopup(TPoint MousePos, bool& Handled) override;
+  void Dispatch(TMessage& AMessage) override;
 
  protected:
   void Paint() override;

@@ -98,6 +98,7 @@ class TzoContainerPanel : public TCustomPanel {
   Integer SnapGrid() const;
   void ConfinePointer();
   void ReleasePointer();
+  void CancelGestures();
   void FocusSelf();
   void ScaleElements(int AFirstIndex);
   TGPBitmap* RenderSelectedCtrls(const TRect& AExtent);

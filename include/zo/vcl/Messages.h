@@ -11,6 +11,10 @@ struct TMessage {
   LRESULT Result = 0;
 };
 
+// Sent to the control that holds the pointer when something else takes it (a popup menu opening):
+// a gesture in progress ends there.
+constexpr UINT WM_CANCELMODE = 0x001F;
+
 constexpr UINT CM_BASE = 0xB000;
 constexpr UINT CM_ENABLEDCHANGED = CM_BASE + 3;
 constexpr UINT CM_VISIBLECHANGED = CM_BASE + 9;
