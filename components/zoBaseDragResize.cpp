@@ -18,8 +18,9 @@ TzoBaseGrabHandle::TzoBaseGrabHandle(TComponent* AOwner)
 }
 
 void TzoBaseGrabHandle::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  const unsigned releases = FResizeBase ? FResizeBase->FReleases : 0;
   TShape::MouseDown(Button, Shift, X, Y);
-  if (!FResizeBase || !FResizeBase->Selected()) return;
+  if (!FResizeBase || !FResizeBase->Selected() || FResizeBase->FReleases != releases) return;
   const TScopedChange forwarding(FResizeBase->FForwardedPress, true);
   FResizeBase->MouseDown(Button, Shift, WrappingAdd(X, Left()), WrappingAdd(Y, Top()));
 }
@@ -298,8 +299,10 @@ Integer TzoBaseDragResize::SnapStep() const {
 }
 
 void TzoBaseDragResize::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  const unsigned releases = FReleases;
   TGraphicControl::MouseDown(Button, Shift, X, Y);
-  if (FDispOnly || Button != mbLeft) return;
+  // An OnMouseDown handler that runs the message loop may have handled the release already.
+  if (FDispOnly || Button != mbLeft || FReleases != releases) return;
   if (TCustomForm* form = GetParentForm(this); form && Parent()) form->SetActiveControl(Parent());
   FGrabIndex = -1;
   // Only a handle's press (in parent coordinates) is tested against the grab rectangles; a
@@ -384,6 +387,7 @@ void TzoBaseDragResize::MoveStep(Integer X, Integer Y) {
 }
 
 void TzoBaseDragResize::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  ++FReleases;
   TGraphicControl::MouseUp(Button, Shift, X, Y);
   if (FDispOnly) return;
   const Integer step = SnapStep();

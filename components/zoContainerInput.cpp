@@ -66,8 +66,10 @@ void TzoContainerPanel::ReleasePointer() {
 // ---- pointer --------------------------------------------------------------------------------
 
 void TzoContainerPanel::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  const unsigned releases = FReleases;
   TCustomPanel::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft) return;
+  // An OnMouseDown handler that runs the message loop may have handled the release already.
+  if (Button != mbLeft || FReleases != releases) return;
   FocusSelf();
 
   // Any mouse-through element is the sign of a multi-element selection.
@@ -136,6 +138,7 @@ void TzoContainerPanel::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 }
 
 void TzoContainerPanel::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  ++FReleases;
   TCustomPanel::MouseUp(Button, Shift, X, Y);
   FocusSelf();
   // Any button ends a gesture.

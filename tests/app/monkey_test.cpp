@@ -96,6 +96,11 @@ class TMonkey {
     AddMenuItem("align right", [this] { Surface()->AlignSelectedCtrls(alRight); });
     AddMenuItem("to front", [this] { Surface()->BringToFrontCtrl(-1); });
     FSurface->SetPopupMenu(FMenu);
+    // "生成" deletes every element, also when a click lands on it by chance.
+    Form1->Button1->OnClick = [this, generate = Form1->Button1->OnClick](TObject* ASender) {
+      FDeleted = true;
+      generate(ASender);
+    };
   }
   ~TMonkey() {
     delete Form1;
@@ -273,13 +278,13 @@ class TMonkey {
   }
 
   void DemoCommand() {
-    if (!FSurface) return;
+    // A click needs the button up first; a second press of a held button cannot happen.
+    if (!FSurface || FLeftHeld || FRightHeld) return;
     // The two buttons of the tool bar, clicked through the real input path.
     const bool generate = Chance(70);
     TButton* button = generate ? Form1->Button1 : Form1->Button2;
     const TPoint p = button->ClientToParent({button->Width() / 2, button->Height() / 2}, Form1);
     Log(generate ? "demo: generate" : "demo: GetHBITMAP");
-    if (generate) FDeleted = true;
     FDisplay->Click(p.X, p.Y);
     Pump();
   }
@@ -486,14 +491,29 @@ class TMonkey {
     return FFailure.empty();
   }
 
-  // The picture of a selection of lines is exactly as large as the pixels its lines colour.
+  // The picture of a selection of lines shows exactly the pixels its lines colour: their extents
+  // union, inside a picture that reaches at least to the surface's origin on the right and bottom.
   void CheckExportExtents() {
     bool onlyLines = ElementCount() > 0;
-    for (TzoBaseDragResize* e : *FSurface->CtrlList())
-      if (e->Selected() && !dynamic_cast<TzoGPResizeLine*>(e)) onlyLines = false;
+    TRect lines{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (TzoBaseDragResize* e : *FSurface->CtrlList()) {
+      if (!e->Selected()) continue;
+      auto* line = dynamic_cast<TzoGPResizeLine*>(e);
+      if (!line) {
+        onlyLines = false;
+        break;
+      }
+      const TRect extent = line->ExtendRect();
+      lines = {std::min(lines.Left, extent.Left), std::min(lines.Top, extent.Top), std::max(lines.Right, extent.Right),
+               std::max(lines.Bottom, extent.Bottom)};
+    }
     const TRect r = FSurface->SelectedCtrlsRect();
     const long long w = static_cast<long long>(r.Right) - r.Left, h = static_cast<long long>(r.Bottom) - r.Top;
     if (!onlyLines || w <= 0 || h <= 0 || w * h > 4'000'000) return;
+    if (r != TRect{lines.Left, lines.Top, std::max(lines.Right, 0), std::max(lines.Bottom, 0)}) {
+      Fail("the selection's extents differ from the union of its lines' extents");
+      return;
+    }
     const std::unique_ptr<TGPBitmap> image(FSurface->GPBitmapFromSelectedCtrls());
     if (image->GetLastStatus() != Ok) {
       Fail("no image for a selection of " + std::to_string(w) + " x " + std::to_string(h));
@@ -519,10 +539,14 @@ class TMonkey {
       }
     }
     image->UnlockBits(data);
-    if (left != 0 || top != 0 || right != w - 1 || bottom != h - 1) {
+    const long long wantRight = static_cast<long long>(lines.Right) - r.Left - 1;
+    const long long wantBottom = static_cast<long long>(lines.Bottom) - r.Top - 1;
+    if (right < 0 && lines.Right <= lines.Left) return;  // nothing coloured, nothing measured
+    if (left != 0 || top != 0 || right != wantRight || bottom != wantBottom) {
       std::ostringstream text;
-      text << "the selection's extents " << w << " x " << h << " differ from the coloured pixels (" << left << ", "
-           << top << ") - (" << right << ", " << bottom << ")";
+      text << "the lines' extents (" << lines.Left << ", " << lines.Top << ") - (" << lines.Right << ", "
+           << lines.Bottom << ") differ from the coloured pixels (" << left << ", " << top << ") - (" << right << ", "
+           << bottom << ") of the picture at (" << r.Left << ", " << r.Top << ")";
       Fail(text.str());
     }
   }

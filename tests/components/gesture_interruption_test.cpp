@@ -100,6 +100,33 @@ TEST_F(GestureInterruption, APopupMenuOpeningMidGestureEndsIt) {
   }
 }
 
+// A press handler that runs the message loop handles the queued release before the press itself
+// is acted on: no gesture may start after its own release.
+TEST_F(GestureInterruption, PressWhoseHandlerRanItsReleaseStartsNothing) {
+  struct Case { const char* Name; TPoint At; bool OnElement; Modifiers Mods; };
+  Modifiers ctrl;
+  ctrl.Ctrl = true;
+  for (const Case& c : {Case{"band on the surface", {300, 250}, false, ctrl}, Case{"element move", {80, 80}, true, {}},
+                        Case{"handle resize", {150, 150}, true, {}}}) {
+    SCOPED_TRACE(c.Name);
+    Surface->DeleteAllCtrls();
+    auto* e = AddElement(50, 50, 100, 100);
+    auto pump = [](TObject*, TMouseButton, TShiftState, Integer, Integer) { Application->ProcessMessages(); };
+    Surface->OnMouseDown = pump;
+    e->OnMouseDown = pump;
+    e->GrabHandle(4)->OnMouseDown = pump;
+    Display->Click(c.At.X, c.At.Y, MouseButton::Left, c.Mods);
+    Pump();
+    EXPECT_FALSE(Surface->DragFlag());
+    EXPECT_EQ(e->GrabIndex(), -1);
+    EXPECT_FALSE(e->IsInSelfRect());
+    ExpectPointerFree();
+    MoveTo({c.At.X + 30, c.At.Y + 30});
+    EXPECT_EQ(e->BoundsRect(), Bounds(50, 50, 100, 100));
+    Surface->OnMouseDown = nullptr;
+  }
+}
+
 TEST_F(GestureInterruption, DeselectingDuringAHandleDragFreesThePointer) {
   auto* e = AddElement(50, 50, 100, 100);
   Press({150, 150});

@@ -151,6 +151,7 @@ class TzoBaseDragResize : public TGraphicControl {
   bool FParentAutoScr = false;
   bool FForwardedPress = false;  // the press being handled came from a grab handle
   bool FPainting = false;        // inside this element's Paint
+  unsigned FReleases = 0;        // counts releases, so a press whose handler ran its release starts nothing
 };
 
 }  // namespace zo

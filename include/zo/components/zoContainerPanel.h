@@ -118,6 +118,7 @@ class TzoContainerPanel : public TCustomPanel {
   Integer FZoomBeforeValue = 100;
   Integer FZoomCurrensValue = 100;
   Integer FZoomValue = 100;
+  unsigned FReleases = 0;  // counts releases, so a press whose handler ran its release starts nothing
 };
 
 }  // namespace zo
