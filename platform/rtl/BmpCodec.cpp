@@ -149,6 +149,78 @@ THeaderLayout CheckLayout(const std::string& APath, const std::uint8_t* AHeader,
 
 }  // namespace
 
+namespace {
+
+struct TBmpExtent {
+  int Width;
+  long long Height;
+  long long Needed;  // bytes of the file the pixels end at
+};
+
+// Checks what sizes an allocation against the file's size before anything is allocated: every
+// supported layout stores each row in full, so the file bounds the image.
+TBmpExtent CheckHeader(const std::string& AName, const std::uint8_t* AHeader, std::size_t AHeaderBytes,
+                       long long AFileSize) {
+  if (AHeaderBytes < 2) throw EFOpenError(AName, "not a BMP file (too short)");
+  if (AHeader[0] != 'B' || AHeader[1] != 'M') throw EFOpenError(AName, "not a BMP file (no \"BM\" signature)");
+  if (AHeaderBytes < FileHeaderSize + 12) throw EFOpenError(AName, "truncated: the header ends early");
+  const std::uint32_t infoSize = Le32(AHeader + 14);
+  if (infoSize != 12 && infoSize != 40 && infoSize != 56 && infoSize != 108 && infoSize != 124)
+    throw EFOpenError(AName, "unsupported BMP header of " + std::to_string(infoSize) + " bytes");
+  if (AHeaderBytes < std::min<std::size_t>(FileHeaderSize + infoSize, MaxHeaderBytes))
+    throw EFOpenError(AName, "truncated: the header ends early");
+  const THeaderLayout layout = CheckLayout(AName, AHeader, infoSize);
+
+  int width = 0, rawHeight = 0, components = 0;
+  if (!stbi_info_from_memory(AHeader, static_cast<int>(AHeaderBytes), &width, &rawHeight, &components))
+    throw EFOpenError(AName, std::string("unsupported or malformed BMP: ") + stbi_failure_reason());
+  const long long height = std::llabs(static_cast<long long>(rawHeight));  // negative: rows top-down
+  if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide || width * height > MaxPixels)
+    throw EFOpenError(AName, "absurd image size " + std::to_string(width) + " x " + std::to_string(rawHeight));
+
+  const long long pixelOffset = Le32(AHeader + 10);
+  const long long rowBytes = (width * static_cast<long long>(layout.BitsPerPixel) + 31) / 32 * 4;
+  const long long needed = pixelOffset + rowBytes * height;
+  if (pixelOffset < layout.MinPixelOffset)
+    throw EFOpenError(AName, "malformed BMP: pixel data overlaps the header");
+  if (layout.EntrySize > 0) {
+    const long long entries = (pixelOffset - layout.MinPixelOffset) / layout.EntrySize;
+    if (entries < 1 || entries > 256)
+      throw EFOpenError(AName, "malformed BMP: a palette of " + std::to_string(entries) + " entries");
+  }
+  if (AFileSize < needed)
+    throw EFOpenError(AName, "truncated: " + std::to_string(AFileSize) + " bytes, the pixels need " +
+                                 std::to_string(needed));
+  return {width, height, needed};
+}
+
+}  // namespace
+
+TPixelImage DecodeBmp(const std::uint8_t* AData, std::size_t ASize, const std::string& AName) {
+  const TBmpExtent extent =
+      CheckHeader(AName, AData, std::min(ASize, MaxHeaderBytes), static_cast<long long>(ASize));
+  int decodedWidth = 0, decodedHeight = 0, components = 0;
+  stbi_uc* rgba = stbi_load_from_memory(AData, static_cast<int>(extent.Needed), &decodedWidth, &decodedHeight,
+                                        &components, 4);
+  if (!rgba) throw EFOpenError(AName, std::string("cannot decode: ") + stbi_failure_reason());
+  const std::unique_ptr<stbi_uc, void (*)(void*)> decoded(rgba, stbi_image_free);
+  if (decodedWidth != extent.Width || decodedHeight != extent.Height)
+    throw EFOpenError(AName, "malformed BMP: inconsistent size");
+  TPixelImage image;
+  try {
+    image.Pixels.resize(static_cast<std::size_t>(extent.Width * extent.Height));
+  } catch (const std::bad_alloc&) {
+    throw EFOpenError(AName, "out of memory");
+  }
+  image.Width = extent.Width;
+  image.Height = static_cast<int>(extent.Height);
+  for (std::size_t i = 0; i < image.Pixels.size(); ++i) {
+    const stbi_uc* p = rgba + 4 * i;
+    image.Pixels[i] = static_cast<std::uint32_t>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
+  }
+  return image;
+}
+
 TPixelImage ReadBmp(const std::string& APath) {
   // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below anyway.
   TFileDescriptor file{::open(APath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
@@ -159,70 +231,20 @@ TPixelImage ReadBmp(const std::string& APath) {
   if (!S_ISREG(st.st_mode)) throw EFOpenError(APath, "not a regular file");
   const long long fileSize = st.st_size;
 
+  // The header alone first: a hostile one costs nothing beyond it.
   std::uint8_t header[MaxHeaderBytes] = {};
   const std::size_t headerBytes = static_cast<std::size_t>(std::min<long long>(fileSize, MaxHeaderBytes));
-  if (headerBytes < 2 || !ReadAt(file.Fd, header, headerBytes))
-    throw EFOpenError(APath, headerBytes < 2 ? "not a BMP file (too short)" : ReadFailure("the header"));
-  if (header[0] != 'B' || header[1] != 'M') throw EFOpenError(APath, "not a BMP file (no \"BM\" signature)");
-  if (headerBytes < FileHeaderSize + 12) throw EFOpenError(APath, "truncated: the header ends early");
-  const std::uint32_t infoSize = Le32(header + 14);
-  if (infoSize != 12 && infoSize != 40 && infoSize != 56 && infoSize != 108 && infoSize != 124)
-    throw EFOpenError(APath, "unsupported BMP header of " + std::to_string(infoSize) + " bytes");
-  if (headerBytes < std::min<std::size_t>(FileHeaderSize + infoSize, MaxHeaderBytes))
-    throw EFOpenError(APath, "truncated: the header ends early");
-  // Everything that sizes an allocation is checked against the file before anything is allocated:
-  // every supported layout stores each row in full, so the file bounds the image.
-  const THeaderLayout layout = CheckLayout(APath, header, infoSize);
-
-  int width = 0, rawHeight = 0, components = 0;
-  if (!stbi_info_from_memory(header, static_cast<int>(headerBytes), &width, &rawHeight, &components))
-    throw EFOpenError(APath, std::string("unsupported or malformed BMP: ") + stbi_failure_reason());
-  const long long height = std::llabs(static_cast<long long>(rawHeight));  // negative: rows top-down
-  if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide || width * height > MaxPixels)
-    throw EFOpenError(APath, "absurd image size " + std::to_string(width) + " x " + std::to_string(rawHeight));
-
-  const long long pixelOffset = Le32(header + 10);
-  const long long rowBytes = (width * static_cast<long long>(layout.BitsPerPixel) + 31) / 32 * 4;
-  const long long needed = pixelOffset + rowBytes * height;
-  if (pixelOffset < layout.MinPixelOffset)
-    throw EFOpenError(APath, "malformed BMP: pixel data overlaps the header");
-  if (layout.EntrySize > 0) {
-    const long long entries = (pixelOffset - layout.MinPixelOffset) / layout.EntrySize;
-    if (entries < 1 || entries > 256)
-      throw EFOpenError(APath, "malformed BMP: a palette of " + std::to_string(entries) + " entries");
-  }
-  if (fileSize < needed)
-    throw EFOpenError(APath, "truncated: " + std::to_string(fileSize) + " bytes, the pixels need " +
-                                 std::to_string(needed));
+  if (headerBytes >= 2 && !ReadAt(file.Fd, header, headerBytes)) throw EFOpenError(APath, ReadFailure("the header"));
+  const TBmpExtent extent = CheckHeader(APath, header, headerBytes, fileSize);
 
   std::vector<std::uint8_t> bytes;
-  TPixelImage image;
   try {
-    bytes.resize(static_cast<std::size_t>(needed));
+    bytes.resize(static_cast<std::size_t>(extent.Needed));
   } catch (const std::bad_alloc&) {
     throw EFOpenError(APath, "out of memory");
   }
   if (!ReadAt(file.Fd, bytes.data(), bytes.size())) throw EFOpenError(APath, ReadFailure("the pixel data"));
-
-  int decodedWidth = 0, decodedHeight = 0;
-  stbi_uc* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &decodedWidth,
-                                        &decodedHeight, &components, 4);
-  if (!rgba) throw EFOpenError(APath, std::string("cannot decode: ") + stbi_failure_reason());
-  const std::unique_ptr<stbi_uc, void (*)(void*)> decoded(rgba, stbi_image_free);
-  if (decodedWidth != width || decodedHeight != height) throw EFOpenError(APath, "malformed BMP: inconsistent size");
-  std::vector<std::uint8_t>().swap(bytes);
-  try {
-    image.Pixels.resize(static_cast<std::size_t>(width * height));
-  } catch (const std::bad_alloc&) {
-    throw EFOpenError(APath, "out of memory");
-  }
-  image.Width = width;
-  image.Height = static_cast<int>(height);
-  for (std::size_t i = 0; i < image.Pixels.size(); ++i) {
-    const stbi_uc* p = rgba + 4 * i;
-    image.Pixels[i] = static_cast<std::uint32_t>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
-  }
-  return image;
+  return DecodeBmp(bytes.data(), bytes.size(), APath);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -207,6 +208,22 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { auto b = Encode(Palette(8, std::vector<std::uint32_t>(300), std::vector<std::uint8_t>(8))); return b; },
                  "palette of 300"}),
     [](const testing::TestParamInfo<TBadCase>& AInfo) { return AInfo.param.Name; });
+
+// The fuzzer's seeds cover every layout the reader takes, and each one reads.
+TEST(BmpReadTest, EverySeedOfTheFuzzerReads) {
+  const char* data = std::getenv("ZO_TEST_DATA");
+  ASSERT_NE(data, nullptr);
+  const std::filesystem::path corpus = std::filesystem::path(data).parent_path() / "fuzz" / "corpus";
+  int seeds = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    ++seeds;
+    const TPixelImage image = ReadBmp(entry.path().string());
+    EXPECT_EQ(image.Width, 3);
+    EXPECT_EQ(image.Height, 2);
+  }
+  EXPECT_GT(seeds, 0);
+}
 
 TEST(BmpReadTest, MissingFileAndDirectory) {
   TTempDir dir;

@@ -26,6 +26,9 @@ bool WriteBmp32(const std::string& APath, const TPixelImage& AImage, std::string
 // for a missing, unreadable, truncated, malformed or absurdly large file.
 TPixelImage ReadBmp(const std::string& APath);
 
+// The same for a BMP held in memory; AName names it in the errors.
+TPixelImage DecodeBmp(const std::uint8_t* AData, std::size_t ASize, const std::string& AName);
+
 // Writes ABytes to APath atomically as WriteBmp32 does; shared by the file encoders.
 bool WriteFileAtomically(const std::string& APath, const std::vector<std::uint8_t>& ABytes,
                          std::string& AError);
