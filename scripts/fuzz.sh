@@ -26,12 +26,13 @@ if ! command -v "$CXX" >/dev/null; then
   exit 77
 fi
 probe=$(mktemp -d)
-trap 'rm -rf "$probe"' EXIT
 echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' >"$probe/p.cpp"
 if ! "$CXX" -fsanitize=fuzzer,address "$probe/p.cpp" -o "$probe/p" 2>/dev/null; then
+  rm -rf "$probe"
   echo "fuzzing skipped: $CXX cannot build a libFuzzer target (apt-get install -y libclang-rt-14-dev)"
   exit 77
 fi
+rm -rf "$probe"
 
 cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$CXX" >/dev/null
 cmake --build "$build" >/dev/null

@@ -49,7 +49,7 @@ for ((j = 0; j < jobs; j++)); do
     grep -v '^\[' "$logs/$j.log" | head -80
   fi
 done
-grep -h '^monkey:' "$logs"/*.log | awk '{s += $2; e += $4} END {printf "monkey: %d sequences, %d events in total\n", s, e}'
-grep -h '^monkey:' "$logs"/*.log
+cat "$logs"/*.log | awk '/^monkey:/ {s += $2; e += $4} END {printf "monkey: %d sequences, %d events in total\n", s, e}'
+grep -h '^monkey:' "$logs"/*.log || true
 rm -rf "$logs"
 exit $failed

@@ -491,11 +491,14 @@ class TMonkey {
     return FFailure.empty();
   }
 
-  // The picture of a selection of lines shows exactly the pixels its lines colour: their extents
-  // union, inside a picture that reaches at least to the surface's origin on the right and bottom.
+  // The picture of a selection of lines shows exactly the pixels its lines colour: the union of
+  // their extents, inside a picture that covers every extent (a line that colours nothing has an
+  // empty one at its extension control's corner) and reaches at least to the surface's origin on
+  // the right and bottom.
   void CheckExportExtents() {
     bool onlyLines = ElementCount() > 0;
     TRect lines{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    TRect coloured = lines;
     for (TzoBaseDragResize* e : *FSurface->CtrlList()) {
       if (!e->Selected()) continue;
       auto* line = dynamic_cast<TzoGPResizeLine*>(e);
@@ -504,8 +507,12 @@ class TMonkey {
         break;
       }
       const TRect extent = line->ExtendRect();
-      lines = {std::min(lines.Left, extent.Left), std::min(lines.Top, extent.Top), std::max(lines.Right, extent.Right),
-               std::max(lines.Bottom, extent.Bottom)};
+      auto unite = [&](TRect& AUnion) {
+        AUnion = {std::min(AUnion.Left, extent.Left), std::min(AUnion.Top, extent.Top),
+                  std::max(AUnion.Right, extent.Right), std::max(AUnion.Bottom, extent.Bottom)};
+      };
+      unite(lines);
+      if (!extent.IsEmpty()) unite(coloured);
     }
     const TRect r = FSurface->SelectedCtrlsRect();
     const long long w = static_cast<long long>(r.Right) - r.Left, h = static_cast<long long>(r.Bottom) - r.Top;
@@ -539,14 +546,16 @@ class TMonkey {
       }
     }
     image->UnlockBits(data);
-    const long long wantRight = static_cast<long long>(lines.Right) - r.Left - 1;
-    const long long wantBottom = static_cast<long long>(lines.Bottom) - r.Top - 1;
-    if (right < 0 && lines.Right <= lines.Left) return;  // nothing coloured, nothing measured
-    if (left != 0 || top != 0 || right != wantRight || bottom != wantBottom) {
+    if (right < 0 && coloured.Right < coloured.Left) return;  // nothing coloured, nothing measured
+    const long long wantLeft = static_cast<long long>(coloured.Left) - r.Left;
+    const long long wantTop = static_cast<long long>(coloured.Top) - r.Top;
+    const long long wantRight = static_cast<long long>(coloured.Right) - r.Left - 1;
+    const long long wantBottom = static_cast<long long>(coloured.Bottom) - r.Top - 1;
+    if (left != wantLeft || top != wantTop || right != wantRight || bottom != wantBottom) {
       std::ostringstream text;
-      text << "the lines' extents (" << lines.Left << ", " << lines.Top << ") - (" << lines.Right << ", "
-           << lines.Bottom << ") differ from the coloured pixels (" << left << ", " << top << ") - (" << right << ", "
-           << bottom << ") of the picture at (" << r.Left << ", " << r.Top << ")";
+      text << "the lines' extents (" << coloured.Left << ", " << coloured.Top << ") - (" << coloured.Right << ", "
+           << coloured.Bottom << ") differ from the coloured pixels (" << left << ", " << top << ") - (" << right
+           << ", " << bottom << ") of the picture at (" << r.Left << ", " << r.Top << ")";
       Fail(text.str());
     }
   }
