@@ -56,12 +56,12 @@ struct TFileDescriptor {
   }
 };
 
-// Reads exactly ACount bytes from the start of the file; false (errno set, 0 at end of file)
-// when fewer arrive.
-bool ReadAt(int AFd, std::uint8_t* ABuffer, std::size_t ACount) {
+// Reads exactly ACount bytes from AOffset on; false (errno set, 0 at end of file) when fewer
+// arrive.
+bool ReadAt(int AFd, std::uint8_t* ABuffer, std::size_t ACount, long long AOffset = 0) {
   std::size_t done = 0;
   while (done < ACount) {
-    const ssize_t n = ::pread(AFd, ABuffer + done, ACount - done, static_cast<off_t>(done));
+    const ssize_t n = ::pread(AFd, ABuffer + done, ACount - done, static_cast<off_t>(AOffset + static_cast<long long>(done)));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = 0;
@@ -154,8 +154,28 @@ namespace {
 struct TBmpExtent {
   int Width;
   long long Height;
-  long long Needed;  // bytes of the file the pixels end at
+  long long Needed;       // bytes of the file the pixels end at
+  long long PixelOffset;
+  bool TopDown;
+  bool Bgra32;            // 32 bits with the masks of 0xAARRGGBB: rows are pixels as they are
 };
+
+// What the writer produces: 32 bits, bit fields in a V4 or V5 header, masks B, G, R, A.
+bool IsBgra32(const std::uint8_t* AHeader, std::uint32_t AInfoSize) {
+  return (AInfoSize == 108 || AInfoSize == 124) && Le16(AHeader + 28) == 32 && Le32(AHeader + 30) == 3 &&
+         Le32(AHeader + 54) == 0x00FF0000u && Le32(AHeader + 58) == 0x0000FF00u && Le32(AHeader + 62) == 0x000000FFu &&
+         Le32(AHeader + 66) == 0xFF000000u;
+}
+
+// Turns the rows of a plain 32-bit file, read straight into the pixels, top-down.
+void FinishBgra32(TPixelImage& AImage, bool ATopDown) {
+  static_assert(std::endian::native == std::endian::little, "the rows are copied as they are");
+  const std::size_t width = static_cast<std::size_t>(AImage.Width);
+  if (!ATopDown)
+    for (std::size_t top = 0, bottom = static_cast<std::size_t>(AImage.Height) - 1; top < bottom; ++top, --bottom)
+      std::swap_ranges(AImage.Pixels.begin() + top * width, AImage.Pixels.begin() + (top + 1) * width,
+                       AImage.Pixels.begin() + bottom * width);
+}
 
 // Checks what sizes an allocation against the file's size before anything is allocated: every
 // supported layout stores each row in full, so the file bounds the image.
@@ -191,7 +211,35 @@ TBmpExtent CheckHeader(const std::string& AName, const std::uint8_t* AHeader, st
   if (AFileSize < needed)
     throw EFOpenError(AName, "truncated: " + std::to_string(AFileSize) + " bytes, the pixels need " +
                                  std::to_string(needed));
-  return {width, height, needed};
+  return {width, height, needed, pixelOffset, rawHeight < 0, IsBgra32(AHeader, infoSize)};
+}
+
+TPixelImage AllocateImage(const std::string& AName, const TBmpExtent& AExtent) {
+  TPixelImage image;
+  try {
+    image.Pixels.resize(static_cast<std::size_t>(AExtent.Width * AExtent.Height));
+  } catch (const std::bad_alloc&) {
+    throw EFOpenError(AName, "out of memory");
+  }
+  image.Width = AExtent.Width;
+  image.Height = static_cast<int>(AExtent.Height);
+  return image;
+}
+
+TPixelImage DecodeWithStb(const std::uint8_t* AData, const TBmpExtent& AExtent, const std::string& AName) {
+  int decodedWidth = 0, decodedHeight = 0, components = 0;
+  stbi_uc* rgba = stbi_load_from_memory(AData, static_cast<int>(AExtent.Needed), &decodedWidth, &decodedHeight,
+                                        &components, 4);
+  if (!rgba) throw EFOpenError(AName, std::string("cannot decode: ") + stbi_failure_reason());
+  const std::unique_ptr<stbi_uc, void (*)(void*)> decoded(rgba, stbi_image_free);
+  if (decodedWidth != AExtent.Width || decodedHeight != AExtent.Height)
+    throw EFOpenError(AName, "malformed BMP: inconsistent size");
+  TPixelImage image = AllocateImage(AName, AExtent);
+  for (std::size_t i = 0; i < image.Pixels.size(); ++i) {
+    const stbi_uc* p = rgba + 4 * i;
+    image.Pixels[i] = static_cast<std::uint32_t>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
+  }
+  return image;
 }
 
 }  // namespace
@@ -199,26 +247,18 @@ TBmpExtent CheckHeader(const std::string& AName, const std::uint8_t* AHeader, st
 TPixelImage DecodeBmp(const std::uint8_t* AData, std::size_t ASize, const std::string& AName) {
   const TBmpExtent extent =
       CheckHeader(AName, AData, std::min(ASize, MaxHeaderBytes), static_cast<long long>(ASize));
-  int decodedWidth = 0, decodedHeight = 0, components = 0;
-  stbi_uc* rgba = stbi_load_from_memory(AData, static_cast<int>(extent.Needed), &decodedWidth, &decodedHeight,
-                                        &components, 4);
-  if (!rgba) throw EFOpenError(AName, std::string("cannot decode: ") + stbi_failure_reason());
-  const std::unique_ptr<stbi_uc, void (*)(void*)> decoded(rgba, stbi_image_free);
-  if (decodedWidth != extent.Width || decodedHeight != extent.Height)
-    throw EFOpenError(AName, "malformed BMP: inconsistent size");
-  TPixelImage image;
-  try {
-    image.Pixels.resize(static_cast<std::size_t>(extent.Width * extent.Height));
-  } catch (const std::bad_alloc&) {
-    throw EFOpenError(AName, "out of memory");
+  if (extent.Bgra32) {
+    TPixelImage image = AllocateImage(AName, extent);
+    std::memcpy(image.Pixels.data(), AData + extent.PixelOffset, image.Pixels.size() * 4);
+    FinishBgra32(image, extent.TopDown);
+    return image;
   }
-  image.Width = extent.Width;
-  image.Height = static_cast<int>(extent.Height);
-  for (std::size_t i = 0; i < image.Pixels.size(); ++i) {
-    const stbi_uc* p = rgba + 4 * i;
-    image.Pixels[i] = static_cast<std::uint32_t>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
-  }
-  return image;
+  return DecodeWithStb(AData, extent, AName);
+}
+
+TPixelImage DecodeBmpGeneral(const std::uint8_t* AData, std::size_t ASize, const std::string& AName) {
+  return DecodeWithStb(AData, CheckHeader(AName, AData, std::min(ASize, MaxHeaderBytes), static_cast<long long>(ASize)),
+                       AName);
 }
 
 TPixelImage ReadBmp(const std::string& APath) {
@@ -236,6 +276,15 @@ TPixelImage ReadBmp(const std::string& APath) {
   const std::size_t headerBytes = static_cast<std::size_t>(std::min<long long>(fileSize, MaxHeaderBytes));
   if (headerBytes >= 2 && !ReadAt(file.Fd, header, headerBytes)) throw EFOpenError(APath, ReadFailure("the header"));
   const TBmpExtent extent = CheckHeader(APath, header, headerBytes, fileSize);
+  if (extent.Bgra32) {
+    // The rows go straight into the pixels: no copy of the file, no second decoding buffer.
+    TPixelImage image = AllocateImage(APath, extent);
+    if (!ReadAt(file.Fd, reinterpret_cast<std::uint8_t*>(image.Pixels.data()), image.Pixels.size() * 4,
+                extent.PixelOffset))
+      throw EFOpenError(APath, ReadFailure("the pixel data"));
+    FinishBgra32(image, extent.TopDown);
+    return image;
+  }
 
   std::vector<std::uint8_t> bytes;
   try {

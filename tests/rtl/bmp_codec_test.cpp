@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 
@@ -211,9 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The fuzzer's seeds cover every layout the reader takes, and each one reads.
 TEST(BmpReadTest, EverySeedOfTheFuzzerReads) {
-  const char* data = std::getenv("ZO_TEST_DATA");
-  ASSERT_NE(data, nullptr);
-  const std::filesystem::path corpus = std::filesystem::path(data).parent_path() / "fuzz" / "corpus";
+  const std::filesystem::path corpus = std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz" / "corpus";
   int seeds = 0;
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
     SCOPED_TRACE(entry.path().filename().string());
@@ -291,6 +290,42 @@ TEST(BmpWriteTest, BlockWriterMatchesTheByteByByteOne) {
     std::ifstream in(dir.File("out.bmp"), std::ios::binary);
     const std::vector<std::uint8_t> written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_TRUE(written == ReferenceBmp32(image));
+  }
+}
+
+// Our own 32-bit files are read row by row straight into the pixels; the general decoder is the
+// oracle.
+TEST(BmpReadTest, DirectRowsOfOwnFilesMatchTheDecoder) {
+  struct Case { const char* Name; bool TopDown; std::uint32_t AlphaMask; };
+  for (const Case& c : {Case{"bottom-up", false, 0xFF000000u}, Case{"top-down", true, 0xFF000000u},
+                        Case{"transparent everywhere", false, 0u}}) {
+    SCOPED_TRACE(c.Name);
+    TTempDir dir;
+    TPixelImage image;
+    image.Width = 37;
+    image.Height = 11;
+    for (int i = 0; i < 37 * 11; ++i)
+      image.Pixels.push_back((static_cast<std::uint32_t>(i) * 2654435761u) & (0x00FFFFFFu | c.AlphaMask));
+    std::string error;
+    ASSERT_TRUE(WriteBmp32(dir.File("own.bmp"), image, error)) << error;
+    std::ifstream in(dir.File("own.bmp"), std::ios::binary);
+    std::vector<std::uint8_t> own{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    constexpr std::size_t Row = 37 * 4, Pixels = 122;
+    if (c.TopDown) {
+      const std::vector<std::uint8_t> rows(own.begin() + Pixels, own.end());
+      for (std::size_t y = 0; y < 11; ++y) std::copy_n(rows.begin() + (10 - y) * Row, Row, own.begin() + Pixels + y * Row);
+      const std::uint32_t negative = static_cast<std::uint32_t>(-11);
+      for (int i = 0; i < 4; ++i) own[22 + i] = (negative >> (8 * i)) & 0xFF;
+    }
+    WriteBytes(dir.File("own.bmp"), own);
+
+    const TPixelImage direct = ReadBmp(dir.File("own.bmp"));
+    const TPixelImage decoded = DecodeBmpGeneral(own.data(), own.size(), "own");
+    EXPECT_EQ(direct.Width, decoded.Width);
+    EXPECT_EQ(direct.Height, decoded.Height);
+    EXPECT_TRUE(direct.Pixels == decoded.Pixels);
+    EXPECT_TRUE(DecodeBmp(own.data(), own.size(), "own").Pixels == decoded.Pixels);
+    EXPECT_TRUE(direct.Pixels == image.Pixels);
   }
 }
 

@@ -28,6 +28,9 @@ TPixelImage ReadBmp(const std::string& APath);
 
 // The same for a BMP held in memory; AName names it in the errors.
 TPixelImage DecodeBmp(const std::uint8_t* AData, std::size_t ASize, const std::string& AName);
+// The general decoder alone, without the direct path for the 32-bit layout WriteBmp32 produces:
+// the oracle of that path.
+TPixelImage DecodeBmpGeneral(const std::uint8_t* AData, std::size_t ASize, const std::string& AName);
 
 // Writes ABytes to APath atomically as WriteBmp32 does; shared by the file encoders.
 bool WriteFileAtomically(const std::string& APath, const std::vector<std::uint8_t>& ABytes,
