@@ -66,9 +66,14 @@ long long PictureBytes(const TRect& AExtent) {
 
 }  // namespace
 
-TGPBitmap* TzoContainerPanel::GPBitmapFromSelectedCtrls() { return RenderSelectedCtrls(SelectedCtrlsRect()); }
+TGPBitmap* TzoContainerPanel::GPBitmapFromSelectedCtrls() {
+  std::unique_ptr<TGPBitmap> bitmap = RenderSelectedCtrls(SelectedCtrlsRect());
+  // Without an image the result says why, as a copy of it would.
+  if (bitmap->GetLastStatus() != Ok) return static_cast<TGPBitmap*>(bitmap->Clone());
+  return bitmap.release();
+}
 
-TGPBitmap* TzoContainerPanel::RenderSelectedCtrls(const TRect& r) {
+std::unique_ptr<TGPBitmap> TzoContainerPanel::RenderSelectedCtrls(const TRect& r) {
   const long long width = static_cast<long long>(r.Right) - r.Left;
   const long long height = static_cast<long long>(r.Bottom) - r.Top;
   // With nothing selected the sizes are negative and the bitmap holds no image; so it does
@@ -96,9 +101,7 @@ TGPBitmap* TzoContainerPanel::RenderSelectedCtrls(const TRect& r) {
       element->DrawRoutine(nullptr, bitmap.get(), static_cast<Integer>(dx), static_cast<Integer>(dy));
     }
   }
-  // Without an image the result says why, as a copy of it would.
-  if (bitmap->GetLastStatus() != Ok) return static_cast<TGPBitmap*>(bitmap->Clone());
-  return bitmap.release();
+  return bitmap;
 }
 
 void TzoContainerPanel::BitmapFromSelectedCtrls(TBitmap* ABitmap) {
@@ -115,7 +118,7 @@ void TzoContainerPanel::BitmapFromSelectedCtrls(TBitmap* ABitmap) {
   // Reserved first, so an unusable directory is reported before any rendering.
   const TTempFileGuard file(CreateTempFile(directory));
 
-  std::unique_ptr<TGPBitmap> image(RenderSelectedCtrls(extent));
+  const std::unique_ptr<TGPBitmap> image = RenderSelectedCtrls(extent);
   if (image->GetLastStatus() != Ok) {
     throw EFOpenError(file.Path(), FCtrlList->SelCount() == 0
                                        ? "nothing to export: no element is selected"

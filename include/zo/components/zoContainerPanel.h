@@ -1,5 +1,6 @@
 #pragma once
 // The design surface and its ordered, owning list of elements.
+#include <memory>
 #include <string>
 
 #include <zo/vcl/ExtCtrls.h>
@@ -101,7 +102,7 @@ class TzoContainerPanel : public TCustomPanel {
   void CancelGestures();
   void FocusSelf();
   void ScaleElements(int AFirstIndex);
-  TGPBitmap* RenderSelectedCtrls(const TRect& AExtent);
+  std::unique_ptr<TGPBitmap> RenderSelectedCtrls(const TRect& AExtent);
   void RestackCtrl(Integer AIndex, bool AToFront);
 
   TzoCtrlList* FCtrlList = nullptr;
