@@ -287,9 +287,13 @@ void TzoBaseDragResize::UpdateGrabHandles() {
 //                   |             (F: Ctrl) | n inside its grab rectangle      | step each way) or interruption
 //   Mirrored        | n -> m                | a paint that finds a negative    | stays Resize, by handle m
 //                   |                       | width or height                  |
-//   Interrupted     | -1    F     F         | Escape on the surface,           | at once Idle: no snap; a
-//                   |                       | deselection, deletion or         | later release or hover does
-//                   |                       | destruction of the element       | nothing
+//   Interrupted     | -1    F     F         | Escape on the surface, a popup   | at once Idle: no snap; a
+//                   |                       | menu taking the pointer,         | later release or hover does
+//                   |                       | deselection, deletion or         | nothing
+//                   |                       | destruction of the element       |
+//
+// A press whose OnMouseDown handler ran the message loop far enough to handle its release starts
+// nothing.
 //
 // Every way out goes through EndGesture, which frees confinement and capture once.
 

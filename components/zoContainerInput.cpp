@@ -14,7 +14,8 @@
 //                |                    |                                   | Escape (selection unchanged)
 //
 // A left press that starts none of them clears the selection. While a gesture runs the pointer
-// is confined to the surface's window rectangle.
+// is confined to the surface's window rectangle. Escape, and a popup menu taking the pointer
+// (WM_CANCELMODE), end every gesture on the surface, an element's own included, without snapping.
 #include <algorithm>
 #include <cstdlib>
 
