@@ -143,6 +143,7 @@ class SdlWindowSystem : public IWindowSystem {
   std::optional<CursorShape> FShape;
   bool FSurfaceFilled = false;    // the window surface holds a presented picture
   bool FCaptionButtonsPending = false;
+  int FCaptionButtonTries = 0;
 };
 
 SdlWindowSystem::SdlWindowSystem() {
@@ -185,8 +186,9 @@ void SdlWindowSystem::CreateWindow(const WindowOptions& AOptions) {
                              AOptions.ClientWidth, AOptions.ClientHeight, Flags);
   if (!FWindow) throw NoDisplay(SDL_GetError());
   // SDL writes its own window-manager hints while it maps the window; ours follow at the
-  // first present.
+  // presents until the window manager has taken them.
   FCaptionButtonsPending = true;
+  FCaptionButtonTries = 0;
   SDL_StartTextInput();  // keys arrive as key events, typed characters as text as well
   int X = 0, Y = 0;
   FButtons = SDL_GetMouseState(&X, &Y);
@@ -243,8 +245,9 @@ void SdlWindowSystem::Present(const FrameView& AFrame, const std::vector<TRect>&
     FSurfaceFilled = true;
   }
   if (FCaptionButtonsPending) {
-    FCaptionButtonsPending = false;
-    ApplyCaptionButtons(FWindow, FOptions.MinimizeBox, FOptions.MaximizeBox);
+    constexpr int MaxTries = 40;
+    FCaptionButtonsPending = !ApplyCaptionButtons(FWindow, FOptions.MinimizeBox, FOptions.MaximizeBox) &&
+                             ++FCaptionButtonTries < MaxTries;
   }
 }
 
