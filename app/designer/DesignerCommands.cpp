@@ -137,12 +137,14 @@ void TDesignerForm::NewLine(TzoLineType AType) {
 void TDesignerForm::PasteLines(const std::vector<TLineState>& ALines) {
   if (ALines.empty()) return;
   FSurface->DeSelectAllCtrls();
-  for (const TLineState& s : ALines) {
-    TzoGPResizeLine* line = AppendLine(*FSurface, this);
-    if (!line) break;
-    TLineState placed = s;
+  // All appended first: taking in a new line clears the selection of the others.
+  std::vector<TzoGPResizeLine*> lines;
+  for (size_t i = 0; i < ALines.size(); ++i)
+    if (TzoGPResizeLine* line = AppendLine(*FSurface, this)) lines.push_back(line);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    TLineState placed = ALines[i];
     placed.Selected = true;
-    ApplyLine(*line, placed);
+    ApplyLine(*lines[i], placed);
   }
   SetActiveControl(FSurface);
 }
@@ -172,6 +174,7 @@ void TDesignerForm::Restack(bool AToFront, bool AOneStep) {
       if (AToFront) FSurface->BringToFrontCtrl(index);
       else FSurface->SendToBackCtrl(index);
     }
+    StackAsListed(*FSurface);
     return;
   }
   if (AToFront) {
@@ -181,6 +184,7 @@ void TDesignerForm::Restack(bool AToFront, bool AOneStep) {
     for (int i = 1; i < list.Count(); ++i)
       if (list.Items(i)->Selected() && !list.Items(i - 1)->Selected()) FSurface->SetZOrderCtrl(i, i - 1);
   }
+  StackAsListed(*FSurface);
 }
 
 void TDesignerForm::ZoomTo(Integer AZoom) {

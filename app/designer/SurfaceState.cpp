@@ -69,6 +69,22 @@ TzoGPResizeLine* AppendLine(TzoContainerPanel& ASurface, TComponent* AOwner) {
   return line;
 }
 
+void StackAsListed(TzoContainerPanel& ASurface) {
+  TzoCtrlList& list = *ASurface.CtrlList();
+  for (int i = 0; i < list.Count(); ++i) {
+    TzoBaseDragResize* element = list.Items(i);
+    if (auto* line = dynamic_cast<TzoGPResizeLine*>(element); line && line->ExtendCtrl())
+      line->ExtendCtrl()->BringToFront();
+    element->TControl::BringToFront();
+  }
+  for (int i = 0; i < list.Count(); ++i) {
+    TzoBaseDragResize* element = list.Items(i);
+    if (!element->RubberBand()) continue;
+    element->RubberBand()->BringToFront();
+    for (int h = 0; h < 8; ++h) element->GrabHandle(h)->BringToFront();
+  }
+}
+
 void ApplyDrawing(TzoContainerPanel& ASurface, TComponent* AOwner, const TDrawing& ADrawing) {
   TzoCtrlList& list = *ASurface.CtrlList();
   if (ADrawing.Lines.empty()) ASurface.DeleteAllCtrls();
@@ -80,6 +96,7 @@ void ApplyDrawing(TzoContainerPanel& ASurface, TComponent* AOwner, const TDrawin
     if (!AppendLine(ASurface, AOwner)) break;
   for (int i = 0; i < list.Count() && i < wanted; ++i)
     if (auto* line = dynamic_cast<TzoGPResizeLine*>(list.Items(i))) ApplyLine(*line, ADrawing.Lines[static_cast<size_t>(i)]);
+  StackAsListed(ASurface);
 }
 
 }  // namespace zo::designer

@@ -15,6 +15,11 @@ void ApplyLine(TzoGPResizeLine& ALine, const TLineState& AState);
 // (new ones owned by AOwner), each given its state in stacking order.
 void ApplyDrawing(TzoContainerPanel& ASurface, TComponent* AOwner, const TDrawing& ADrawing);
 
+// Stacks the controls the lines are drawn on in the order of the surface's list, with every
+// rubber band and grab handle above them all. The surface's own restacking moves the elements
+// but not the controls their pictures are on.
+void StackAsListed(TzoContainerPanel& ASurface);
+
 // Appends a line to the surface and returns it, registered in the surface's list and brought to
 // the current zoom, or nullptr when the surface did not take it.
 TzoGPResizeLine* AppendLine(TzoContainerPanel& ASurface, TComponent* AOwner);

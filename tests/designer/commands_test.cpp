@@ -121,6 +121,14 @@ TEST_F(Commands, SelectAllDeleteCopyAndPasteWithinTheProgram) {
   EXPECT_FALSE(Now().Lines[2].Selected);
   Key(VK_DELETE);
   EXPECT_EQ(Form->Surface()->CtrlList()->Count(), 4);
+  // Several lines at once: every pasted one is selected, so Delete takes them all again.
+  Ctrl('A');
+  Ctrl('C');
+  Ctrl('V');
+  ASSERT_EQ(Form->Surface()->CtrlList()->Count(), 8);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(Now().Lines[static_cast<size_t>(i)].Selected, i >= 4) << i;
+  Key(VK_DELETE);
+  EXPECT_EQ(Form->Surface()->CtrlList()->Count(), 4);
 }
 
 TEST_F(Commands, ADragIsOneStepAndItsUndoRestoresTheBounds) {
@@ -296,6 +304,32 @@ TEST_F(DesignerFixture, EveryButtonAndFieldLiesInsideTheWindowWithItsShortcutSho
     const TPoint o = c->FormOrigin();
     EXPECT_LE(o.X + c->Width(), Form->ClientWidth());
   }
+}
+
+}  // namespace
+}  // namespace zo::designer
+
+namespace zo::designer {
+namespace {
+
+// The picture follows the stacking order, after restacking and after undoing it.
+TEST_F(DesignerFixture, RestackingChangesWhichLineIsSeenOnTop) {
+  Ctrl('1');
+  Line(0)->SetPenWidth(9.0f);
+  Line(0)->SetPenColor(0xFFE00000);
+  Ctrl('D');  // the copy, 16 pixels down-right, crosses the first one's pen
+  Line(1)->SetPenColor(0xFF0050E0);
+  Pump();
+  const TLineState a = Now().Lines[0];
+  const TPoint overlap = OnSurface(a.Left + 80, a.Top + 53);
+  auto seen = [&] { return Form->PixelAt(overlap.X, overlap.Y); };
+  EXPECT_EQ(seen(), 0xFF0050E0u);
+  CtrlShift(34);  // to back
+  EXPECT_EQ(seen(), 0xFFE00000u);
+  Ctrl('Z');
+  EXPECT_EQ(seen(), 0xFF0050E0u);
+  Ctrl(34);  // one step back
+  EXPECT_EQ(seen(), 0xFFE00000u);
 }
 
 }  // namespace
