@@ -238,15 +238,16 @@ void TDesignerForm::Undo(bool ARedo) {
   FHistory.Rebase(CaptureDrawing(*FSurface));
 }
 
-// The fields become the look of new lines and of the selected ones.
-void TDesignerForm::ApplyProperties() {
+// A field becomes that property of new lines and of the selected ones; the other properties of
+// the selected lines stay as they are.
+void TDesignerForm::ApplyProperty(TProperty AProperty) {
   Single width = 0;
   ARGB color = 0;
-  if (!ParsePenWidth(FPenWidthEdit->Text(), width)) {
+  if (AProperty == TProperty::PenWidth && !ParsePenWidth(FPenWidthEdit->Text(), width)) {
     ShowMessage("The pen width is a number from 0.5 to 200; '" + FPenWidthEdit->Text() + "' is not.");
     return;
   }
-  if (!ParseColor(FColorEdit->Text(), color)) {
+  if (AProperty == TProperty::Color && !ParseColor(FColorEdit->Text(), color)) {
     ShowMessage("The colour is written #AARRGGBB (or #RRGGBB); '" + FColorEdit->Text() + "' is not.");
     return;
   }
@@ -256,10 +257,12 @@ void TDesignerForm::ApplyProperties() {
   for (int i = 0; i < list.Count(); ++i) {
     auto* line = dynamic_cast<TzoGPResizeLine*>(list.Items(i));
     if (!line || !line->Selected()) continue;
-    line->SetPenWidth(width);
-    line->SetPenColor(color);
-    line->SetStartArrow(FStartArrowBox->Checked());
-    line->SetEndArrow(FEndArrowBox->Checked());
+    switch (AProperty) {
+      case TProperty::PenWidth: line->SetPenWidth(width); break;
+      case TProperty::Color: line->SetPenColor(color); break;
+      case TProperty::StartArrow: line->SetStartArrow(FStartArrowBox->Checked()); break;
+      case TProperty::EndArrow: line->SetEndArrow(FEndArrowBox->Checked()); break;
+    }
   }
   Checkpoint();
   UpdateStatus();

@@ -1,5 +1,6 @@
 #include "DesignerForm.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <unistd.h>
 
@@ -126,6 +127,7 @@ void TDesignerForm::Idle() {
   Checkpoint(FNudgeKey);
   FNudgeKey = false;
   if (!GetCaptureControl()) LayoutViewport();
+  ShowSelectionProperties();
   UpdateStatus();
   UpdateTitle();
 }
@@ -141,6 +143,26 @@ void TDesignerForm::Checkpoint(bool AMerge) {
     FNudgeSelection = selection;
   }
   FHistory.Commit(now, AMerge);
+}
+
+// A new selection shows the look of its first line in the property fields.
+void TDesignerForm::ShowSelectionProperties() {
+  std::vector<bool> selection;
+  const TLineState* first = nullptr;
+  for (const TLineState& s : FHistory.Current().Lines) {
+    selection.push_back(s.Selected);
+    if (s.Selected && !first) first = &s;
+  }
+  if (selection == FShownSelection) return;
+  FShownSelection = selection;
+  if (!first || dynamic_cast<TEdit*>(ActiveControl())) return;
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(first->PenWidth));
+  FPenWidthEdit->SetText(text);
+  std::snprintf(text, sizeof text, "#%08X", static_cast<unsigned>(first->PenColor));
+  FColorEdit->SetText(text);
+  FStartArrowBox->SetChecked(first->StartArrow);
+  FEndArrowBox->SetChecked(first->EndArrow);
 }
 
 bool TDesignerForm::Modified() const { return FHistory.Revision() != FSavedRevision; }

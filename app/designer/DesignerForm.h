@@ -108,7 +108,8 @@ class TDesignerForm : public TForm {
   void ZoomTo(Integer AZoom);
   void ZoomStep(int ADirection);
   void Undo(bool ARedo);
-  void ApplyProperties();
+  enum class TProperty { PenWidth, Color, StartArrow, EndArrow };
+  void ApplyProperty(TProperty AProperty);
   void ApplyZoomField();
   void MouseWheel(TShiftState AShift, Integer ADelta, TPoint AMousePos);
   void ScrollTo(Integer AX, Integer AY);
@@ -123,6 +124,7 @@ class TDesignerForm : public TForm {
   void Checkpoint(bool AMerge = false);
   void UpdateStatus();
   void UpdateTitle();
+  void ShowSelectionProperties();
   std::vector<TLineState> SelectedLines();
 
   std::vector<TCommand> FCommands;
@@ -160,6 +162,7 @@ class TDesignerForm : public TForm {
   std::vector<bool> FNudgeSelection;  // the selection the current run of nudges moves
   Integer FScrollX = 0, FScrollY = 0;
   std::string FShownTitle;
+  std::vector<bool> FShownSelection;  // the selection the property fields show
 };
 
 }  // namespace zo::designer

@@ -119,7 +119,7 @@ void TDesignerForm::BuildPropertyBar() {
   FPenWidthEdit->SetBounds(x, ControlTop, 44, ControlHeight);
   FPenWidthEdit->SetMaxLength(8);
   FPenWidthEdit->SetText("3");
-  FPenWidthEdit->OnAccept = [this](TObject*) { ApplyProperties(); };
+  FPenWidthEdit->OnAccept = [this](TObject*) { ApplyProperty(TProperty::PenWidth); };
   x += 44 + Gap;
   NewLabel(bar, x, "ARGB");
   FColorEdit = new TEdit(this);
@@ -127,7 +127,7 @@ void TDesignerForm::BuildPropertyBar() {
   FColorEdit->SetBounds(x, ControlTop, 88, ControlHeight);
   FColorEdit->SetMaxLength(9);
   FColorEdit->SetText(ColorText(Palette[0]));
-  FColorEdit->OnAccept = [this](TObject*) { ApplyProperties(); };
+  FColorEdit->OnAccept = [this](TObject*) { ApplyProperty(TProperty::Color); };
   x += 88 + Gap;
   for (ARGB color : Palette) {
     auto* swatch = new TPanel(this);
@@ -140,7 +140,7 @@ void TDesignerForm::BuildPropertyBar() {
     if (color == 0x80000000) swatch->Font().SetColor(clWhite);
     swatch->OnClick = [this, color](TObject*) {
       FColorEdit->SetText(ColorText(color));
-      ApplyProperties();
+      ApplyProperty(TProperty::Color);
     };
     FSwatches.push_back(swatch);
     x += ControlHeight + 1;
@@ -150,14 +150,14 @@ void TDesignerForm::BuildPropertyBar() {
   FStartArrowBox->SetParent(bar);
   FStartArrowBox->SetCaption("Start arrow");
   FStartArrowBox->SetBounds(x, ControlTop, TextWidthOf(Font(), "Start arrow") + 24, ControlHeight);
-  FStartArrowBox->OnClick = [this](TObject*) { ApplyProperties(); };
+  FStartArrowBox->OnClick = [this](TObject*) { ApplyProperty(TProperty::StartArrow); };
   x += FStartArrowBox->Width() + Gap;
   FEndArrowBox = new TCheckBox(this);
   FEndArrowBox->SetParent(bar);
   FEndArrowBox->SetCaption("End arrow");
   FEndArrowBox->SetBounds(x, ControlTop, TextWidthOf(Font(), "End arrow") + 24, ControlHeight);
   FEndArrowBox->SetChecked(true);
-  FEndArrowBox->OnClick = [this](TObject*) { ApplyProperties(); };
+  FEndArrowBox->OnClick = [this](TObject*) { ApplyProperty(TProperty::EndArrow); };
 }
 
 void TDesignerForm::BuildPromptBar() {

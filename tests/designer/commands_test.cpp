@@ -237,6 +237,20 @@ TEST_F(Commands, PropertyFieldsEditTheSelectedLines) {
   Ctrl('2');
   EXPECT_EQ(Line(2)->PenColor(), 0x400000FFu);
   EXPECT_EQ(Line(2)->PenWidth(), 9.5f);
+  // A field changes only its own property of lines that differ in the others.
+  Ctrl('A');
+  const bool endArrow = Line(0)->EndArrow();
+  ClickControl(Form->EndArrowBox());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Line(i)->EndArrow(), !endArrow) << i;
+  EXPECT_EQ(Line(0)->PenColor(), 0xFF000000u);
+  EXPECT_EQ(Line(0)->PenWidth(), 3.0f);
+  EXPECT_EQ(Line(1)->PenColor(), 0x400000FFu);
+  // A selection shows its first line's look in the fields.
+  Line(0)->SetSelected(false);
+  Line(2)->SetSelected(false);
+  Pump();
+  EXPECT_EQ(Form->PenWidthEdit()->Text(), "9.5");
+  EXPECT_EQ(Form->ColorEdit()->Text(), "#400000FF");
 }
 
 TEST_F(Commands, TabReachesTheSurfaceAndTheViewShowsItsFocus) {
