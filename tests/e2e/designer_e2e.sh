@@ -66,9 +66,9 @@ title() { xprop -id "$wid" _NET_WM_NAME | sed -n 's/.*= "\(.*\)"/\1/p'; }
 read -r vx vy _ _ <<<"$L_surface"
 sx=$((vx + 2)); sy=$((vy + 2))   # the surface inside the view's focus frame
 centre() { local x y w h; read -r x y w h <<<"$1"; echo "$((x + w / 2)) $((y + h / 2))"; }
-click_at() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.25; }
+click_at() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.15; }
 click_ctl() { click_at $(centre "$1"); }
-key() { xdotool key --delay 40 "$@"; sleep 0.25; }
+key() { xdotool key --delay 30 "$@"; sleep 0.1; }
 drag() {
   xdotool mousemove $((X + $1)) $((Y + $2)) mousedown 1; sleep 0.15
   local i; for i in 1 2 3 4 5 6; do
@@ -77,9 +77,17 @@ drag() {
   xdotool mouseup 1; sleep 0.3
 }
 # The prompt bar's field: replaced by TEXT, then Enter.
-answer() { key End; xdotool key --delay 5 --repeat 40 BackSpace; xdotool type --delay 20 "$1"; key Return; }
+answer() { key End; xdotool key --delay 1 --repeat 40 BackSpace; xdotool type --delay 10 "$1"; key Return; }
 wait_file() { for _ in $(seq 1 40); do [ -s "$work/$1" ] && return 0; sleep 0.1; done; fail "no file $1"; }
 save_as() { rm -f "$work/$1"; key ctrl+shift+s; answer "$1"; wait_file "$1"; }
+# Ctrl+S to the document's file (a new file renamed over it each time), then a copy as NAME.
+snapshot() {
+  local doc=$1 name=$2 before; before=$(stat -c %i "$work/$doc")
+  key ctrl+s
+  for _ in $(seq 1 40); do [ "$(stat -c %i "$work/$doc")" != "$before" ] && break; sleep 0.05; done
+  [ "$(stat -c %i "$work/$doc")" != "$before" ] || fail "Ctrl+S did not save $doc"
+  cp "$work/$doc" "$work/$name"
+}
 
 shot() { import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/$1.png"; }
 pixel() {
@@ -132,12 +140,13 @@ key ctrl+shift+Prior; restack4() { expect 104 77 "$blue" "to front"; }; settle f
 
 # Select all, align left: the copy moves 16 to the left. Undo brings back exactly the saved state.
 key ctrl+a
-save_as base.json
+save_as work.json
+cp "$work/work.json" "$work/base.json"
 key ctrl+shift+l
 aligned() { expect 104 90 "$blue" "the copy aligned left" && expect 136 100 "$white" "where the copy was"; }
 settle aligned aligned
 key ctrl+z
-save_as undone.json
+snapshot work.json undone.json
 cmp -s "$work/base.json" "$work/undone.json" || fail "undoing the alignment left $(diff "$work/base.json" "$work/undone.json")"
 
 # Every other alignment and the cascade: each moves a line on the screen, and its undo brings
@@ -156,7 +165,7 @@ for k in ctrl+shift+r ctrl+shift+t ctrl+shift+b ctrl+shift+h ctrl+shift+k; do
   key ctrl+z
 done
 cascaded() { expect 10 6 "$red" "the cascade's first line from the corner"; }
-save_as undone2.json
+snapshot work.json undone2.json
 cmp -s "$work/base.json" "$work/undone2.json" || fail "undoing alignments and the cascade: $(diff "$work/base.json" "$work/undone2.json")"
 key ctrl+y
 settle redo cascaded
@@ -173,7 +182,7 @@ settle nudge nudged
 key ctrl+z
 settle nudge-undone dragged
 key ctrl+z
-save_as undone3.json
+snapshot work.json undone3.json
 # The click before the drag cleared the selection, and the undone drag shows that.
 grep -v '"selected"' "$work/base.json" >"$work/base-unselected.json"
 grep -q '"selected": true' "$work/undone3.json" && fail "undoing the drag left a selection"
@@ -185,7 +194,7 @@ key ctrl+z
 # Arrowheads from the check boxes, for the selected lines.
 key ctrl+a
 click_ctl "$L_startarrow"
-save_as arrows.json
+snapshot work.json arrows.json
 grep -q '"startArrow": true' "$work/arrows.json" || fail "no start arrow saved"
 key ctrl+z
 
@@ -199,14 +208,14 @@ settle delete deleted
 
 # New horizontal and vertical lines, then undo both.
 key ctrl+2; key ctrl+3
-save_as types.json
+snapshot work.json types.json
 grep -q '"type": "horizontal"' "$work/types.json" && grep -q '"type": "vertical"' "$work/types.json" || fail "line types"
 key ctrl+z; key ctrl+z
 
 # Zoom: Ctrl+plus, Ctrl+wheel, Ctrl+minus, the field, Ctrl+0; the status bar shows it.
 key ctrl+plus
 xdotool mousemove $((X + sx + 500)) $((Y + sy + 300)) keydown ctrl click 4 keyup ctrl; sleep 0.3
-save_as zoom.json
+snapshot work.json zoom.json
 grep -q '"zoom": 150' "$work/zoom.json" || fail "zoom after Ctrl+plus and Ctrl+wheel: $(grep zoom "$work/zoom.json")"
 key ctrl+minus
 click_ctl "$L_zoomfield"; key End BackSpace BackSpace BackSpace BackSpace; xdotool type "300"; key Return
