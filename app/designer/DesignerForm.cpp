@@ -126,7 +126,15 @@ bool TDesignerForm::ShortCut(std::uint16_t AKey, TShiftState AShift) {
 void TDesignerForm::Idle() {
   Checkpoint(FNudgeKey);
   FNudgeKey = false;
-  if (!GetCaptureControl()) LayoutViewport();
+  // The extents the view and the status bar show render every line they cover: only a changed
+  // drawing or selection is worth that, never a mere pointer move.
+  if (GetCaptureControl() || FHistory.Current() == FShownDrawing) return;
+  RefreshView();
+}
+
+void TDesignerForm::RefreshView() {
+  FShownDrawing = FHistory.Current();
+  LayoutViewport();
   ShowSelectionProperties();
   UpdateStatus();
   UpdateTitle();

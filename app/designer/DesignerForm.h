@@ -49,6 +49,9 @@ class TDesignerForm : public TForm {
   // Called when the message loop has nothing left to do: a finished gesture becomes an undo step,
   // and the view, status bar and title catch up.
   void Idle();
+  // Brings the view, the status bar, the property fields and the title up to date with the
+  // drawing, whether or not it changed since the last time.
+  void RefreshView();
 
   // Documents. Errors show in the prompt bar and leave everything as it was.
   bool OpenFile(const std::string& APath);
@@ -163,6 +166,7 @@ class TDesignerForm : public TForm {
   Integer FScrollX = 0, FScrollY = 0;
   std::string FShownTitle;
   std::vector<bool> FShownSelection;  // the selection the property fields show
+  TDrawing FShownDrawing;             // what the view, the status bar and the title show
 };
 
 }  // namespace zo::designer

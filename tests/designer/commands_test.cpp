@@ -348,3 +348,37 @@ TEST_F(DesignerFixture, RestackingChangesWhichLineIsSeenOnTop) {
 
 }  // namespace
 }  // namespace zo::designer
+
+namespace zo::designer {
+namespace {
+
+// The idle step updates the view and the status bar only when the drawing changed; updating
+// them unconditionally must show nothing different after any of these inputs.
+TEST_F(DesignerFixture, IdleShowsWhatAFullRefreshShows) {
+  auto shown = [&] {
+    std::string s;
+    for (int i = 0; i < Form->StatusBar()->PanelCount(); ++i) s += Form->StatusBar()->PanelText(i) + "|";
+    const TRect b = Form->Surface()->BoundsRect();
+    s += std::to_string(b.Left) + "," + std::to_string(b.Top) + "," + std::to_string(b.Right) + "," +
+         std::to_string(b.Bottom) + (Form->HorzScroll()->Visible() ? "H" : "") + (Form->VertScroll()->Visible() ? "V" : "");
+    return s + Form->Title() + Form->PenWidthEdit()->Text();
+  };
+  const std::function<void()> steps[] = {
+      [&] { Ctrl('1'); },
+      [&] { Key(VK_RIGHT); },
+      [&] { Drag(OnSurface(104, 75), OnSurface(1500, 75)); },  // out past the view's edge
+      [&] { Display->MouseMove(300, 300); Pump(); },
+      [&] { Ctrl(VK_OEM_PLUS); },
+      [&] { Ctrl('Z'); },
+      [&] { Click(OnSurface(600, 400)); },
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    steps[i]();
+    const std::string idle = shown();
+    Form->RefreshView();
+    EXPECT_EQ(shown(), idle) << "after step " << i;
+  }
+}
+
+}  // namespace
+}  // namespace zo::designer
