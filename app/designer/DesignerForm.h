@@ -13,6 +13,7 @@
 #include <zo/vcl/ExtCtrls.h>
 #include <zo/vcl/Forms.h>
 #include <zo/vcl/Labels.h>
+#include <zo/vcl/Menus.h>
 #include <zo/vcl/ScrollBars.h>
 #include <zo/vcl/StdCtrls.h>
 
@@ -72,6 +73,8 @@ class TDesignerForm : public TForm {
   TScrollBar* HorzScroll() const { return FHScroll; }
   TScrollBar* VertScroll() const { return FVScroll; }
   TStatusBar* StatusBar() const { return FStatus; }
+  // The menu a right click on the selection opens.
+  TPopupMenu* ContextMenu() const { return FMenu; }
   TEdit* PenWidthEdit() const { return FPenWidthEdit; }
   TEdit* ColorEdit() const { return FColorEdit; }
   TEdit* ZoomEdit() const { return FZoomEdit; }
@@ -97,6 +100,7 @@ class TDesignerForm : public TForm {
   void BuildPropertyBar();
   void BuildViewport();
   void BuildPromptBar();
+  void BuildContextMenu();
   void LayoutViewport();
 
   // Commands.
@@ -138,6 +142,7 @@ class TDesignerForm : public TForm {
   TScrollBar* FHScroll = nullptr;
   TScrollBar* FVScroll = nullptr;
   TStatusBar* FStatus = nullptr;
+  TPopupMenu* FMenu = nullptr;
   TEdit* FPenWidthEdit = nullptr;
   TEdit* FColorEdit = nullptr;
   TEdit* FZoomEdit = nullptr;

@@ -228,6 +228,20 @@ void TDesignerForm::BuildViewport() {
   FVScroll->OnChange = [this](TObject*) { ScrollTo(FScrollX, FVScroll->Position()); };
 }
 
+void TDesignerForm::BuildContextMenu() {
+  FMenu = new TPopupMenu(this);
+  for (const char* id : {"duplicate", "copy", "paste", "delete", "front", "back", "forward", "backward", "alignleft",
+                         "alignright", "aligntop", "alignbottom", "aligncentre", "cascade", "export"}) {
+    const TCommand* command = FindCommand(id);
+    auto* item = new TMenuItem(FMenu);
+    item->SetCaption(command->Caption + "    " + command->Keys.front().Text());
+    const std::string name = id;
+    item->OnClick = [this, name](TObject*) { Execute(name); };
+    FMenu->Items().Add(item);
+  }
+  FSurface->SetPopupMenu(FMenu);
+}
+
 TRect TDesignerForm::VisibleArea() const {
   const TRect client = FViewport->ClientRect();
   const Integer w = client.Width() - 2 * FocusFrame - (FVScroll->Visible() ? ScrollSize : 0);
@@ -239,6 +253,10 @@ TRect TDesignerForm::VisibleArea() const {
 // direction the drawing overflows.
 void TDesignerForm::LayoutViewport() {
   if (!FSurface || !FHScroll) return;
+  // Every line offers the menu when it is selected; the surface when several are.
+  TzoCtrlList& list = *FSurface->CtrlList();
+  for (int i = 0; i < list.Count(); ++i)
+    if (!list.Items(i)->PopupMenu()) list.Items(i)->SetPopupMenu(FMenu);
   const TRect client = FViewport->ClientRect();
   const Integer fullW = client.Width() - 2 * FocusFrame, fullH = client.Height() - 2 * FocusFrame;
   const TPoint range = FSurface->LocatedCtrlsRange();

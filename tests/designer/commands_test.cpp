@@ -382,3 +382,27 @@ TEST_F(DesignerFixture, IdleShowsWhatAFullRefreshShows) {
 
 }  // namespace
 }  // namespace zo::designer
+
+namespace zo::designer {
+namespace {
+
+TEST_F(DesignerFixture, ARightClickOnTheSelectionOpensTheCommandMenu) {
+  Ctrl('1');
+  const TLineState s = Now().Lines[0];
+  const TPoint on = OnSurface(s.Left + s.Width / 2, s.Top + s.Height / 2);
+  Display->Click(on.X, on.Y, backend::MouseButton::Right);
+  Pump();
+  ASSERT_TRUE(Form->ContextMenu()->IsOpen());
+  TMenuItem& items = Form->ContextMenu()->Items();
+  for (int i = 0; i < items.Count(); ++i) {
+    if (items.Items(i)->Caption().rfind("Duplicate", 0) != 0) continue;
+    EXPECT_NE(items.Items(i)->Caption().find("Ctrl+D"), std::string::npos);
+    Form->ContextMenu()->CloseMenu();
+    items.Items(i)->Click();
+    Pump();
+  }
+  EXPECT_EQ(Form->Surface()->CtrlList()->Count(), 2);
+}
+
+}  // namespace
+}  // namespace zo::designer

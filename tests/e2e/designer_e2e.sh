@@ -132,6 +132,15 @@ click_ctl "$L_swatch4"
 two() { expect 120 90 "$blue" "the copy's middle" && expect 104 77 "$blue" "the copy on top where they overlap"; }
 settle two two
 
+# A right click on the selected copy opens the command menu; Escape closes it.
+surface_shot() { import -window root -crop "600x400+$((X + sx))+$((Y + sy))" +repage "$work/$1.png"; }
+surface_shot before-menu
+xdotool mousemove $((X + sx + 120)) $((Y + sy + 90)) click 3; sleep 0.3
+surface_shot menu
+[ "$(compare -metric AE "$work/before-menu.png" "$work/menu.png" null: 2>&1)" -gt 2000 ] || fail "no menu on a right click"
+key Escape
+settle menu-closed two
+
 # The four restacking commands, seen where the two lines overlap.
 key ctrl+shift+Next; restack1() { expect 104 77 "$red" "to back"; }; settle back restack1
 key ctrl+Prior; restack2() { expect 104 77 "$blue" "forward"; }; settle forward restack2
@@ -151,7 +160,6 @@ cmp -s "$work/base.json" "$work/undone.json" || fail "undoing the alignment left
 
 # Every other alignment and the cascade: each moves a line on the screen, and its undo brings
 # back exactly the saved document; redo repeats the cascade.
-surface_shot() { import -window root -crop "600x400+$((X + sx))+$((Y + sy))" +repage "$work/$1.png"; }
 surface_shot before-align
 for k in ctrl+shift+r ctrl+shift+t ctrl+shift+b ctrl+shift+h ctrl+shift+k; do
   key "$k"
