@@ -338,8 +338,7 @@ bool TDesignerForm::ExportSelection(const std::string& APath) {
   }
   // Written beside the target and renamed over it, so a failure leaves no half-written file.
   const fs::path target(APath);
-  const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temp = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string temp = TempPathBeside(APath);
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) {
     ShowMessage("Cannot export to '" + APath + "': the folder cannot be written to.");

@@ -159,12 +159,20 @@ TDrawing DrawingFromJson(const std::string& AText) {
   return drawing;
 }
 
+std::string TempPathBeside(const std::string& APath) {
+  const std::filesystem::path target(APath);
+  const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : ".";
+  std::string name(1, '.');
+  name.append(target.filename().string());
+  name.append(".XXXXXX");
+  return (directory / name).string();
+}
+
 void SaveDrawing(const std::string& APath, const TDrawing& ADrawing) {
   namespace fs = std::filesystem;
   const std::string text = DrawingToJson(ADrawing);
   const fs::path target(APath);
-  const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temp = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string temp = TempPathBeside(APath);
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) throw EDocumentError("cannot save to '" + APath + "': the folder cannot be written to");
   const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());

@@ -24,6 +24,9 @@ TDrawing DrawingFromJson(const std::string& AText);
 
 // Writes a temporary file beside APath and renames it over APath, so a failed save leaves the
 // old file as it was. Throws EDocumentError.
+// A mkstemp pattern for a hidden file in the folder of APath: "dir/.name.XXXXXX".
+std::string TempPathBeside(const std::string& APath);
+
 void SaveDrawing(const std::string& APath, const TDrawing& ADrawing);
 TDrawing LoadDrawing(const std::string& APath);
 
