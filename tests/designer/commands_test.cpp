@@ -406,3 +406,36 @@ TEST_F(DesignerFixture, ARightClickOnTheSelectionOpensTheCommandMenu) {
 
 }  // namespace
 }  // namespace zo::designer
+
+namespace zo::designer {
+namespace {
+
+// Hovering each grab handle shows the resize cursor of the edges it moves, in the shape the
+// window systems draw (on X11 the diagonal ones are drawn by the backend itself).
+TEST_F(DesignerFixture, EveryHandleShowsTheCursorOfItsDirection) {
+  Ctrl('1');
+  TzoGPResizeLine* line = Line(0);
+  const TRect b = line->BoundsRect();
+  int checked = 0;
+  for (int i = 0; i < 8; ++i) {
+    TzoBaseGrabHandle* handle = line->GrabHandle(i);
+    if (!handle->Visible()) continue;
+    const TRect h = handle->BoundsRect();
+    const TPoint c{(h.Left + h.Right) / 2, (h.Top + h.Bottom) / 2};
+    const bool left = c.X < b.Left + b.Width() / 4, right = c.X > b.Right - b.Width() / 4;
+    const bool top = c.Y < b.Top + b.Height() / 4, bottom = c.Y > b.Bottom - b.Height() / 4;
+    backend::CursorShape expected = backend::CursorShape::SizeWE;
+    if ((left && top) || (right && bottom)) expected = backend::CursorShape::SizeNWSE;
+    else if ((right && top) || (left && bottom)) expected = backend::CursorShape::SizeNESW;
+    else if (top || bottom) expected = backend::CursorShape::SizeNS;
+    const TPoint p = OnSurface(c.X, c.Y);
+    Display->MouseMove(p.X, p.Y);
+    Pump();
+    EXPECT_EQ(backend::CursorShapeOf(Display->Cursor()), expected) << "handle " << i;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 8);
+}
+
+}  // namespace
+}  // namespace zo::designer
