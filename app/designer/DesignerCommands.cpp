@@ -137,6 +137,7 @@ void TDesignerForm::NewLine(TzoLineType AType) {
 void TDesignerForm::PasteLines(const std::vector<TLineState>& ALines) {
   if (ALines.empty()) return;
   FSurface->DeSelectAllCtrls();
+  const TSurfaceHidden hidden(*FSurface);
   // All appended first: taking in a new line clears the selection of the others.
   std::vector<TzoGPResizeLine*> lines;
   for (size_t i = 0; i < ALines.size(); ++i)

@@ -4,6 +4,12 @@
 
 namespace zo::designer {
 
+TSurfaceHidden::TSurfaceHidden(TzoContainerPanel& ASurface) : FSurface(ASurface), FWasVisible(ASurface.Visible()) {
+  ASurface.SetVisible(false);
+}
+
+TSurfaceHidden::~TSurfaceHidden() { FSurface.SetVisible(FWasVisible); }
+
 TLineState CaptureLine(TzoGPResizeLine& ALine) {
   TLineState s;
   s.LineType = ALine.LineType();
@@ -87,6 +93,7 @@ void StackAsListed(TzoContainerPanel& ASurface) {
 
 void ApplyDrawing(TzoContainerPanel& ASurface, TComponent* AOwner, const TDrawing& ADrawing) {
   TzoCtrlList& list = *ASurface.CtrlList();
+  const TSurfaceHidden hidden(ASurface);
   if (ADrawing.Lines.empty()) ASurface.DeleteAllCtrls();
   if (ASurface.ZoomCurrensValue() != ADrawing.Zoom) ASurface.SetZoomValue(ADrawing.Zoom);
   ASurface.SetBackImage(ADrawing.BackImage);

@@ -6,6 +6,20 @@
 
 namespace zo::designer {
 
+// Hides the surface for its lifetime. Taking in a line runs the message loop, which would
+// otherwise repaint the whole growing drawing once per line added.
+class TSurfaceHidden {
+ public:
+  explicit TSurfaceHidden(TzoContainerPanel& ASurface);
+  ~TSurfaceHidden();
+  TSurfaceHidden(const TSurfaceHidden&) = delete;
+  TSurfaceHidden& operator=(const TSurfaceHidden&) = delete;
+
+ private:
+  TzoContainerPanel& FSurface;
+  bool FWasVisible;
+};
+
 TLineState CaptureLine(TzoGPResizeLine& ALine);
 TDrawing CaptureDrawing(TzoContainerPanel& ASurface);
 
