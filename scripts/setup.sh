@@ -6,8 +6,8 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(build-essential cmake ninja-build pkg-config
           libcairo2-dev libpango1.0-dev libsdl2-dev libx11-dev libstb-dev fonts-ipafont-gothic
-          libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xdotool imagemagick x11-apps x11-utils
+          nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+          xvfb xdotool imagemagick x11-apps x11-utils openbox
           clang libclang-rt-14-dev)
 
 missing=()

@@ -168,6 +168,26 @@ void HeadlessWindowSystem::KeyDown(std::uint16_t AKey, Modifiers AMods) { Key(Ev
 
 void HeadlessWindowSystem::KeyUp(std::uint16_t AKey, Modifiers AMods) { Key(EventKind::KeyUp, AKey, AMods); }
 
+void HeadlessWindowSystem::MouseWheel(Integer ADelta, Modifiers AMods) {
+  Event E;
+  E.Kind = EventKind::MouseWheel;
+  E.X = FPointer.X;
+  E.Y = FPointer.Y;
+  E.WheelDelta = ADelta;
+  E.Mods = Combine(AMods, FHeldKeys);
+  Push(E);
+}
+
+void HeadlessWindowSystem::TypeText(const std::string& AText) {
+  Event E;
+  E.Kind = EventKind::Text;
+  E.Text = AText;
+  E.X = FPointer.X;
+  E.Y = FPointer.Y;
+  E.Mods = FHeldKeys;
+  Push(E);
+}
+
 void HeadlessWindowSystem::KeyPress(std::uint16_t AKey, Modifiers AMods) {
   KeyDown(AKey, AMods);
   KeyUp(AKey, AMods);

@@ -8,9 +8,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <zo/rtl/SysUtils.h>
 #include <zo/rtl/Windows.h>
+#include "backend/ResizeCursors.h"
 #include "backend/X11CaptionButtons.h"
 
 namespace zo::backend {
@@ -57,6 +59,11 @@ std::uint16_t VirtualKey(SDL_Keycode K) {
     case SDLK_DOWN: return VK_DOWN;
     case SDLK_INSERT: return 45;
     case SDLK_DELETE: return VK_DELETE;
+    case SDLK_PLUS:
+    case SDLK_EQUALS: return VK_OEM_PLUS;  // the plus key, shifted or not
+    case SDLK_MINUS: return VK_OEM_MINUS;
+    case SDLK_KP_PLUS: return VK_ADD;
+    case SDLK_KP_MINUS: return VK_SUBTRACT;
     default: return 0;
   }
 }
@@ -80,6 +87,21 @@ SDL_SystemCursor SystemCursorOf(CursorShape AShape) {
     case CursorShape::No: return SDL_SYSTEM_CURSOR_NO;
     default: return SDL_SYSTEM_CURSOR_ARROW;
   }
+}
+
+// SDL's X11 driver shows a corner glyph for the diagonal sizes (the bottom-right handle would
+// get a top-left-corner cursor); there a drawn double arrow stands in for them.
+SDL_Cursor* CreateCursor(CursorShape AShape) {
+  const bool diagonal = AShape == CursorShape::SizeNWSE || AShape == CursorShape::SizeNESW;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!diagonal || !driver || std::string(driver) != "x11") return SDL_CreateSystemCursor(SystemCursorOf(AShape));
+  std::vector<std::uint32_t> pixels = DiagonalResizeCursor(AShape == CursorShape::SizeNWSE);
+  SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), ResizeCursorSize, ResizeCursorSize, 32,
+                                                          ResizeCursorSize * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!image) return SDL_CreateSystemCursor(SystemCursorOf(AShape));
+  SDL_Cursor* cursor = SDL_CreateColorCursor(image, ResizeCursorHotSpot, ResizeCursorHotSpot);
+  SDL_FreeSurface(image);
+  return cursor ? cursor : SDL_CreateSystemCursor(SystemCursorOf(AShape));
 }
 
 class SdlWindowSystem : public IWindowSystem {
@@ -121,6 +143,7 @@ class SdlWindowSystem : public IWindowSystem {
   std::optional<CursorShape> FShape;
   bool FSurfaceFilled = false;    // the window surface holds a presented picture
   bool FCaptionButtonsPending = false;
+  int FCaptionButtonTries = 0;
 };
 
 SdlWindowSystem::SdlWindowSystem() {
@@ -163,9 +186,10 @@ void SdlWindowSystem::CreateWindow(const WindowOptions& AOptions) {
                              AOptions.ClientWidth, AOptions.ClientHeight, Flags);
   if (!FWindow) throw NoDisplay(SDL_GetError());
   // SDL writes its own window-manager hints while it maps the window; ours follow at the
-  // first present.
+  // presents until the window manager has taken them.
   FCaptionButtonsPending = true;
-  SDL_StopTextInput();  // keys arrive as key events; no input method
+  FCaptionButtonTries = 0;
+  SDL_StartTextInput();  // keys arrive as key events, typed characters as text as well
   int X = 0, Y = 0;
   FButtons = SDL_GetMouseState(&X, &Y);
   FPointer = {X, Y};
@@ -221,8 +245,9 @@ void SdlWindowSystem::Present(const FrameView& AFrame, const std::vector<TRect>&
     FSurfaceFilled = true;
   }
   if (FCaptionButtonsPending) {
-    FCaptionButtonsPending = false;
-    ApplyCaptionButtons(FWindow, FOptions.MinimizeBox, FOptions.MaximizeBox);
+    constexpr int MaxTries = 40;
+    FCaptionButtonsPending = !ApplyCaptionButtons(FWindow, FOptions.MinimizeBox, FOptions.MaximizeBox) &&
+                             ++FCaptionButtonTries < MaxTries;
   }
 }
 
@@ -259,6 +284,20 @@ SdlWindowSystem::Taken SdlWindowSystem::Translate(const SDL_Event& AIn, Event& A
       if (AOut.Key == 0) return Taken::Nothing;
       AOut.Kind = AIn.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
       AOut.Mods = ModsOf(AIn.key.keysym.mod);
+      AOut.X = FPointer.X;
+      AOut.Y = FPointer.Y;
+      break;
+    case SDL_MOUSEWHEEL: {
+      const Sint32 Delta = AIn.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -AIn.wheel.y : AIn.wheel.y;
+      if (Delta == 0) return Taken::Nothing;
+      FillMouse(AOut, EventKind::MouseWheel, FPointer.X, FPointer.Y);
+      AOut.WheelDelta = Delta;
+      break;
+    }
+    case SDL_TEXTINPUT:
+      AOut.Kind = EventKind::Text;
+      AOut.Text = AIn.text.text;
+      AOut.Mods = ModsOf(static_cast<Uint16>(SDL_GetModState()));
       AOut.X = FPointer.X;
       AOut.Y = FPointer.Y;
       break;
@@ -350,7 +389,7 @@ void SdlWindowSystem::SetCursor(CursorId ACursor) {
   SDL_ShowCursor(SDL_ENABLE);
   auto It = FCursors.find(Shape);
   if (It == FCursors.end()) {
-    SDL_Cursor* Cursor = SDL_CreateSystemCursor(SystemCursorOf(Shape));
+    SDL_Cursor* Cursor = CreateCursor(Shape);
     if (!Cursor) return;  // the driver has no such cursor: keep the current one
     It = FCursors.emplace(Shape, Cursor).first;
   }

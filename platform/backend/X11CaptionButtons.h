@@ -5,6 +5,8 @@ struct SDL_Window;
 
 namespace zo::backend {
 
-void ApplyCaptionButtons(SDL_Window* AWindow, bool AMinimizeBox, bool AMaximizeBox);
+// Returns false while the window manager has yet to show that it took the request (call again
+// at a later present).
+bool ApplyCaptionButtons(SDL_Window* AWindow, bool AMinimizeBox, bool AMaximizeBox);
 
 }  // namespace zo::backend

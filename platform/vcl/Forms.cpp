@@ -168,6 +168,11 @@ void TCustomForm::Show() {
 }
 
 void TCustomForm::Close() {
+  if (OnCloseQuery) {
+    bool canClose = true;
+    OnCloseQuery(this, canClose);
+    if (!canClose) return;
+  }
   if (Application->MainForm() == this) Application->Terminate();
   if (FWindowShown && Application->WindowForm() == this) Application->WindowSystem().DestroyWindow();
   FWindowShown = false;
@@ -292,6 +297,12 @@ void TCustomForm::HandleEvent(const backend::Event& AEvent) {
     case EventKind::Expose:
       InvalidateFormRect(ClientRect());
       break;
+    case EventKind::MouseWheel:
+      if (OnMouseWheel) OnMouseWheel(this, ShiftOf(AEvent), AEvent.WheelDelta, {AEvent.X, AEvent.Y});
+      break;
+    case EventKind::Text:
+      if (FActiveControl) FActiveControl->TextInput(AEvent.Text);
+      break;
   }
 }
 
@@ -368,6 +379,7 @@ void TCustomForm::UpdateCursor() {
 }
 
 void TCustomForm::KeyDownRouting(std::uint16_t Key, TShiftState Shift) {
+  if (OnShortCut && OnShortCut(Key, Shift)) return;
   TWinControl* target = FActiveControl ? FActiveControl : this;
   const bool arrow = Key >= VK_LEFT && Key <= VK_DOWN;
   if ((Key == VK_TAB || arrow) && target != this) {
@@ -515,6 +527,7 @@ void TApplication::Run() {
   while (!FTerminated) {
     ProcessMessages();
     if (FTerminated) break;
+    if (FPosted.empty() && FInput.empty() && OnIdle) OnIdle(this);
     if (FPosted.empty() && FInput.empty()) FWindowSystem->WaitEvent(-1);
   }
 }

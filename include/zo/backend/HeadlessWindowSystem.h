@@ -42,6 +42,9 @@ class HeadlessWindowSystem : public IWindowSystem {
   void KeyDown(std::uint16_t AKey, Modifiers AMods = {});
   void KeyUp(std::uint16_t AKey, Modifiers AMods = {});
   void KeyPress(std::uint16_t AKey, Modifiers AMods = {});  // down then up
+  // Wheel notches at the pointer's position; positive turns away from the user.
+  void MouseWheel(Integer ADelta, Modifiers AMods = {});
+  void TypeText(const std::string& AText);
   void Resize(Integer AClientWidth, Integer AClientHeight);
   void RequestClose();
 

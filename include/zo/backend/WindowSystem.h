@@ -11,7 +11,7 @@
 
 namespace zo::backend {
 
-enum class EventKind { MouseDown, MouseMove, MouseUp, KeyDown, KeyUp, Resize, Close, Expose };
+enum class EventKind { MouseDown, MouseMove, MouseUp, KeyDown, KeyUp, Resize, Close, Expose, MouseWheel, Text };
 enum class MouseButton { Left, Right, Middle };
 
 struct Modifiers {
@@ -28,6 +28,8 @@ struct Event {
   Modifiers Mods;                    // keys held, for mouse and key events
   bool LeftDown = false, RightDown = false, MiddleDown = false;  // buttons held after the event
   Integer Width = 0, Height = 0;     // Resize: the new client size
+  Integer WheelDelta = 0;            // MouseWheel: notches, positive away from the user
+  std::string Text;                  // Text: the characters typed, UTF-8
 };
 
 // Cursor numbers are the control library's (crDefault 0, crArrow -2, crSizeNESW -6, ...).

@@ -234,6 +234,8 @@ class TWinControl : public TControl {
   void SetFocus();
   virtual void KeyDown(std::uint16_t& Key, TShiftState Shift);
   virtual void KeyUp(std::uint16_t& Key, TShiftState Shift);
+  // Characters typed while the control has the focus, UTF-8.
+  virtual void TextInput(const std::string& AText) {}
   TKeyEvent OnKeyDown;
   TKeyEvent OnKeyUp;
   TNotifyEvent OnEnter;

@@ -1,6 +1,7 @@
 #pragma once
 // Forms, the application object with its message loop, and the screen.
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,13 @@ class TCustomForm : public TWinControl {
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;
+  // Asked before the window closes; clearing CanClose keeps it open.
+  std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
+  // Sees every key press before the focused control; returning true consumes it.
+  std::function<bool(std::uint16_t Key, TShiftState Shift)> OnShortCut;
+  // The wheel turned ADelta notches (positive away from the user) at MousePos, client
+  // coordinates.
+  std::function<void(TObject* Sender, TShiftState Shift, Integer ADelta, TPoint MousePos)> OnMouseWheel;
   // Runs OnCreate; the application calls it once the form is fully constructed.
   void DoCreate();
 
@@ -138,6 +146,8 @@ class TApplication : public TComponent {
   // Dispatches pending input and posted messages, then paints what is invalid. Re-entrant.
   void ProcessMessages();
   void Terminate() { FTerminated = true; }
+  // Runs in Run each time the queues are empty, before the loop waits.
+  TNotifyEvent OnIdle;
   bool Terminated() const { return FTerminated; }
   // Shows the exception's message in a message box; the loop goes on.
   void HandleException(const std::exception& AException);

@@ -1,0 +1,284 @@
+// The designer's commands: what each button and shortcut does.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "DesignerForm.h"
+#include "SurfaceState.h"
+
+namespace zo::designer {
+
+namespace {
+
+constexpr std::uint16_t PgUp = 33, PgDn = 34;
+constexpr Integer NewLineWidth = 160, NewLineHeight = 100;
+constexpr Integer PlacementMargin = 24, PlacementStep = 20, PasteOffset = 16, CascadeDistance = 20;
+
+TShortCut Ctrl(std::uint16_t K) { return {K, true, false, false}; }
+TShortCut CtrlShift(std::uint16_t K) { return {K, true, true, false}; }
+TShortCut Key(std::uint16_t K) { return {K, false, false, false}; }
+
+bool ParseColor(const std::string& AText, ARGB& AColor) {
+  std::string t = AText;
+  if (!t.empty() && t[0] == '#') t.erase(0, 1);
+  if (t.size() != 8 && t.size() != 6) return false;
+  for (char c : t)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  const unsigned long v = std::strtoul(t.c_str(), nullptr, 16);
+  AColor = static_cast<ARGB>(t.size() == 6 ? (0xFF000000UL | v) : v);
+  return true;
+}
+
+bool ParsePenWidth(const std::string& AText, Single& AWidth) {
+  char* end = nullptr;
+  const double v = std::strtod(AText.c_str(), &end);
+  if (AText.empty() || *end != '\0' || !std::isfinite(v) || v < 0.5 || v > 200.0) return false;
+  AWidth = static_cast<Single>(v);
+  return true;
+}
+
+}  // namespace
+
+void TDesignerForm::Add(std::string AId, std::string ACaption, std::vector<TShortCut> AKeys,
+                        std::function<void()> ARun) {
+  FCommands.push_back({std::move(AId), std::move(ACaption), std::move(AKeys), std::move(ARun), nullptr});
+}
+
+void TDesignerForm::BuildCommands() {
+  Add("new", "New", {Ctrl('N')}, [this] {
+    if (Modified()) Ask(TPromptKind::NewUnsaved, "Save the changes first? File:", FFileName.empty() ? "drawing.json" : FFileName);
+    else NewDocument();
+  });
+  Add("open", "Open", {Ctrl('O')}, [this] {
+    Ask(TPromptKind::Open, "Open the drawing (JSON):", FFileName.empty() ? "drawing.json" : FFileName);
+  });
+  Add("save", "Save", {Ctrl('S')}, [this] { SaveCommand(false); });
+  Add("saveas", "Save as", {CtrlShift('S')}, [this] { SaveCommand(true); });
+  Add("export", "Export", {Ctrl('E')}, [this] { Ask(TPromptKind::Export, "Export the selection (.png or .bmp):", "selection.png"); });
+  Add("undo", "Undo", {Ctrl('Z')}, [this] { Undo(false); });
+  Add("redo", "Redo", {Ctrl('Y'), CtrlShift('Z')}, [this] { Undo(true); });
+  Add("selectall", "Select all", {Ctrl('A')}, [this] { FSurface->SelectAllCtrls(); });
+  Add("delete", "Delete", {Key(VK_DELETE)}, [this] { DeleteSelection(); });
+  Add("duplicate", "Duplicate", {Ctrl('D')}, [this] {
+    const std::vector<TLineState> lines = SelectedLines();
+    std::vector<TLineState> moved = lines;
+    for (TLineState& s : moved) {
+      s.Left += PasteOffset;
+      s.Top += PasteOffset;
+    }
+    PasteLines(moved);
+  });
+  Add("copy", "Copy", {Ctrl('C')}, [this] { CopySelection(); });
+  Add("paste", "Paste", {Ctrl('V')}, [this] {
+    ++FPasteCount;
+    std::vector<TLineState> moved = FClipboard;
+    for (TLineState& s : moved) {
+      s.Left += PasteOffset * FPasteCount;
+      s.Top += PasteOffset * FPasteCount;
+    }
+    PasteLines(moved);
+  });
+  Add("line", "Line", {Ctrl('1')}, [this] { NewLine(ltNormal); });
+  Add("hline", "Horizontal", {Ctrl('2')}, [this] { NewLine(ltHorz); });
+  Add("vline", "Vertical", {Ctrl('3')}, [this] { NewLine(ltVert); });
+  Add("front", "To front", {CtrlShift(PgUp)}, [this] { Restack(true, false); });
+  Add("back", "To back", {CtrlShift(PgDn)}, [this] { Restack(false, false); });
+  Add("forward", "Forward", {Ctrl(PgUp)}, [this] { Restack(true, true); });
+  Add("backward", "Backward", {Ctrl(PgDn)}, [this] { Restack(false, true); });
+  Add("alignleft", "Left", {CtrlShift('L')}, [this] { FSurface->AlignSelectedCtrls(alLeft); });
+  Add("alignright", "Right", {CtrlShift('R')}, [this] { FSurface->AlignSelectedCtrls(alRight); });
+  Add("aligntop", "Top", {CtrlShift('T')}, [this] { FSurface->AlignSelectedCtrls(alTop); });
+  Add("alignbottom", "Bottom", {CtrlShift('B')}, [this] { FSurface->AlignSelectedCtrls(alBottom); });
+  Add("aligncentre", "Centre", {CtrlShift('H')}, [this] { FSurface->AlignSelectedCtrls(alCustom); });
+  Add("cascade", "Cascade", {CtrlShift('K')}, [this] {
+    FSurface->CascadeSelectedCtrls(CascadeDistance * FSurface->ZoomCurrensValue() / 100);
+  });
+  Add("zoomin", "Zoom in", {Ctrl(VK_OEM_PLUS), Ctrl(VK_ADD), CtrlShift(VK_OEM_PLUS)}, [this] { ZoomStep(1); });
+  Add("zoomout", "Zoom out", {Ctrl(VK_OEM_MINUS), Ctrl(VK_SUBTRACT)}, [this] { ZoomStep(-1); });
+  Add("zoomreset", "100 %", {Ctrl('0')}, [this] { ZoomTo(100); });
+  Add("texture", "Texture", {Ctrl('T')}, [this] {
+    FSurface->SetBackImage(!FSurface->BackImage());
+    FTextureBox->SetChecked(FSurface->BackImage());
+  });
+}
+
+std::vector<TLineState> TDesignerForm::SelectedLines() {
+  std::vector<TLineState> lines;
+  TzoCtrlList& list = *FSurface->CtrlList();
+  for (int i = 0; i < list.Count(); ++i)
+    if (auto* line = dynamic_cast<TzoGPResizeLine*>(list.Items(i)); line && line->Selected())
+      lines.push_back(CaptureLine(*line));
+  return lines;
+}
+
+void TDesignerForm::NewLine(TzoLineType AType) {
+  const TRect view = VisibleArea();
+  const Integer zoom = FSurface->ZoomCurrensValue();
+  // Small enough that the line and all its handles fit in the view.
+  const Integer room = std::max<Integer>(view.Width() - 2 * PlacementMargin, 8);
+  const Integer roomY = std::max<Integer>(view.Height() - 2 * PlacementMargin, 8);
+  const Integer offset = PlacementStep * (FNewCount++ % 6);
+  const Integer w = std::min<Integer>(NewLineWidth * zoom / 100, std::max<Integer>(room - offset, 8));
+  const Integer h = std::min<Integer>(NewLineHeight * zoom / 100, std::max<Integer>(roomY - offset, 8));
+  TLineState s;
+  s.LineType = AType;
+  s.Left = view.Left + PlacementMargin + offset;
+  s.Top = view.Top + PlacementMargin + offset;
+  s.Width = w;
+  s.Height = h;
+  ParsePenWidth(FPenWidthEdit->Text(), s.PenWidth);
+  ParseColor(FColorEdit->Text(), s.PenColor);
+  s.StartArrow = FStartArrowBox->Checked();
+  s.EndArrow = FEndArrowBox->Checked();
+  s.Selected = true;
+  PasteLines({s});
+}
+
+void TDesignerForm::PasteLines(const std::vector<TLineState>& ALines) {
+  if (ALines.empty()) return;
+  FSurface->DeSelectAllCtrls();
+  const TSurfaceHidden hidden(*FSurface);
+  // All appended first: taking in a new line clears the selection of the others.
+  std::vector<TzoGPResizeLine*> lines;
+  for (size_t i = 0; i < ALines.size(); ++i)
+    if (TzoGPResizeLine* line = AppendLine(*FSurface, this)) lines.push_back(line);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    TLineState placed = ALines[i];
+    placed.Selected = true;
+    ApplyLine(*lines[i], placed);
+  }
+  SetActiveControl(FSurface);
+}
+
+void TDesignerForm::CopySelection() {
+  FClipboard = SelectedLines();
+  FPasteCount = 0;
+}
+
+void TDesignerForm::DeleteSelection() {
+  if (FSurface->CtrlList()->SelCount() > 0) FSurface->DeleteCtrl(-1);
+}
+
+// To front and to back keep the order among the selected lines; one step moves each selected
+// line past its next unselected neighbour.
+void TDesignerForm::Restack(bool AToFront, bool AOneStep) {
+  TzoCtrlList& list = *FSurface->CtrlList();
+  std::vector<TzoBaseDragResize*> selected;
+  for (int i = 0; i < list.Count(); ++i)
+    if (list.Items(i)->Selected()) selected.push_back(list.Items(i));
+  if (selected.empty()) return;
+  if (!AOneStep) {
+    if (!AToFront) std::reverse(selected.begin(), selected.end());
+    for (TzoBaseDragResize* element : selected) {
+      const int index = list.IndexOf(element);
+      if (index < 0) continue;
+      if (AToFront) FSurface->BringToFrontCtrl(index);
+      else FSurface->SendToBackCtrl(index);
+    }
+    StackAsListed(*FSurface);
+    return;
+  }
+  if (AToFront) {
+    for (int i = list.Count() - 2; i >= 0; --i)
+      if (list.Items(i)->Selected() && !list.Items(i + 1)->Selected()) FSurface->SetZOrderCtrl(i, i + 1);
+  } else {
+    for (int i = 1; i < list.Count(); ++i)
+      if (list.Items(i)->Selected() && !list.Items(i - 1)->Selected()) FSurface->SetZOrderCtrl(i, i - 1);
+  }
+  StackAsListed(*FSurface);
+}
+
+void TDesignerForm::ZoomTo(Integer AZoom) {
+  const Integer zoom = std::clamp(AZoom, ZoomMin, ZoomMax);
+  const Integer before = FSurface->ZoomCurrensValue();
+  if (zoom == before) return;
+  Checkpoint();
+  FSurface->SetZoomValue(zoom);
+  // The same part of the drawing stays in view.
+  FScrollX = static_cast<Integer>(std::int64_t{FScrollX} * zoom / before);
+  FScrollY = static_cast<Integer>(std::int64_t{FScrollY} * zoom / before);
+  FHistory.Rebase(CaptureDrawing(*FSurface));
+  LayoutViewport();
+  UpdateStatus();
+}
+
+void TDesignerForm::ZoomStep(int ADirection) {
+  const Integer zoom = FSurface->ZoomCurrensValue();
+  const auto& steps = ZoomSteps();
+  if (ADirection > 0) {
+    for (Integer s : steps)
+      if (s > zoom) return ZoomTo(s);
+  } else {
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+      if (*it < zoom) return ZoomTo(*it);
+  }
+}
+
+void TDesignerForm::ApplyZoomField() {
+  char* end = nullptr;
+  const std::string text = FZoomEdit->Text();
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || value < ZoomMin || value > ZoomMax) {
+    ShowMessage("The zoom is a whole number from 20 to 1500 (percent); '" + text + "' is not.");
+    FZoomEdit->SetText(std::to_string(FSurface->ZoomCurrensValue()));
+    return;
+  }
+  ZoomTo(static_cast<Integer>(value));
+  SetActiveControl(FSurface);
+}
+
+void TDesignerForm::Undo(bool ARedo) {
+  Checkpoint();
+  const std::optional<TDrawing> drawing = ARedo ? FHistory.Redo() : FHistory.Undo();
+  if (!drawing) return;
+  const Integer zoom = FSurface->ZoomCurrensValue();
+  ApplyDrawing(*FSurface, this, *drawing);
+  // A step taken at another zoom comes back at the zoom in use now.
+  if (drawing->Zoom != zoom) FSurface->SetZoomValue(zoom);
+  FTextureBox->SetChecked(FSurface->BackImage());
+  FHistory.Rebase(CaptureDrawing(*FSurface));
+}
+
+// A field becomes that property of new lines and of the selected ones; the other properties of
+// the selected lines stay as they are.
+void TDesignerForm::ApplyProperty(TProperty AProperty) {
+  Single width = 0;
+  ARGB color = 0;
+  if (AProperty == TProperty::PenWidth && !ParsePenWidth(FPenWidthEdit->Text(), width)) {
+    ShowMessage("The pen width is a number from 0.5 to 200; '" + FPenWidthEdit->Text() + "' is not.");
+    return;
+  }
+  if (AProperty == TProperty::Color && !ParseColor(FColorEdit->Text(), color)) {
+    ShowMessage("The colour is written #AARRGGBB (or #RRGGBB); '" + FColorEdit->Text() + "' is not.");
+    return;
+  }
+  Checkpoint();
+  FHistory.BreakMerge();
+  TzoCtrlList& list = *FSurface->CtrlList();
+  for (int i = 0; i < list.Count(); ++i) {
+    auto* line = dynamic_cast<TzoGPResizeLine*>(list.Items(i));
+    if (!line || !line->Selected()) continue;
+    switch (AProperty) {
+      case TProperty::PenWidth: line->SetPenWidth(width); break;
+      case TProperty::Color: line->SetPenColor(color); break;
+      case TProperty::StartArrow: line->SetStartArrow(FStartArrowBox->Checked()); break;
+      case TProperty::EndArrow: line->SetEndArrow(FEndArrowBox->Checked()); break;
+    }
+  }
+  Checkpoint();
+  UpdateStatus();
+  UpdateTitle();
+}
+
+void TDesignerForm::MouseWheel(TShiftState AShift, Integer ADelta, TPoint AMousePos) {
+  if (AShift.Contains(ssCtrl)) {
+    ZoomStep(ADelta > 0 ? 1 : -1);
+    return;
+  }
+  constexpr Integer Notch = 48;
+  const std::int64_t d = std::int64_t{-ADelta} * Notch;
+  if (AShift.Contains(ssShift)) ScrollTo(static_cast<Integer>(std::clamp<std::int64_t>(FScrollX + d, 0, 1 << 30)), FScrollY);
+  else ScrollTo(FScrollX, static_cast<Integer>(std::clamp<std::int64_t>(FScrollY + d, 0, 1 << 30)));
+}
+
+}  // namespace zo::designer

@@ -1,0 +1,177 @@
+#pragma once
+// The designer's main window: tool bars with every command, the line properties, the design
+// surface in a scrolling view, a prompt bar for file names and questions, and a status bar.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <zo/components/zoContainerPanel.h>
+#include <zo/components/zoGPResizeLine.h>
+#include <zo/vcl/CheckBoxes.h>
+#include <zo/vcl/ComCtrls.h>
+#include <zo/vcl/Edits.h>
+#include <zo/vcl/ExtCtrls.h>
+#include <zo/vcl/Forms.h>
+#include <zo/vcl/Labels.h>
+#include <zo/vcl/Menus.h>
+#include <zo/vcl/ScrollBars.h>
+#include <zo/vcl/StdCtrls.h>
+
+#include "Drawing.h"
+#include "UndoHistory.h"
+
+namespace zo::designer {
+
+struct TShortCut {
+  std::uint16_t Key = 0;
+  bool Ctrl = false, Shift = false, Alt = false;
+  bool Matches(std::uint16_t AKey, TShiftState AShift) const;
+  // "Ctrl+Shift+PgUp"
+  std::string Text() const;
+};
+
+struct TCommand {
+  std::string Id;       // stable name, for --layout and tests
+  std::string Caption;  // the button's text, without the shortcut
+  std::vector<TShortCut> Keys;  // the first one is shown
+  std::function<void()> Run;
+  TButton* Button = nullptr;
+};
+
+class TDesignerForm : public TForm {
+ public:
+  explicit TDesignerForm(TComponent* AOwner);
+
+  // Runs a command by its id as its button or shortcut would; false for an unknown id.
+  bool Execute(const std::string& AId);
+  const std::vector<TCommand>& Commands() const { return FCommands; }
+  const TCommand* FindCommand(const std::string& AId) const;
+
+  // Called when the message loop has nothing left to do: a finished gesture becomes an undo step,
+  // and the view, status bar and title catch up.
+  void Idle();
+  // Brings the view, the status bar, the property fields and the title up to date with the
+  // drawing, whether or not it changed since the last time.
+  void RefreshView();
+
+  // Documents. Errors show in the prompt bar and leave everything as it was.
+  bool OpenFile(const std::string& APath);
+  bool SaveFile(const std::string& APath);
+  bool ExportSelection(const std::string& APath);
+  void NewDocument();
+  bool Modified() const;
+  const std::string& FileName() const { return FFileName; }
+  std::string Title() const;
+  // The last message the prompt bar showed (an error or a question), or empty.
+  const std::string& Message() const { return FMessage; }
+  bool PromptOpen() const { return FPromptBar->Visible(); }
+  void AnswerPrompt(const std::string& AText);
+  void CancelPrompt();
+
+  TzoContainerPanel* Surface() const { return FSurface; }
+  TPanel* Viewport() const { return FViewport; }
+  TScrollBar* HorzScroll() const { return FHScroll; }
+  TScrollBar* VertScroll() const { return FVScroll; }
+  TStatusBar* StatusBar() const { return FStatus; }
+  // The menu a right click on the selection opens.
+  TPopupMenu* ContextMenu() const { return FMenu; }
+  TEdit* PenWidthEdit() const { return FPenWidthEdit; }
+  TEdit* ColorEdit() const { return FColorEdit; }
+  TEdit* ZoomEdit() const { return FZoomEdit; }
+  TEdit* PromptEdit() const { return FPromptEdit; }
+  TCheckBox* StartArrowBox() const { return FStartArrowBox; }
+  TCheckBox* EndArrowBox() const { return FEndArrowBox; }
+  TCheckBox* TextureBox() const { return FTextureBox; }
+  const std::vector<TPanel*>& Swatches() const { return FSwatches; }
+  const TUndoHistory& History() const { return FHistory; }
+  // The part of the surface the view shows, in surface coordinates.
+  TRect VisibleArea() const;
+
+  static constexpr Integer ZoomMin = 20, ZoomMax = 1500;
+  static const std::vector<Integer>& ZoomSteps();
+
+ private:
+  // Layout.
+  void BuildCommands();
+  TPanel* NewBar(Integer AHeight);
+  TButton* NewButton(TPanel* ABar, Integer& X, const std::string& ACaption);
+  TLabel* NewLabel(TPanel* ABar, Integer& X, const std::string& ACaption);
+  void BuildToolBars();
+  void BuildPropertyBar();
+  void BuildViewport();
+  void BuildPromptBar();
+  void BuildContextMenu();
+  void LayoutViewport();
+
+  // Commands.
+  void Add(std::string AId, std::string ACaption, std::vector<TShortCut> AKeys, std::function<void()> ARun);
+  void RunCommand(const TCommand& ACommand);
+  bool ShortCut(std::uint16_t AKey, TShiftState AShift);
+  void NewLine(TzoLineType AType);
+  void CopySelection();
+  void PasteLines(const std::vector<TLineState>& ALines);
+  void DeleteSelection();
+  void Restack(bool AToFront, bool AOneStep);
+  void ZoomTo(Integer AZoom);
+  void ZoomStep(int ADirection);
+  void Undo(bool ARedo);
+  enum class TProperty { PenWidth, Color, StartArrow, EndArrow };
+  void ApplyProperty(TProperty AProperty);
+  void ApplyZoomField();
+  void MouseWheel(TShiftState AShift, Integer ADelta, TPoint AMousePos);
+  void ScrollTo(Integer AX, Integer AY);
+
+  // Prompts: a question with a text answer, or a message.
+  enum class TPromptKind { None, Open, SaveAs, Export, Message, CloseUnsaved, NewUnsaved };
+  void Ask(TPromptKind AKind, const std::string& AQuestion, const std::string& ADefault);
+  void ShowMessage(const std::string& AText);
+  void ClosePrompt();
+  void SaveCommand(bool AAs);
+
+  void Checkpoint(bool AMerge = false);
+  void UpdateStatus();
+  void UpdateTitle();
+  void ShowSelectionProperties();
+  std::vector<TLineState> SelectedLines();
+
+  std::vector<TCommand> FCommands;
+  std::vector<TPanel*> FBars;
+  TPanel* FViewport = nullptr;
+  TPanel* FClip = nullptr;  // the view's window onto the surface
+  TzoContainerPanel* FSurface = nullptr;
+  TScrollBar* FHScroll = nullptr;
+  TScrollBar* FVScroll = nullptr;
+  TStatusBar* FStatus = nullptr;
+  TPopupMenu* FMenu = nullptr;
+  TEdit* FPenWidthEdit = nullptr;
+  TEdit* FColorEdit = nullptr;
+  TEdit* FZoomEdit = nullptr;
+  TCheckBox* FStartArrowBox = nullptr;
+  TCheckBox* FEndArrowBox = nullptr;
+  TCheckBox* FTextureBox = nullptr;
+  std::vector<TPanel*> FSwatches;
+  TPanel* FPromptBar = nullptr;
+  TLabel* FPromptLabel = nullptr;
+  TEdit* FPromptEdit = nullptr;
+  TButton* FPromptOk = nullptr;
+  TButton* FPromptDiscard = nullptr;
+  TButton* FPromptCancel = nullptr;
+  TPromptKind FPrompt = TPromptKind::None;
+  std::string FMessage;
+
+  TUndoHistory FHistory;
+  std::uint64_t FSavedRevision = 0;
+  std::string FFileName;
+  std::vector<TLineState> FClipboard;
+  int FPasteCount = 0;
+  int FNewCount = 0;
+  bool FClosing = false;
+  bool FNudgeKey = false;           // the last key was an arrow key for the surface
+  std::vector<bool> FNudgeSelection;  // the selection the current run of nudges moves
+  Integer FScrollX = 0, FScrollY = 0;
+  std::string FShownTitle;
+  std::vector<bool> FShownSelection;  // the selection the property fields show
+  TDrawing FShownDrawing;             // what the view, the status bar and the title show
+};
+
+}  // namespace zo::designer

@@ -1,0 +1,41 @@
+#pragma once
+// Reads a drawing off the design surface and puts one back on it.
+#include "Drawing.h"
+
+#include <zo/components/zoContainerPanel.h>
+
+namespace zo::designer {
+
+// Hides the surface for its lifetime. Taking in a line runs the message loop, which would
+// otherwise repaint the whole growing drawing once per line added.
+class TSurfaceHidden {
+ public:
+  explicit TSurfaceHidden(TzoContainerPanel& ASurface);
+  ~TSurfaceHidden();
+  TSurfaceHidden(const TSurfaceHidden&) = delete;
+  TSurfaceHidden& operator=(const TSurfaceHidden&) = delete;
+
+ private:
+  TzoContainerPanel& FSurface;
+  bool FWasVisible;
+};
+
+TLineState CaptureLine(TzoGPResizeLine& ALine);
+TDrawing CaptureDrawing(TzoContainerPanel& ASurface);
+
+// Gives ALine exactly the state AState describes (at the surface's current zoom).
+void ApplyLine(TzoGPResizeLine& ALine, const TLineState& AState);
+// Makes the surface show exactly ADrawing: the zoom first, then as many lines as the drawing has
+// (new ones owned by AOwner), each given its state in stacking order.
+void ApplyDrawing(TzoContainerPanel& ASurface, TComponent* AOwner, const TDrawing& ADrawing);
+
+// Stacks the controls the lines are drawn on in the order of the surface's list, with every
+// rubber band and grab handle above them all. The surface's own restacking moves the elements
+// but not the controls their pictures are on.
+void StackAsListed(TzoContainerPanel& ASurface);
+
+// Appends a line to the surface and returns it, registered in the surface's list and brought to
+// the current zoom, or nullptr when the surface did not take it.
+TzoGPResizeLine* AppendLine(TzoContainerPanel& ASurface, TComponent* AOwner);
+
+}  // namespace zo::designer

@@ -1,0 +1,50 @@
+#pragma once
+// A scroll bar.
+#include <zo/vcl/Controls.h>
+
+namespace zo {
+
+enum TScrollBarKind { sbHorizontal, sbVertical };
+
+// Scrolls a view of PageSize units over a content running from Min to Max: Position stays within
+// [Min, Max - PageSize] (Min when the page covers everything). Dragging the thumb moves it with
+// the pointer; a press on the track beside the thumb pages by PageSize. Each change of Position
+// by input fires OnChange.
+class TScrollBar : public TCustomControl {
+ public:
+  explicit TScrollBar(TComponent* AOwner);
+
+  TScrollBarKind Kind() const { return FKind; }
+  void SetKind(TScrollBarKind AValue);
+  Integer Min() const { return FMin; }
+  Integer Max() const { return FMax; }
+  Integer PageSize() const { return FPageSize; }
+  Integer Position() const { return FPosition; }
+  // Sets everything at once; Position is clamped. Fires no OnChange.
+  void SetParams(Integer APosition, Integer AMin, Integer AMax, Integer APageSize);
+  void SetPosition(Integer AValue) { SetParams(AValue, FMin, FMax, FPageSize); }
+  Integer MaxPosition() const;
+  // The thumb in client coordinates.
+  TRect ThumbRect() const;
+
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+
+  TNotifyEvent OnChange;
+
+ protected:
+  void Paint() override;
+
+ private:
+  Integer TrackLength() const;
+  Integer Along(Integer X, Integer Y) const { return FKind == sbHorizontal ? X : Y; }
+  void MoveBy(Integer ADelta);
+
+  TScrollBarKind FKind = sbHorizontal;
+  Integer FMin = 0, FMax = 100, FPageSize = 10, FPosition = 0;
+  bool FDragging = false;
+  Integer FDragOffset = 0;  // pointer minus the thumb's start, along the bar
+};
+
+}  // namespace zo

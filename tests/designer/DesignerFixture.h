@@ -1,0 +1,83 @@
+#pragma once
+// The designer's window on a fresh headless window system, driven through real input.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <zo/backend/HeadlessWindowSystem.h>
+#include <zo/vcl/Forms.h>
+
+#include "DesignerForm.h"
+#include "SurfaceState.h"
+
+namespace zo::designer {
+
+class DesignerFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto display = std::make_unique<backend::HeadlessWindowSystem>();
+    Display = display.get();
+    Application->SetWindowSystem(std::move(display));
+    Form = new TDesignerForm(nullptr);
+    Form->Show();
+    Pump();
+    Dir = std::filesystem::temp_directory_path() /
+          ("zo-designer-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(Dir);
+    std::filesystem::create_directories(Dir);
+  }
+  void TearDown() override {
+    delete Form;
+    SetCaptureControl(nullptr);
+    std::filesystem::remove_all(Dir);
+  }
+  // What the message loop does between events, the idle step included.
+  void Pump() {
+    Application->ProcessMessages();
+    Form->Idle();
+    Application->ProcessMessages();
+  }
+  void Key(std::uint16_t AKey, backend::Modifiers AMods = {}) {
+    Display->KeyPress(AKey, AMods);
+    Pump();
+  }
+  void Ctrl(std::uint16_t AKey) { Key(AKey, {false, true, false}); }
+  void CtrlShift(std::uint16_t AKey) { Key(AKey, {true, true, false}); }
+  // A point of the surface, in the form's client coordinates.
+  TPoint OnSurface(Integer X, Integer Y) const {
+    const TPoint o = Form->Surface()->FormOrigin();
+    return {o.X + X, o.Y + Y};
+  }
+  void Drag(TPoint AFrom, TPoint ATo, int ASteps = 4) {
+    Display->MouseDown(AFrom.X, AFrom.Y);
+    Pump();
+    for (int i = 1; i <= ASteps; ++i) {
+      Display->MouseMove(AFrom.X + (ATo.X - AFrom.X) * i / ASteps, AFrom.Y + (ATo.Y - AFrom.Y) * i / ASteps);
+      Pump();
+    }
+    Display->MouseUp(ATo.X, ATo.Y);
+    Pump();
+  }
+  void Click(TPoint P) {
+    Display->Click(P.X, P.Y);
+    Pump();
+  }
+  void ClickControl(TControl* AControl) {
+    const TPoint o = AControl->FormOrigin();
+    Click({o.X + AControl->Width() / 2, o.Y + AControl->Height() / 2});
+  }
+  TDrawing Now() { return CaptureDrawing(*Form->Surface()); }
+  TzoGPResizeLine* Line(int AIndex) {
+    return dynamic_cast<TzoGPResizeLine*>(Form->Surface()->CtrlList()->Items(AIndex));
+  }
+  std::string PathOf(const std::string& AName) const { return (Dir / AName).string(); }
+
+  backend::HeadlessWindowSystem* Display = nullptr;
+  TDesignerForm* Form = nullptr;
+  std::filesystem::path Dir;
+};
+
+}  // namespace zo::designer

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The designer's command line and what `cmake --install` puts in place.
+# Usage: designer_cli.sh PATH_TO_ZO_DESIGNER BUILD_DIR
+set -euo pipefail
+designer=$(realpath "$1")
+build=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$designer" --help | grep -q '^Usage: zo-designer' || fail "--help"
+"$designer" --version | grep -Eq '^zo-designer [0-9]+\.[0-9]+\.[0-9]+$' || fail "--version: $("$designer" --version)"
+set +e
+"$designer" --frobnicate >/dev/null 2>"$work/err"; code=$?
+set -e
+[ "$code" = 2 ] && grep -q "unknown option '--frobnicate'" "$work/err" || fail "an unknown option gives $code"
+
+# A bad drawing named on the command line: a clear message, exit code 1, no window needed.
+printf '{"format": "zo-designer", "version": 1, "zoom": 100' >"$work/cut.json"
+set +e
+(cd "$work" && "$designer" --headless cut.json) >/dev/null 2>"$work/err"; code=$?
+set -e
+[ "$code" = 1 ] && grep -q "cut short" "$work/err" || fail "a truncated file gives $code: $(cat "$work/err")"
+
+# Installed: the program, its texture, the desktop file and the icon.
+DESTDIR="$work/root" cmake --install "$build" --prefix /usr --component Unspecified >/dev/null
+for f in usr/bin/zo-designer usr/share/zo-designer/backTexture_01.bmp usr/share/applications/zo-designer.desktop \
+         usr/share/icons/hicolor/scalable/apps/zo-designer.svg; do
+  [ -e "$work/root/$f" ] || fail "cmake --install left out $f"
+done
+grep -q '^Exec=zo-designer' "$work/root/usr/share/applications/zo-designer.desktop" || fail "desktop file"
+if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$work/root/usr/share/applications/zo-designer.desktop"; fi
+echo "PASS: designer command line and install"

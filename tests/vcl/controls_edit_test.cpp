@@ -1,0 +1,196 @@
+// The edit field, check box, status bar and scroll bar through real input.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <zo/vcl/CheckBoxes.h>
+#include <zo/vcl/ComCtrls.h>
+#include <zo/vcl/Edits.h>
+#include <zo/vcl/ScrollBars.h>
+#include "support/HeadlessFixture.h"
+
+using namespace zo;
+
+namespace {
+
+class Edit : public HeadlessFixture {
+ protected:
+  void SetUp() override {
+    HeadlessFixture::SetUp();
+    Subject = new TEdit(Form);
+    Subject->SetParent(Form);
+    Subject->SetBounds(10, 10, 120, 23);
+    Subject->OnChange = [this](TObject*) { ++Changes; };
+    Subject->OnAccept = [this](TObject*) { ++Accepts; };
+    Subject->OnCancel = [this](TObject*) { ++Cancels; };
+    Pump();
+  }
+  void Key(std::uint16_t K) {
+    Display->KeyPress(K);
+    Pump();
+  }
+  void Type(const std::string& AText) {
+    Display->TypeText(AText);
+    Pump();
+  }
+  TEdit* Subject = nullptr;
+  int Changes = 0, Accepts = 0, Cancels = 0;
+};
+
+TEST_F(Edit, TypedTextGoesInAtTheCaretOnlyWhileFocused) {
+  Type("lost");
+  EXPECT_EQ(Subject->Text(), "");
+  Display->Click(20, 20);
+  Pump();
+  ASSERT_TRUE(Subject->Focused());
+  Type("ac");
+  Key(VK_LEFT);
+  Type("b");
+  EXPECT_EQ(Subject->Text(), "abc");
+  EXPECT_EQ(Subject->SelStart(), 2);
+  EXPECT_EQ(Changes, 2);
+  Key(VK_HOME);
+  Key(VK_DELETE);
+  Key(VK_END);
+  Key(VK_BACK);
+  EXPECT_EQ(Subject->Text(), "b");
+  Key(VK_RETURN);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(Accepts, 1);
+  EXPECT_EQ(Cancels, 1);
+}
+
+TEST_F(Edit, EditingStepsOverWholeUtf8Characters) {
+  Subject->SetFocus();
+  Type("a\xC3\xA9\xE6\x97\xA5");  // a, é, 日
+  Key(VK_LEFT);
+  EXPECT_EQ(Subject->SelStart(), 3);
+  Key(VK_BACK);
+  EXPECT_EQ(Subject->Text(), "a\xE6\x97\xA5");
+  Key(VK_END);
+  Key(VK_BACK);
+  EXPECT_EQ(Subject->Text(), "a");
+}
+
+TEST_F(Edit, MaxLengthAndControlCharactersAreRefused) {
+  Subject->SetFocus();
+  Subject->SetMaxLength(4);
+  Type("abc");
+  Type("de");  // would make 5 bytes
+  Type("\x01\n\x7F");
+  EXPECT_EQ(Subject->Text(), "abc");
+  Subject->SetText("xyz\xC3\xA9");  // 5 bytes: cut before the two-byte character
+  EXPECT_EQ(Subject->Text(), "xyz");
+  EXPECT_EQ(Subject->SelStart(), 3);
+}
+
+TEST_F(Edit, TheArrowKeysStayInTheFieldAndTabLeavesIt) {
+  auto* other = new TEdit(Form);
+  other->SetParent(Form);
+  other->SetBounds(10, 50, 120, 23);
+  Subject->SetFocus();
+  Type("ab");
+  Key(VK_LEFT);
+  EXPECT_TRUE(Subject->Focused());
+  Key(VK_TAB);
+  EXPECT_TRUE(other->Focused());
+}
+
+TEST_F(Edit, AFocusedFieldShowsItsFrameAndCaret) {
+  const ARGB idle = Form->PixelAt(10, 10);
+  Subject->SetFocus();
+  Pump();
+  EXPECT_NE(Form->PixelAt(10, 10), idle);
+  EXPECT_NE(Form->PixelAt(14, 21), 0xFFFFFFFFu);  // the caret at the empty text's start
+}
+
+TEST_F(HeadlessFixture, CheckBoxTogglesOnClickAndSpaceButNotFromCode) {
+  auto* box = new TCheckBox(Form);
+  box->SetParent(Form);
+  box->SetBounds(10, 10, 100, 20);
+  int clicks = 0;
+  box->OnClick = [&](TObject*) { ++clicks; };
+  Pump();
+  Display->Click(15, 15);
+  Pump();
+  EXPECT_TRUE(box->Checked());
+  EXPECT_TRUE(box->Focused());
+  Display->KeyPress(VK_SPACE);
+  Pump();
+  EXPECT_FALSE(box->Checked());
+  box->SetChecked(true);
+  EXPECT_EQ(clicks, 2);
+  // Released outside: no click.
+  Display->MouseDown(15, 15);
+  Display->MouseUp(200, 200);
+  Pump();
+  EXPECT_TRUE(box->Checked());
+}
+
+TEST_F(HeadlessFixture, StatusBarPanelsShareTheWidthFromTheLeft) {
+  auto* bar = new TStatusBar(Form);
+  bar->SetParent(Form);
+  bar->SetPanelCount(3);
+  bar->SetPanelWidth(0, 100);
+  bar->SetPanelWidth(1, 50);
+  bar->SetPanelText(1, "two");
+  Pump();
+  EXPECT_EQ(bar->Top(), Form->ClientHeight() - bar->Height());
+  EXPECT_EQ(bar->PanelRect(0), TRect(0, 0, 100, bar->Height()));
+  EXPECT_EQ(bar->PanelRect(1), TRect(100, 0, 150, bar->Height()));
+  EXPECT_EQ(bar->PanelRect(2), TRect(150, 0, Form->ClientWidth(), bar->Height()));
+  EXPECT_EQ(bar->PanelRect(3), TRect());
+  EXPECT_EQ(bar->PanelText(1), "two");
+  bar->SetPanelText(7, "ignored");
+  EXPECT_EQ(bar->PanelText(7), "");
+  bar->SetPanelCount(1000000);
+  EXPECT_LE(bar->PanelCount(), 64);
+}
+
+class ScrollBar : public HeadlessFixture {
+ protected:
+  void SetUp() override {
+    HeadlessFixture::SetUp();
+    Subject = new TScrollBar(Form);
+    Subject->SetParent(Form);
+    Subject->SetBounds(0, 0, 200, 16);
+    Subject->SetParams(0, 0, 1000, 250);
+    Subject->OnChange = [this](TObject*) { ++Changes; };
+    Pump();
+  }
+  TScrollBar* Subject = nullptr;
+  int Changes = 0;
+};
+
+TEST_F(ScrollBar, PositionStaysWithinTheContentLessThePage) {
+  struct Row {
+    Integer Asked, Min, Max, Page, Expected;
+  };
+  for (const Row r : {Row{500, 0, 1000, 250, 500}, Row{900, 0, 1000, 250, 750}, Row{-5, 0, 1000, 250, 0},
+                      Row{10, 0, 100, 400, 0}, Row{7, 5, 3, 0, 5}}) {
+    Subject->SetParams(r.Asked, r.Min, r.Max, r.Page);
+    EXPECT_EQ(Subject->Position(), r.Expected) << r.Asked << " " << r.Max << " " << r.Page;
+  }
+  EXPECT_EQ(Changes, 0);
+}
+
+TEST_F(ScrollBar, TrackPressesPageAndTheThumbFollowsADrag) {
+  EXPECT_EQ(Subject->ThumbRect(), TRect(0, 0, 50, 16));  // a quarter of the track
+  Display->Click(150, 8);
+  Pump();
+  EXPECT_EQ(Subject->Position(), 250);
+  Display->Click(5, 8);
+  Pump();
+  EXPECT_EQ(Subject->Position(), 0);
+  Display->MouseDown(25, 8);
+  Display->MouseMove(100, 8);
+  Pump();
+  EXPECT_EQ(Subject->Position(), 375);  // 75 of the 150 free pixels: half of the range 0 to 750
+  Display->MouseMove(400, 8);
+  Display->MouseUp(400, 8);
+  Pump();
+  EXPECT_EQ(Subject->Position(), 750);
+  EXPECT_EQ(Changes, 4);
+}
+
+}  // namespace
