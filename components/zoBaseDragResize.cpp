@@ -245,6 +245,8 @@ void TzoBaseDragResize::CalcGrabPoints(TRect ARect) {
 
 void TzoBaseDragResize::UpdateGrabHandles() {
   if (!HasCompanions()) return;
+  // The marks repaint as one rectangle, not one per handle and step.
+  TUnionInvalidation marks(FRubberBand->Parent());
   if (!FSelected) {
     FRubberBand->SetVisible(false);
     for (TzoBaseGrabHandle* handle : FGrabHandle) handle->SetVisible(false);
@@ -256,8 +258,8 @@ void TzoBaseDragResize::UpdateGrabHandles() {
   if (FMoveOnly) return;
   CalcGrabPoints(Bounds(Left(), Top(), Width(), Height()));
   for (size_t i = 0; i < FGrabHandle.size(); ++i) {
-    FGrabHandle[i]->SetLeft(FGrabPoints[i].X);
-    FGrabHandle[i]->SetTop(FGrabPoints[i].Y);
+    TzoBaseGrabHandle* handle = FGrabHandle[i];
+    handle->SetBounds(FGrabPoints[i].X, FGrabPoints[i].Y, handle->Width(), handle->Height());
     FGrabHandle[i]->SetVisible(show);
   }
   if (!show) return;

@@ -11,7 +11,20 @@ namespace zo {
 namespace {
 
 TControl* gCaptureControl = nullptr;
+TControlIndexKind gDefaultIndexKind = TControlIndexKind::Grid;
 
+// The child's place in a parent's list, looked for from both ends: new children sit at the top,
+// and whole lists are often destroyed from the bottom.
+std::vector<TControl*>::iterator FindChild(std::vector<TControl*>& AList, const TControl* AControl) {
+  size_t low = 0, high = AList.size();
+  while (low < high) {
+    if (AList[low] == AControl) return AList.begin() + static_cast<std::ptrdiff_t>(low);
+    if (AList[high - 1] == AControl) return AList.begin() + static_cast<std::ptrdiff_t>(high - 1);
+    ++low;
+    --high;
+  }
+  return AList.end();
+}
 
 }  // namespace
 
@@ -105,6 +118,7 @@ void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AH
   FWidth = AWidth;
   FHeight = AHeight;
   InvalidateBounds(PaintedBoundsRect());
+  if (FParent) FParent->ChildMoved(this);
   if (FParent && FAlign != alNone) FParent->Realign();
   if (resized) {
     BoundsResized();
@@ -192,6 +206,7 @@ void TControl::SetVisible(bool AValue) {
   if (AValue == FVisible) return;
   InvalidateBounds(NormalizedBoundsRect());
   FVisible = AValue;
+  if (FParent) FParent->ChildMoved(this);
   Perform(CM_VISIBLECHANGED, AValue ? 1 : 0);
   InvalidateBounds(NormalizedBoundsRect());
   if (FParent && FAlign != alNone) FParent->Realign();
@@ -264,6 +279,14 @@ void TControl::SetMouseCapture(bool AValue) {
 
 void TControl::InvalidateBounds(const TRect& AParentRect) {
   if (!FParent) return;
+  if (FParent->FUnionDepth > 0 && !IsWindowed()) {
+    TRect& u = FParent->FUnionRect;
+    if (AParentRect.IsEmpty()) return;
+    u = u.IsEmpty() ? AParentRect
+                    : TRect{std::min(u.Left, AParentRect.Left), std::min(u.Top, AParentRect.Top),
+                            std::max(u.Right, AParentRect.Right), std::max(u.Bottom, AParentRect.Bottom)};
+    return;
+  }
   TCustomForm* form = GetParentForm(this);
   if (!form || !FParent->Showing()) return;
   const TPoint po = FParent->FormOrigin();
@@ -277,6 +300,8 @@ void TControl::Invalidate() {
     form->InvalidateFormRect(form->ClientRect());
     return;
   }
+  // A painted area that changed within unchanged bounds is told to the index here.
+  if (FParent) FParent->ChildMoved(this);
   InvalidateBounds(PaintedBoundsRect());
 }
 
@@ -336,7 +361,8 @@ void TGraphicControl::PaintControl() {
 
 // ---- TWinControl ----------------------------------------------------------------------------
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+TWinControl::TWinControl(TComponent* AOwner)
+    : TControl(AOwner), FIndex(NewControlIndex(gDefaultIndexKind, FGraphicControls, ClientRect())) {}
 
 TWinControl::~TWinControl() {
   BeginDestroy();
@@ -364,6 +390,7 @@ void TWinControl::InsertControl(TControl* AControl) {
   auto& list = AControl->IsWindowed() ? FWinControls : FGraphicControls;
   list.push_back(AControl);
   AControl->FParent = this;
+  if (&list == &FGraphicControls) FIndex->Added(AControl);
   AControl->Invalidate();
   if (AControl->Align() != alNone) Realign();
 }
@@ -371,13 +398,14 @@ void TWinControl::InsertControl(TControl* AControl) {
 void TWinControl::RemoveControl(TControl* AControl) {
   // Look in both lists: a control being destroyed no longer knows whether it was windowed.
   auto* list = &FGraphicControls;
-  auto it = std::find(list->begin(), list->end(), AControl);
+  auto it = FindChild(*list, AControl);
   if (it == list->end()) {
     list = &FWinControls;
-    it = std::find(list->begin(), list->end(), AControl);
+    it = FindChild(*list, AControl);
     if (it == list->end()) return;
   }
   AControl->Invalidate();
+  if (list == &FGraphicControls) FIndex->Removed(AControl);
   list->erase(it);
   AControl->FParent = nullptr;
   if (AControl->Align() != alNone && !Destroying()) Realign();
@@ -385,22 +413,64 @@ void TWinControl::RemoveControl(TControl* AControl) {
 
 void TWinControl::RestackControl(TControl* AControl, bool AToFront) {
   auto& list = AControl->IsWindowed() ? FWinControls : FGraphicControls;
-  auto it = std::find(list.begin(), list.end(), AControl);
+  auto it = FindChild(list, AControl);
   if (it == list.end()) return;
-  list.erase(it);
-  if (AToFront) list.push_back(AControl);
-  else list.insert(list.begin(), AControl);
+  if (AToFront) std::rotate(it, it + 1, list.end());
+  else std::rotate(list.begin(), it, it + 1);
+  if (&list == &FGraphicControls) FIndex->Restacked(AControl, AToFront);
   AControl->Invalidate();
 }
 
 TControl* TWinControl::ControlAtPos(TPoint P) const {
-  for (auto it = FGraphicControls.rbegin(); it != FGraphicControls.rend(); ++it) {
-    TControl* c = *it;
-    if (!c->Visible() || !c->Enabled()) continue;
-    if (!c->NormalizedBoundsRect().Contains(P)) continue;
-    if (c->Perform(CM_HITTEST, 0, PointToLParam({P.X - c->Left(), P.Y - c->Top()})) != 0) return c;
+  // Swapped out while in use: a hit-test handler may ask again.
+  std::vector<TControl*> candidates = std::move(FHitScratch);
+  candidates.clear();
+  FIndex->At(P, candidates);
+  TControl* hit = nullptr;
+  for (TControl* c : candidates) {
+    if (!c->Enabled()) continue;
+    if (c->Perform(CM_HITTEST, 0, PointToLParam({P.X - c->Left(), P.Y - c->Top()})) != 0) {
+      hit = c;
+      break;
+    }
   }
-  return nullptr;
+  FHitScratch = std::move(candidates);
+  return hit;
+}
+
+void TWinControl::ControlsPaintedIn(const TRect& ARect, std::vector<TControl*>& AOut) const {
+  FIndex->PaintedIn(ARect, AOut);
+}
+
+void TWinControl::SetControlIndexKind(TControlIndexKind AKind) {
+  FIndex = NewControlIndex(AKind, FGraphicControls, ClientRect());
+}
+
+void TWinControl::SetDefaultControlIndexKind(TControlIndexKind AKind) { gDefaultIndexKind = AKind; }
+
+void TWinControl::ChildMoved(TControl* AControl) {
+  if (!AControl->IsWindowed()) FIndex->Moved(AControl);
+}
+
+void TWinControl::BoundsResized() {
+  FIndex->Resized(ClientRect());
+  Realign();
+}
+
+TUnionInvalidation::TUnionInvalidation(TWinControl* AParent) : FParent(AParent) {
+  if (FParent && FParent->FUnionDepth++ == 0) FParent->FUnionRect = {};
+}
+
+TUnionInvalidation::~TUnionInvalidation() {
+  if (!FParent || --FParent->FUnionDepth > 0) return;
+  const TRect r = FParent->FUnionRect;
+  FParent->FUnionRect = {};
+  if (r.IsEmpty()) return;
+  TCustomForm* form = GetParentForm(FParent);
+  if (!form || !FParent->Showing()) return;
+  const TPoint po = FParent->FormOrigin();
+  TRect visible;
+  if (IntersectRect(visible, r, FParent->ClientRect())) form->InvalidateFormRect(visible.Offset(po.X, po.Y));
 }
 
 TWinControl* TWinControl::WindowAtPos(TPoint P) {
@@ -459,6 +529,7 @@ void TWinControl::ScrollBy(Integer DeltaX, Integer DeltaY) {
   for (TControl* c : FGraphicControls) {
     c->FLeft += DeltaX;
     c->FTop += DeltaY;
+    FIndex->Moved(c);
   }
   for (TControl* c : FWinControls) {
     c->FLeft += DeltaX;

@@ -11,11 +11,10 @@ namespace zo {
 
 struct TFormBackBuffer {
   cairo_surface_t* Surface = nullptr;
-  cairo_region_t* Dirty = cairo_region_create();
+  std::vector<TRect> Dirty;  // as invalidated, merged once per paint pass
   cairo_region_t* Pending = cairo_region_create();  // drawn, not yet presented
   ~TFormBackBuffer() {
     if (Surface) cairo_surface_destroy(Surface);
-    cairo_region_destroy(Dirty);
     cairo_region_destroy(Pending);
   }
 };
@@ -26,6 +25,24 @@ constexpr Integer MaxClientSide = 16384;
 constexpr int MaxPaintPasses = 4;
 constexpr int MaxRectsPerPass = 32;
 constexpr long long SmallMergeArea = 256 * 256;
+// Beyond this many dirty rectangles a pass repaints their bounding box.
+constexpr size_t MaxMergedRects = 256;
+
+TRect BoundingBox(const std::vector<TRect>& ARects) {
+  TRect box = ARects.front();
+  for (const TRect& r : ARects) {
+    box.Left = std::min(box.Left, r.Left);
+    box.Top = std::min(box.Top, r.Top);
+    box.Right = std::max(box.Right, r.Right);
+    box.Bottom = std::max(box.Bottom, r.Bottom);
+  }
+  return box;
+}
+
+bool Encloses(const TRect& AOuter, const TRect& AInner) {
+  return AOuter.Left <= AInner.Left && AOuter.Top <= AInner.Top && AOuter.Right >= AInner.Right &&
+         AOuter.Bottom >= AInner.Bottom;
+}
 
 void UnionRect(cairo_region_t* ARegion, const TRect& R) {
   if (R.IsEmpty()) return;
@@ -188,16 +205,38 @@ void TCustomForm::DoCreate() {
 
 void TCustomForm::InvalidateFormRect(const TRect& AFormRect) {
   TRect r;
-  if (IntersectRect(r, AFormRect, ClientRect())) UnionRect(FBuffer->Dirty, r);
+  if (!IntersectRect(r, AFormRect, ClientRect())) return;
+  std::vector<TRect>& dirty = FBuffer->Dirty;
+  if (!dirty.empty() && Encloses(dirty.back(), r)) return;
+  if (!dirty.empty() && Encloses(r, dirty.back())) dirty.pop_back();
+  dirty.push_back(r);
+  if (dirty.size() > 16 * MaxMergedRects) dirty.assign(1, BoundingBox(dirty));
 }
 
-bool TCustomForm::HasDirty() const { return !cairo_region_is_empty(FBuffer->Dirty); }
+bool TCustomForm::HasDirty() const { return !FBuffer->Dirty.empty(); }
+
+// The dirty rectangles collected since the last pass, merged once.
+std::vector<TRect> TCustomForm::TakeDirty() {
+  std::vector<TRect>& dirty = FBuffer->Dirty;
+  std::vector<TRect> rects;
+  if (dirty.size() == 1 || dirty.size() > MaxMergedRects) {
+    rects.push_back(BoundingBox(dirty));
+  } else {
+    std::vector<cairo_rectangle_int_t> boxes;
+    boxes.reserve(dirty.size());
+    for (const TRect& r : dirty) boxes.push_back({r.Left, r.Top, r.Width(), r.Height()});
+    cairo_region_t* region = cairo_region_create_rectangles(boxes.data(), static_cast<int>(boxes.size()));
+    rects = RegionRects(region);
+    cairo_region_destroy(region);
+  }
+  dirty.clear();
+  return rects;
+}
 
 void TCustomForm::PaintDirty() {
   const TScopedChange paintClip(FPaintClip, std::optional<TRect>{});
   for (int pass = 0; pass < MaxPaintPasses && HasDirty(); ++pass) {
-    const std::vector<TRect> rects = RegionRects(FBuffer->Dirty);
-    cairo_region_subtract(FBuffer->Dirty, FBuffer->Dirty);
+    const std::vector<TRect> rects = TakeDirty();
     for (const TRect& r : rects) {
       PaintTree(this, r);
       UnionRect(FBuffer->Pending, r);
@@ -213,18 +252,21 @@ void TCustomForm::PaintTree(TWinControl* AWindow, const TRect& AClip) {
   if (!AWindow->Showing() || !IntersectRect(area, AWindow->ClientRect().Offset(origin.X, origin.Y), AClip)) return;
   FPaintClip = area;
   AWindow->PaintWindow();
-  // By index: a child's paint may change the list (and never frees a sibling).
-  const auto& graphic = AWindow->FGraphicControls;
-  for (size_t i = 0; i < graphic.size(); ++i) {
-    TControl* c = graphic[i];
-    if (!c->Visible()) continue;
-    const TRect own = c->NormalizedBoundsRect();
-    TRect hit;
-    if (!IntersectRect(hit, own.Offset(origin.X, origin.Y), area)) continue;
+  const TRect local = area.Offset(-origin.X, -origin.Y);
+  // Swapped out while in use: a child's paint may start another pass.
+  std::vector<TControl*> painted = std::move(AWindow->FPaintScratch);
+  painted.clear();
+  AWindow->ControlsPaintedIn(local, painted);
+  for (TControl* c : painted) {
+    // A child's paint may move, hide or restack a sibling (never free one).
+    if (c->Parent() != AWindow || !PaintedMeets(c, local)) continue;
     FPaintClip = area;
     c->PaintControl();
   }
-  for (TControl* c : std::vector<TControl*>(AWindow->FWinControls)) PaintTree(static_cast<TWinControl*>(c), area);
+  AWindow->FPaintScratch = std::move(painted);
+  // By index: a child's paint may change the list.
+  const auto& windows = AWindow->FWinControls;
+  for (size_t i = 0; i < windows.size(); ++i) PaintTree(static_cast<TWinControl*>(windows[i]), area);
   FPaintClip = area;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <zo/vcl/Classes.h>
+#include <zo/vcl/ControlIndex.h>
 #include <zo/vcl/Graphics.h>
 #include <zo/vcl/Messages.h>
 
@@ -118,10 +119,13 @@ class TControl : public TComponent {
   bool MouseCapture() const;
   void SetMouseCapture(bool AValue);
 
-  // Marks the control's area for repainting.
+  // Marks the control's area for repainting. A control whose painted area changes while its
+  // bounds stay calls it afterwards, so that culling learns the new area.
   virtual void Invalidate();
   // The part of the client area the control really paints; invalidation and culling use it.
   virtual TRect PaintedRect() const { return ClientRect(); }
+  // PaintedRect in the parent's coordinates, normalised and kept within the 32-bit range.
+  TRect PaintedBoundsRect() const;
 
   // Messages.
   LRESULT Perform(UINT AMsg, WPARAM AWParam = 0, LPARAM ALParam = 0);
@@ -162,8 +166,6 @@ class TControl : public TComponent {
   // Called after the size changed, before OnResize.
   virtual void BoundsResized() {}
   void InvalidateBounds(const TRect& AParentRect);
-  // PaintedRect in the parent's coordinates, normalised and kept within the 32-bit range.
-  TRect PaintedBoundsRect() const;
   void BeginDestroy() { FComponentState.Include(csDestroying); }
   bool Destroying() const { return FComponentState.Contains(csDestroying); }
 
@@ -217,6 +219,12 @@ class TWinControl : public TControl {
   // The top-most visible, enabled graphic child at P (client coordinates) that answers
   // CM_HITTEST with a hit.
   TControl* ControlAtPos(TPoint P) const;
+  // Adds to AOut the visible graphic children whose painted area meets ARect (client
+  // coordinates), bottom-most first.
+  void ControlsPaintedIn(const TRect& ARect, std::vector<TControl*>& AOut) const;
+  // How hit testing and paint culling find the graphic children; the grid by default.
+  void SetControlIndexKind(TControlIndexKind AKind);
+  static void SetDefaultControlIndexKind(TControlIndexKind AKind);
   // The deepest visible, enabled windowed control at P (client coordinates), or this.
   TWinControl* WindowAtPos(TPoint P);
 
@@ -265,7 +273,7 @@ class TWinControl : public TControl {
   virtual void DoExit();
   // The area the aligned children share.
   virtual TRect AlignArea() const { return ClientRect(); }
-  void BoundsResized() override { Realign(); }
+  void BoundsResized() override;
   TCanvas& WindowCanvas() { return FCanvas; }
   void DestroyChildren();
 
@@ -281,6 +289,29 @@ class TWinControl : public TControl {
   bool FAligning = false;
   int FAlignLevel = 0;
   TControlCanvas FCanvas{this};
+  std::unique_ptr<TControlIndex> FIndex;
+  mutable std::vector<TControl*> FHitScratch;
+  std::vector<TControl*> FPaintScratch;
+  // Open TUnionInvalidation scopes and what their children invalidated meanwhile.
+  int FUnionDepth = 0;
+  TRect FUnionRect;
+  friend class TControl;
+  friend class TUnionInvalidation;
+  // A graphic child's bounds, painted area or visibility changed.
+  void ChildMoved(TControl* AControl);
+};
+
+// While it lives, the graphic children of AParent invalidate together: one rectangle, the union
+// of what each would have invalidated, when the scope ends. The parent outlives the scope.
+class TUnionInvalidation {
+ public:
+  explicit TUnionInvalidation(TWinControl* AParent);
+  ~TUnionInvalidation();
+  TUnionInvalidation(const TUnionInvalidation&) = delete;
+  TUnionInvalidation& operator=(const TUnionInvalidation&) = delete;
+
+ private:
+  TWinControl* FParent;
 };
 
 // A windowed control that paints itself on its canvas.

@@ -95,6 +95,7 @@ class TCustomForm : public TWinControl {
 
  private:
   void PaintTree(TWinControl* AWindow, const TRect& AClip);
+  std::vector<TRect> TakeDirty();
   void MouseEvent(const backend::Event& AEvent);
   TControl* ControlAt(TPoint AFormPoint) const;
 

@@ -1,0 +1,45 @@
+#pragma once
+// Where a parent's graphic children lie: the index that hit testing and paint culling ask.
+// Rectangles and points are in the parent's client coordinates. The linear index walks the
+// parent's list and is the oracle; the grid index buckets the visible children by their bounds.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <zo/rtl/Types.h>
+
+namespace zo {
+
+class TControl;
+
+class TControlIndex {
+ public:
+  virtual ~TControlIndex() = default;
+
+  // The parent tells the index every change of its graphic children: one appended on top, one
+  // removed, one moved to the top or the bottom, one whose bounds, painted area or visibility
+  // changed, and a change of its own client size.
+  virtual void Added(TControl* AControl) = 0;
+  virtual void Removed(TControl* AControl) = 0;
+  virtual void Restacked(TControl* AControl, bool AToFront) = 0;
+  virtual void Moved(TControl* AControl) = 0;
+  virtual void Resized(const TRect& AClientRect) = 0;
+
+  // The visible children whose painted area meets ARect, bottom-most first.
+  virtual void PaintedIn(const TRect& ARect, std::vector<TControl*>& AOut) = 0;
+  // The visible children whose bounds contain P, top-most first.
+  virtual void At(TPoint P, std::vector<TControl*>& AOut) = 0;
+};
+
+enum class TControlIndexKind { Linear, Grid };
+
+// AStack is the parent's list of graphic children, bottom-most first; the index reads it
+// (linear) or takes its order from it once (grid).
+std::unique_ptr<TControlIndex> NewControlIndex(TControlIndexKind AKind, const std::vector<TControl*>& AStack,
+                                               const TRect& AClientRect);
+
+// The tests a paint pass and a hit test make of each candidate; both indexes answer with them.
+bool PaintedMeets(const TControl* AControl, const TRect& ARect);
+bool BoundsContain(const TControl* AControl, TPoint P);
+
+}  // namespace zo

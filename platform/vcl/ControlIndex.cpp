@@ -1,0 +1,228 @@
+#include <zo/vcl/ControlIndex.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+#include <zo/vcl/Controls.h>
+
+namespace zo {
+
+bool PaintedMeets(const TControl* AControl, const TRect& ARect) {
+  TRect common;
+  return AControl->Visible() && IntersectRect(common, AControl->PaintedBoundsRect(), ARect);
+}
+
+bool BoundsContain(const TControl* AControl, TPoint P) {
+  return AControl->Visible() && AControl->NormalizedBoundsRect().Contains(P);
+}
+
+namespace {
+
+// Walks the parent's own list: the obvious answer, kept as the grid's oracle.
+class TLinearControlIndex final : public TControlIndex {
+ public:
+  explicit TLinearControlIndex(const std::vector<TControl*>& AStack) : FStack(AStack) {}
+
+  void Added(TControl*) override {}
+  void Removed(TControl*) override {}
+  void Restacked(TControl*, bool) override {}
+  void Moved(TControl*) override {}
+  void Resized(const TRect&) override {}
+
+  void PaintedIn(const TRect& ARect, std::vector<TControl*>& AOut) override {
+    for (TControl* c : FStack)
+      if (PaintedMeets(c, ARect)) AOut.push_back(c);
+  }
+  void At(TPoint P, std::vector<TControl*>& AOut) override {
+    for (auto it = FStack.rbegin(); it != FStack.rend(); ++it)
+      if (BoundsContain(*it, P)) AOut.push_back(*it);
+  }
+
+ private:
+  const std::vector<TControl*>& FStack;
+};
+
+// A uniform grid over the parent's client area. Each visible child is listed in every cell its
+// bounds (and painted area) touch; cell ranges are clamped to the grid, so a child or a query
+// outside the client area lands in the border cells and every answer stays exact. Stacking
+// order is kept as a key per child: appending or raising takes a key above all others,
+// lowering one below all others.
+class TGridControlIndex final : public TControlIndex {
+ public:
+  TGridControlIndex(const std::vector<TControl*>& AStack, const TRect& AClientRect) {
+    Layout(AClientRect);
+    for (TControl* c : AStack) Added(c);
+  }
+
+  void Added(TControl* AControl) override {
+    std::uint32_t slot;
+    if (!FFree.empty()) {
+      slot = FFree.back();
+      FFree.pop_back();
+    } else {
+      slot = static_cast<std::uint32_t>(FEntries.size());
+      FEntries.emplace_back();
+    }
+    FEntries[slot] = TEntry{};
+    FEntries[slot].Control = AControl;
+    FEntries[slot].Key = ++FTopKey;
+    FSlots[AControl] = slot;
+    Moved(AControl);
+  }
+
+  void Removed(TControl* AControl) override {
+    const auto it = FSlots.find(AControl);
+    if (it == FSlots.end()) return;
+    Unlist(it->second);
+    FEntries[it->second].Control = nullptr;
+    FFree.push_back(it->second);
+    FSlots.erase(it);
+  }
+
+  void Restacked(TControl* AControl, bool AToFront) override {
+    const auto it = FSlots.find(AControl);
+    if (it != FSlots.end()) FEntries[it->second].Key = AToFront ? ++FTopKey : --FBottomKey;
+  }
+
+  void Moved(TControl* AControl) override {
+    const auto it = FSlots.find(AControl);
+    if (it == FSlots.end()) return;
+    TEntry& e = FEntries[it->second];
+    TCells cells;
+    const bool listed = AControl->Visible() && CellsOf(IndexedRect(AControl), cells);
+    if (listed == e.Listed && (!listed || cells == e.Cells)) return;
+    Unlist(it->second);
+    if (listed) List(it->second, cells);
+  }
+
+  void Resized(const TRect& AClientRect) override {
+    Layout(AClientRect);
+    for (TEntry& e : FEntries) e.Listed = false;
+    for (TEntry& e : FEntries)
+      if (e.Control) Moved(e.Control);
+  }
+
+  void PaintedIn(const TRect& ARect, std::vector<TControl*>& AOut) override {
+    TCells cells;
+    if (!CellsOf(ARect, cells)) return;
+    ++FStamp;
+    FFound.clear();
+    for (int y = cells.Y0; y <= cells.Y1; ++y)
+      for (int x = cells.X0; x <= cells.X1; ++x)
+        for (std::uint32_t slot : FCells[static_cast<size_t>(y * FColumns + x)]) {
+          TEntry& e = FEntries[slot];
+          if (e.Stamp == FStamp) continue;
+          e.Stamp = FStamp;
+          if (PaintedMeets(e.Control, ARect)) FFound.emplace_back(e.Key, e.Control);
+        }
+    std::sort(FFound.begin(), FFound.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& found : FFound) AOut.push_back(found.second);
+  }
+
+  void At(TPoint P, std::vector<TControl*>& AOut) override {
+    TCells cells;
+    if (!CellsOf({P.X, P.Y, WrappingAdd(P.X, 1), WrappingAdd(P.Y, 1)}, cells)) return;
+    FFound.clear();
+    for (std::uint32_t slot : FCells[static_cast<size_t>(cells.Y0 * FColumns + cells.X0)]) {
+      const TEntry& e = FEntries[slot];
+      if (BoundsContain(e.Control, P)) FFound.emplace_back(e.Key, e.Control);
+    }
+    std::sort(FFound.begin(), FFound.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& found : FFound) AOut.push_back(found.second);
+  }
+
+ private:
+  static constexpr long long CellSide = 64;
+  static constexpr int MaxCellsPerSide = 256;
+
+  struct TCells {
+    int X0 = 0, Y0 = 0, X1 = -1, Y1 = -1;
+    friend bool operator==(const TCells&, const TCells&) = default;
+  };
+  struct TEntry {
+    TControl* Control = nullptr;
+    std::int64_t Key = 0;
+    TCells Cells;
+    bool Listed = false;
+    std::uint32_t Stamp = 0;
+  };
+
+  // What a child is listed by: its bounds, and its painted area should that reach outside them.
+  static TRect IndexedRect(const TControl* AControl) {
+    const TRect b = AControl->NormalizedBoundsRect(), p = AControl->PaintedBoundsRect();
+    if (p.IsEmpty()) return b;
+    if (b.IsEmpty()) return p;
+    return {std::min(b.Left, p.Left), std::min(b.Top, p.Top), std::max(b.Right, p.Right), std::max(b.Bottom, p.Bottom)};
+  }
+
+  void Layout(const TRect& AClientRect) {
+    FOrigin = {AClientRect.Left, AClientRect.Top};
+    auto count = [](long long ASide) {
+      return static_cast<int>(std::clamp<long long>((ASide + CellSide - 1) / CellSide, 1, MaxCellsPerSide));
+    };
+    FColumns = count(static_cast<long long>(AClientRect.Right) - AClientRect.Left);
+    FRows = count(static_cast<long long>(AClientRect.Bottom) - AClientRect.Top);
+    FCells.assign(static_cast<size_t>(FColumns) * FRows, {});
+    // A grid too coarse for the area still answers exactly: its cells are only larger.
+    FCellWidth = std::max(CellSide, (static_cast<long long>(AClientRect.Right) - AClientRect.Left + FColumns - 1) / FColumns);
+    FCellHeight = std::max(CellSide, (static_cast<long long>(AClientRect.Bottom) - AClientRect.Top + FRows - 1) / FRows);
+  }
+
+  // The cells a non-empty rectangle touches, clamped to the grid; false for an empty one.
+  bool CellsOf(const TRect& R, TCells& ACells) const {
+    if (R.IsEmpty()) return false;
+    auto cell = [](long long AValue, long long AOrigin, long long ASide, int ACount) {
+      const long long d = AValue - AOrigin;
+      const long long index = d >= 0 ? d / ASide : -((-d + ASide - 1) / ASide);
+      return static_cast<int>(std::clamp<long long>(index, 0, ACount - 1));
+    };
+    ACells.X0 = cell(R.Left, FOrigin.X, FCellWidth, FColumns);
+    ACells.X1 = cell(static_cast<long long>(R.Right) - 1, FOrigin.X, FCellWidth, FColumns);
+    ACells.Y0 = cell(R.Top, FOrigin.Y, FCellHeight, FRows);
+    ACells.Y1 = cell(static_cast<long long>(R.Bottom) - 1, FOrigin.Y, FCellHeight, FRows);
+    return true;
+  }
+
+  void List(std::uint32_t ASlot, const TCells& ACells) {
+    TEntry& e = FEntries[ASlot];
+    e.Cells = ACells;
+    e.Listed = true;
+    for (int y = ACells.Y0; y <= ACells.Y1; ++y)
+      for (int x = ACells.X0; x <= ACells.X1; ++x) FCells[static_cast<size_t>(y * FColumns + x)].push_back(ASlot);
+  }
+
+  void Unlist(std::uint32_t ASlot) {
+    TEntry& e = FEntries[ASlot];
+    if (!e.Listed) return;
+    e.Listed = false;
+    for (int y = e.Cells.Y0; y <= e.Cells.Y1; ++y)
+      for (int x = e.Cells.X0; x <= e.Cells.X1; ++x) {
+        auto& cell = FCells[static_cast<size_t>(y * FColumns + x)];
+        const auto it = std::find(cell.begin(), cell.end(), ASlot);
+        if (it == cell.end()) continue;
+        *it = cell.back();
+        cell.pop_back();
+      }
+  }
+
+  TPoint FOrigin;
+  int FColumns = 1, FRows = 1;
+  long long FCellWidth = CellSide, FCellHeight = CellSide;
+  std::vector<std::vector<std::uint32_t>> FCells;
+  std::vector<TEntry> FEntries;
+  std::vector<std::uint32_t> FFree;
+  std::unordered_map<TControl*, std::uint32_t> FSlots;
+  std::int64_t FTopKey = 0, FBottomKey = 0;
+  std::uint32_t FStamp = 0;
+  std::vector<std::pair<std::int64_t, TControl*>> FFound;
+};
+
+}  // namespace
+
+std::unique_ptr<TControlIndex> NewControlIndex(TControlIndexKind AKind, const std::vector<TControl*>& AStack,
+                                               const TRect& AClientRect) {
+  if (AKind == TControlIndexKind::Linear) return std::make_unique<TLinearControlIndex>(AStack);
+  return std::make_unique<TGridControlIndex>(AStack, AClientRect);
+}
+
+}  // namespace zo

@@ -1,0 +1,164 @@
+// The grid index against the linear walk: two parents receive the same random changes to their
+// graphic children, one answering through each index; every hit probe, every painted set and
+// every repainted pixel must agree.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <vector>
+
+#include <zo/vcl/ExtCtrls.h>
+#include "support/HeadlessFixture.h"
+
+using namespace zo;
+
+namespace {
+
+// A shape that may paint only part of itself and may refuse hits.
+class Piece : public TShape {
+ public:
+  using TShape::TShape;
+  std::optional<TRect> Painted;
+  bool TakesHits = true;
+  TRect PaintedRect() const override { return Painted ? *Painted : TShape::PaintedRect(); }
+
+ protected:
+  void CMHitTest(TMessage& M) override { M.Result = TakesHits ? HTCLIENT : 0; }
+};
+
+// Two parents side by side on the form, the same pieces on each.
+class IndexOracle : public HeadlessFixture {
+ protected:
+  static constexpr Integer Side = 200;
+
+  void SetUp() override {
+    HeadlessFixture::SetUp();
+    Form->SetClientSize(2 * Side + 20, Side);
+    for (int k = 0; k < 2; ++k) {
+      Parents[k] = new TWinControl(Form);
+      Parents[k]->SetParent(Form);
+      Parents[k]->SetBounds(k * (Side + 20), 0, Side, Side);
+      Parents[k]->SetControlIndexKind(k == 0 ? TControlIndexKind::Linear : TControlIndexKind::Grid);
+    }
+    Pump();
+  }
+
+  // Bounds mostly inside the parent, some reaching out of it, some far off, some empty or negative.
+  TRect RandomBounds() {
+    auto in = [this](int a, int b) { return std::uniform_int_distribution<int>(a, b)(Rng); };
+    const int kind = in(0, 19);
+    if (kind == 0) return Bounds(in(-1000000, 1000000), in(-1000000, 1000000), in(0, 300), in(0, 300));
+    if (kind == 1) return Bounds(in(0, Side), in(0, Side), in(-40, 0), in(-40, 40));
+    if (kind == 2) return Bounds(in(-50, Side), in(-50, Side), in(0, 3 * Side), in(0, 3 * Side));
+    return Bounds(in(-20, Side), in(-20, Side), in(0, 60), in(0, 60));
+  }
+
+  void Apply(std::mt19937& ARng, int ASteps) {
+    auto in = [&ARng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(ARng); };
+    for (int step = 0; step < ASteps; ++step) {
+      const int op = Count() == 0 ? 0 : in(0, 9);
+      const int i = Count() == 0 ? 0 : in(0, Count() - 1);
+      const TRect b = RandomBounds();
+      const TColor colour = static_cast<TColor>(in(0, 0xFFFFFF));
+      const bool flag = in(0, 1) == 1;
+      const bool takesHits = in(0, 3) > 0;
+      const TRect painted = Bounds(in(-5, 30), in(-5, 30), in(-10, 30), in(0, 30));
+      for (int k = 0; k < 2; ++k) {
+        auto& pieces = Pieces[k];
+        switch (op) {
+          case 0: case 1: {
+            auto* p = new Piece(Form);
+            p->Brush().SetColor(colour);
+            p->SetBoundsRect(b);
+            p->SetParent(Parents[k]);
+            pieces.push_back(p);
+            break;
+          }
+          case 2: case 3: pieces[i]->SetBoundsRect(b); break;
+          case 4: pieces[i]->SetBounds(pieces[i]->Left() + 1, pieces[i]->Top(), pieces[i]->Width(), pieces[i]->Height()); break;
+          case 5: pieces[i]->SetVisible(!pieces[i]->Visible()); break;
+          case 6: flag ? pieces[i]->BringToFront() : pieces[i]->SendToBack(); break;
+          case 7: pieces[i]->SetEnabled(flag); pieces[i]->TakesHits = takesHits; break;
+          case 8:
+            pieces[i]->Painted = flag ? std::optional<TRect>(painted) : std::nullopt;
+            pieces[i]->Invalidate();
+            break;
+          case 9:
+            delete pieces[i];
+            pieces.erase(pieces.begin() + i);
+            break;
+        }
+      }
+    }
+  }
+
+  int Count() const { return static_cast<int>(Pieces[0].size()); }
+
+  // The position of a child in its parent's list, or -1.
+  int IdOf(int AParent, const TControl* AControl) const {
+    for (int i = 0; i < Parents[AParent]->ControlCount(); ++i)
+      if (Parents[AParent]->Controls(i) == AControl) return i;
+    return -1;
+  }
+
+  void ExpectSameAnswers(std::mt19937& ARng) {
+    auto in = [&ARng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(ARng); };
+    for (int probe = 0; probe < 300; ++probe) {
+      const TPoint p{in(-30, Side + 30), in(-30, Side + 30)};
+      ASSERT_EQ(IdOf(0, Parents[0]->ControlAtPos(p)), IdOf(1, Parents[1]->ControlAtPos(p))) << p.X << "," << p.Y;
+    }
+    for (int probe = 0; probe < 100; ++probe) {
+      const TRect r = Bounds(in(-30, Side), in(-30, Side), in(0, Side), in(0, Side));
+      std::vector<TControl*> painted[2];
+      std::vector<int> ids[2];
+      for (int k = 0; k < 2; ++k) {
+        Parents[k]->ControlsPaintedIn(r, painted[k]);
+        for (TControl* c : painted[k]) ids[k].push_back(IdOf(k, c));
+      }
+      ASSERT_EQ(ids[0], ids[1]) << r.Left << "," << r.Top << " " << r.Width() << "x" << r.Height();
+    }
+  }
+
+  void ExpectSamePixels() {
+    Pump();
+    for (Integer y = 0; y < Side; ++y)
+      for (Integer x = 0; x < Side; ++x)
+        ASSERT_EQ(Form->PixelAt(x, y), Form->PixelAt(x + Side + 20, y)) << x << "," << y;
+  }
+
+  std::mt19937 Rng{1};
+  TWinControl* Parents[2] = {};
+  std::vector<Piece*> Pieces[2];
+};
+
+TEST_F(IndexOracle, GridAnswersAsTheLinearWalkThroughRandomChanges) {
+  std::mt19937 probes(7);
+  for (int round = 0; round < 12; ++round) {
+    // One generator drives both parents' changes, so they stay twins.
+    std::mt19937 changes(static_cast<unsigned>(100 + round));
+    Apply(changes, 40);
+    ExpectSameAnswers(probes);
+    ExpectSamePixels();
+  }
+}
+
+TEST_F(IndexOracle, AnswersStayAfterTheParentResizes) {
+  std::mt19937 changes(3), probes(4);
+  Apply(changes, 150);
+  for (int k = 0; k < 2; ++k) Parents[k]->SetBounds(Parents[k]->Left(), 0, Side / 3, Side);
+  ExpectSameAnswers(probes);
+  for (int k = 0; k < 2; ++k) Parents[k]->SetBounds(Parents[k]->Left(), 0, Side, Side);
+  Apply(changes, 50);
+  ExpectSameAnswers(probes);
+  ExpectSamePixels();
+}
+
+TEST_F(IndexOracle, ScrollingMovesTheIndexedChildren) {
+  std::mt19937 changes(5), probes(6);
+  Apply(changes, 120);
+  for (int k = 0; k < 2; ++k) Parents[k]->ScrollBy(37, -23);
+  ExpectSameAnswers(probes);
+  ExpectSamePixels();
+}
+
+}  // namespace
