@@ -9,10 +9,16 @@ namespace zo {
 
 struct TGPGraphicsData {
   cairo_t* Context = nullptr;
+  bool Borrowed = false;                 // a paint pass's shared context, its state saved
   std::shared_ptr<TGPImageData> Target;  // set when drawing into an image
 
   ~TGPGraphicsData() {
-    if (Context) cairo_destroy(Context);
+    if (!Context) return;
+    if (Borrowed) {
+      cairo_new_path(Context);
+      cairo_restore(Context);
+    }
+    cairo_destroy(Context);
   }
 };
 
@@ -173,12 +179,14 @@ TGPGraphics::TGPGraphics(HDC dc) : FData(std::make_unique<TGPGraphicsData>()), F
     FStatus = InvalidParameter;
     return;
   }
-  cairo_t* cr = cairo_create(dc->Surface);
+  cairo_t* cr = dc->Shared ? cairo_reference(dc->Shared) : cairo_create(dc->Surface);
   FStatus = StatusFromCairo(cairo_status(cr));
   if (FStatus != Ok) {
     cairo_destroy(cr);
     return;
   }
+  if (dc->Shared) cairo_save(cr);
+  FData->Borrowed = dc->Shared != nullptr;
   const TRect& clip = dc->Clip;
   if (clip.IsEmpty())
     cairo_rectangle(cr, 0, 0, 0, 0);

@@ -8,8 +8,9 @@
 namespace zo {
 
 // A Cairo context on the device context, translated to its origin and clipped to its clip.
-// Returns nullptr when the clip is empty. The caller destroys it.
+// Returns nullptr when the clip is empty. The caller hands it back to ReleaseCairo.
 cairo_t* CreateCairo(const DeviceContext& AContext);
+void ReleaseCairo(cairo_t* ACairo, const DeviceContext& AContext);
 
 void SetSourceColor(cairo_t* ACairo, TColor AColor);
 

@@ -68,7 +68,7 @@ void TCanvas::TextOut(Integer X, Integer Y, const std::string& AText) {
   cairo_move_to(cr, X, Y);
   pango_cairo_show_layout(cr, layout);
   g_object_unref(layout);
-  cairo_destroy(cr);
+  ReleaseCairo(cr, *dc);
   Touched(Bounds(X, Y, w, h));
 }
 
@@ -91,7 +91,7 @@ void TCanvas::TextRect(const TRect& ARect, const std::string& AText, bool ACente
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, layout);
   g_object_unref(layout);
-  cairo_destroy(cr);
+  ReleaseCairo(cr, *dc);
   Touched(ARect);
 }
 

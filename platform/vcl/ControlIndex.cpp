@@ -1,11 +1,12 @@
 #include <zo/vcl/ControlIndex.h>
 
 #include <algorithm>
-#include <unordered_map>
 
 #include <zo/vcl/Controls.h>
 
 namespace zo {
+
+std::int32_t& TControlIndex::SlotOf(TControl* AControl) { return AControl->FIndexSlot; }
 
 bool PaintedMeets(const TControl* AControl, const TRect& ARect) {
   TRect common;
@@ -66,33 +67,33 @@ class TGridControlIndex final : public TControlIndex {
     FEntries[slot] = TEntry{};
     FEntries[slot].Control = AControl;
     FEntries[slot].Key = ++FTopKey;
-    FSlots[AControl] = slot;
+    SlotOf(AControl) = static_cast<std::int32_t>(slot);
     Moved(AControl);
   }
 
   void Removed(TControl* AControl) override {
-    const auto it = FSlots.find(AControl);
-    if (it == FSlots.end()) return;
-    Unlist(it->second);
-    FEntries[it->second].Control = nullptr;
-    FFree.push_back(it->second);
-    FSlots.erase(it);
+    TEntry* e = EntryOf(AControl);
+    if (!e) return;
+    const auto slot = static_cast<std::uint32_t>(SlotOf(AControl));
+    Unlist(slot);
+    e->Control = nullptr;
+    FFree.push_back(slot);
+    SlotOf(AControl) = -1;
   }
 
   void Restacked(TControl* AControl, bool AToFront) override {
-    const auto it = FSlots.find(AControl);
-    if (it != FSlots.end()) FEntries[it->second].Key = AToFront ? ++FTopKey : --FBottomKey;
+    if (TEntry* e = EntryOf(AControl)) e->Key = AToFront ? ++FTopKey : --FBottomKey;
   }
 
   void Moved(TControl* AControl) override {
-    const auto it = FSlots.find(AControl);
-    if (it == FSlots.end()) return;
-    TEntry& e = FEntries[it->second];
+    TEntry* e = EntryOf(AControl);
+    if (!e) return;
     TCells cells;
     const bool listed = AControl->Visible() && CellsOf(IndexedRect(AControl), cells);
-    if (listed == e.Listed && (!listed || cells == e.Cells)) return;
-    Unlist(it->second);
-    if (listed) List(it->second, cells);
+    if (listed == e->Listed && (!listed || cells == e->Cells)) return;
+    const auto slot = static_cast<std::uint32_t>(SlotOf(AControl));
+    Unlist(slot);
+    if (listed) List(slot, cells);
   }
 
   void Resized(const TRect& AClientRect) override {
@@ -146,6 +147,13 @@ class TGridControlIndex final : public TControlIndex {
     bool Listed = false;
     std::uint32_t Stamp = 0;
   };
+
+  TEntry* EntryOf(TControl* AControl) {
+    const std::int32_t slot = SlotOf(AControl);
+    if (slot < 0 || static_cast<size_t>(slot) >= FEntries.size()) return nullptr;
+    TEntry& e = FEntries[static_cast<size_t>(slot)];
+    return e.Control == AControl ? &e : nullptr;
+  }
 
   // What a child is listed by: its bounds, and its painted area should that reach outside them.
   static TRect IndexedRect(const TControl* AControl) {
@@ -211,7 +219,6 @@ class TGridControlIndex final : public TControlIndex {
   std::vector<std::vector<std::uint32_t>> FCells;
   std::vector<TEntry> FEntries;
   std::vector<std::uint32_t> FFree;
-  std::unordered_map<TControl*, std::uint32_t> FSlots;
   std::int64_t FTopKey = 0, FBottomKey = 0;
   std::uint32_t FStamp = 0;
   std::vector<std::pair<std::int64_t, TControl*>> FFound;

@@ -13,6 +13,7 @@ struct TFormBackBuffer {
   cairo_surface_t* Surface = nullptr;
   std::vector<TRect> Dirty;  // as invalidated, merged once per paint pass
   cairo_region_t* Pending = cairo_region_create();  // drawn, not yet presented
+  cairo_t* PassCairo = nullptr;  // the drawing context of the paint pass under way
   ~TFormBackBuffer() {
     if (Surface) cairo_surface_destroy(Surface);
     cairo_region_destroy(Pending);
@@ -234,7 +235,22 @@ std::vector<TRect> TCustomForm::TakeDirty() {
 }
 
 void TCustomForm::PaintDirty() {
+  if (!HasDirty() && cairo_region_is_empty(FBuffer->Pending)) return;
   const TScopedChange paintClip(FPaintClip, std::optional<TRect>{});
+  // One drawing context for every control painted in these passes; a nested paint keeps it.
+  struct TPassContext {
+    TFormBackBuffer& Buffer;
+    cairo_t* Own = nullptr;
+    explicit TPassContext(TFormBackBuffer& ABuffer) : Buffer(ABuffer) {
+      if (Buffer.PassCairo || !Buffer.Surface) return;
+      Own = Buffer.PassCairo = cairo_create(Buffer.Surface);
+    }
+    ~TPassContext() {
+      if (!Own) return;
+      if (Buffer.PassCairo == Own) Buffer.PassCairo = nullptr;
+      cairo_destroy(Own);
+    }
+  } context(*FBuffer);
   for (int pass = 0; pass < MaxPaintPasses && HasDirty(); ++pass) {
     const std::vector<TRect> rects = TakeDirty();
     for (const TRect& r : rects) {
@@ -292,6 +308,9 @@ bool TCustomForm::BackBufferTarget(DeviceContext& AContext) {
   if (!FBuffer || !FBuffer->Surface) return false;
   AContext.Surface = FBuffer->Surface;
   AContext.Clip = ClientRect();
+  // Shared only with what paints in the pass, and only while the buffer is the one it was made on.
+  cairo_t* pass = FBuffer->PassCairo;
+  if (pass && FPaintClip && cairo_get_target(pass) == FBuffer->Surface) AContext.Shared = pass;
   return true;
 }
 

@@ -56,12 +56,24 @@ void TBrush::Assign(const TBrush& ASource) {
 
 cairo_t* CreateCairo(const DeviceContext& AContext) {
   if (!AContext.Surface || AContext.Clip.IsEmpty()) return nullptr;
-  cairo_t* cr = cairo_create(AContext.Surface);
+  cairo_t* cr = AContext.Shared;
+  if (cr) cairo_save(cr);
+  else cr = cairo_create(AContext.Surface);
   cairo_rectangle(cr, AContext.Clip.Left, AContext.Clip.Top, AContext.Clip.Width(), AContext.Clip.Height());
   cairo_clip(cr);
   cairo_translate(cr, AContext.OriginX, AContext.OriginY);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   return cr;
+}
+
+void ReleaseCairo(cairo_t* ACairo, const DeviceContext& AContext) {
+  if (!ACairo) return;
+  if (ACairo != AContext.Shared) {
+    cairo_destroy(ACairo);
+    return;
+  }
+  cairo_new_path(ACairo);  // the path is not part of the saved state
+  cairo_restore(ACairo);
 }
 
 void SetSourceColor(cairo_t* ACairo, TColor AColor) {
@@ -117,10 +129,9 @@ void TCanvas::Touched(const TRect& ALogicalRect) {
 namespace {
 
 struct CairoGuard {
-  cairo_t* Cr;
-  ~CairoGuard() {
-    if (Cr) cairo_destroy(Cr);
-  }
+  const DeviceContext& Dc;
+  cairo_t* Cr = CreateCairo(Dc);
+  ~CairoGuard() { ReleaseCairo(Cr, Dc); }
 };
 
 TRect Normalized(Integer X1, Integer Y1, Integer X2, Integer Y2) {
@@ -157,7 +168,7 @@ void TCanvas::FillRect(const TRect& ARect) {
   if (FBrush.Style() == bsClear) return;
   DeviceContext* dc = Context();
   if (!dc) return;
-  CairoGuard g{CreateCairo(*dc)};
+  CairoGuard g{*dc};
   if (!g.Cr) return;
   TRect r = Normalized(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom);
   cairo_surface_t* pattern = FBrush.Bitmap() ? BitmapSurface(*FBrush.Bitmap()) : nullptr;
@@ -178,7 +189,7 @@ void TCanvas::FillRect(const TRect& ARect) {
 void TCanvas::Rectangle(Integer X1, Integer Y1, Integer X2, Integer Y2) {
   DeviceContext* dc = Context();
   if (!dc) return;
-  CairoGuard g{CreateCairo(*dc)};
+  CairoGuard g{*dc};
   if (!g.Cr) return;
   const TRect r = Normalized(X1, Y1, X2, Y2);
   const int w = FPen.Style() == psClear ? 0 : std::max(1, FPen.Width());
@@ -208,7 +219,7 @@ void TCanvas::LineTo(Integer X, Integer Y) {
   if (FPen.Style() == psClear) return;
   DeviceContext* dc = Context();
   if (!dc) return;
-  CairoGuard g{CreateCairo(*dc)};
+  CairoGuard g{*dc};
   if (!g.Cr) return;
   SetSourceColor(g.Cr, FPen.Color());
   const int w = std::max(1, FPen.Width());
@@ -232,7 +243,7 @@ void TCanvas::Draw(Integer X, Integer Y, TGraphic* AGraphic) {
   if (!bitmap || bitmap->Empty()) return;
   DeviceContext* dc = Context();
   if (!dc) return;
-  CairoGuard g{CreateCairo(*dc)};
+  CairoGuard g{*dc};
   if (!g.Cr) return;
   const TRect r = Bounds(X, Y, bitmap->Width(), bitmap->Height());
   if (bitmap->AlphaFormat() == afIgnored) {

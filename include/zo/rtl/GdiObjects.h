@@ -14,6 +14,9 @@ struct DeviceContext {
   Integer OriginX = 0;
   Integer OriginY = 0;
   TRect Clip;
+  // During a paint pass, the one Cairo context of the pass (not owned): drawing saves its state,
+  // clips and translates, and restores it afterwards instead of making a context of its own.
+  cairo_t* Shared = nullptr;
 };
 
 // A 32-bit bitmap with alpha; owns its surface.

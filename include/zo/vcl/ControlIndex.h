@@ -29,6 +29,10 @@ class TControlIndex {
   virtual void PaintedIn(const TRect& ARect, std::vector<TControl*>& AOut) = 0;
   // The visible children whose bounds contain P, top-most first.
   virtual void At(TPoint P, std::vector<TControl*>& AOut) = 0;
+
+ protected:
+  // Where an index keeps the child's entry; -1 when it has none.
+  static std::int32_t& SlotOf(TControl* AControl);
 };
 
 enum class TControlIndexKind { Linear, Grid };

@@ -171,7 +171,9 @@ class TControl : public TComponent {
 
  private:
   friend class TWinControl;
+  friend class TControlIndex;
   TWinControl* FParent = nullptr;
+  std::int32_t FIndexSlot = -1;
   Integer FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   bool FVisible = true;
   bool FEnabled = true;
