@@ -155,6 +155,11 @@ SdlWindowSystem::SdlWindowSystem() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The frames are drawn by the CPU and shown by their dirty rectangles: the window system's own
+  // framebuffer (XShm on X11) takes just those, while SDL's texture framebuffer uploads and
+  // renders the whole window at every present, which without a GPU (Xvfb, llvmpipe) costs most
+  // of a pointer move. SDL_FRAMEBUFFER_ACCELERATION in the environment still decides.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
   const Uint32 Type = SDL_RegisterEvents(1);
   if (Type != static_cast<Uint32>(-1)) FWakeType = Type;
