@@ -43,10 +43,12 @@ class TLinearControlIndex final : public TControlIndex {
   const std::vector<TControl*>& FStack;
 };
 
-// A uniform grid over the parent's client area. Each visible child is listed in every cell its
-// bounds (and painted area) touch; cell ranges are clamped to the grid, so a child or a query
-// outside the client area lands in the border cells and every answer stays exact. Stacking
-// order is kept as a key per child: appending or raising takes a key above all others,
+// Two uniform grids over the parent's client area: one lists each visible child in the cells
+// its painted area touches (paint culling), the other in the cells its bounds touch (hit
+// testing). Cell ranges are clamped to the grid, so a child or a query outside the client area
+// lands in the border cells and every answer stays exact. The rectangles are kept beside the
+// entries, so a query scans compact memory and asks the control itself only about candidates.
+// Stacking order is a key per child: appending or raising takes a key above all others,
 // lowering one below all others.
 class TGridControlIndex final : public TControlIndex {
  public:
@@ -75,7 +77,7 @@ class TGridControlIndex final : public TControlIndex {
     TEntry* e = EntryOf(AControl);
     if (!e) return;
     const auto slot = static_cast<std::uint32_t>(SlotOf(AControl));
-    Unlist(slot);
+    for (TLayer& layer : FLayers) layer.Unlist(slot, e->Places[layer.Which]);
     e->Control = nullptr;
     FFree.push_back(slot);
     SlotOf(AControl) = -1;
@@ -88,17 +90,24 @@ class TGridControlIndex final : public TControlIndex {
   void Moved(TControl* AControl) override {
     TEntry* e = EntryOf(AControl);
     if (!e) return;
-    TCells cells;
-    const bool listed = AControl->Visible() && CellsOf(IndexedRect(AControl), cells);
-    if (listed == e->Listed && (!listed || cells == e->Cells)) return;
     const auto slot = static_cast<std::uint32_t>(SlotOf(AControl));
-    Unlist(slot);
-    if (listed) List(slot, cells);
+    const bool visible = AControl->Visible();
+    const TRect rects[2] = {AControl->PaintedBoundsRect(), AControl->NormalizedBoundsRect()};
+    for (TLayer& layer : FLayers) {
+      TPlace& place = e->Places[layer.Which];
+      place.Rect = rects[layer.Which];
+      TCells cells;
+      const bool listed = visible && CellsOf(place.Rect, cells);
+      if (listed == place.Listed && (!listed || cells == place.Cells)) continue;
+      layer.Unlist(slot, place);
+      if (listed) layer.List(slot, place, cells);
+    }
   }
 
   void Resized(const TRect& AClientRect) override {
     Layout(AClientRect);
-    for (TEntry& e : FEntries) e.Listed = false;
+    for (TEntry& e : FEntries)
+      for (TPlace& place : e.Places) place.Listed = false;
     for (TEntry& e : FEntries)
       if (e.Control) Moved(e.Control);
   }
@@ -108,13 +117,16 @@ class TGridControlIndex final : public TControlIndex {
     if (!CellsOf(ARect, cells)) return;
     ++FStamp;
     FFound.clear();
+    const TLayer& layer = FLayers[Painted];
     for (int y = cells.Y0; y <= cells.Y1; ++y)
       for (int x = cells.X0; x <= cells.X1; ++x)
-        for (std::uint32_t slot : FCells[static_cast<size_t>(y * FColumns + x)]) {
+        for (std::uint32_t slot : layer.Cells[static_cast<size_t>(y * FColumns + x)]) {
           TEntry& e = FEntries[slot];
           if (e.Stamp == FStamp) continue;
           e.Stamp = FStamp;
-          if (PaintedMeets(e.Control, ARect)) FFound.emplace_back(e.Key, e.Control);
+          TRect common;
+          if (IntersectRect(common, e.Places[Painted].Rect, ARect) && PaintedMeets(e.Control, ARect))
+            FFound.emplace_back(e.Key, e.Control);
         }
     std::sort(FFound.begin(), FFound.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& found : FFound) AOut.push_back(found.second);
@@ -124,9 +136,9 @@ class TGridControlIndex final : public TControlIndex {
     TCells cells;
     if (!CellsOf({P.X, P.Y, WrappingAdd(P.X, 1), WrappingAdd(P.Y, 1)}, cells)) return;
     FFound.clear();
-    for (std::uint32_t slot : FCells[static_cast<size_t>(cells.Y0 * FColumns + cells.X0)]) {
+    for (std::uint32_t slot : FLayers[Bounded].Cells[static_cast<size_t>(cells.Y0 * FColumns + cells.X0)]) {
       const TEntry& e = FEntries[slot];
-      if (BoundsContain(e.Control, P)) FFound.emplace_back(e.Key, e.Control);
+      if (e.Places[Bounded].Rect.Contains(P) && BoundsContain(e.Control, P)) FFound.emplace_back(e.Key, e.Control);
     }
     std::sort(FFound.begin(), FFound.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& found : FFound) AOut.push_back(found.second);
@@ -135,17 +147,48 @@ class TGridControlIndex final : public TControlIndex {
  private:
   static constexpr long long CellSide = 64;
   static constexpr int MaxCellsPerSide = 256;
+  enum TWhich { Painted = 0, Bounded = 1 };
 
   struct TCells {
     int X0 = 0, Y0 = 0, X1 = -1, Y1 = -1;
     friend bool operator==(const TCells&, const TCells&) = default;
   };
+  // Where one child stands in one grid.
+  struct TPlace {
+    TRect Rect;
+    TCells Cells;
+    bool Listed = false;
+  };
   struct TEntry {
     TControl* Control = nullptr;
     std::int64_t Key = 0;
-    TCells Cells;
-    bool Listed = false;
     std::uint32_t Stamp = 0;
+    TPlace Places[2];
+  };
+  struct TLayer {
+    TWhich Which;
+    int Columns = 1;
+    std::vector<std::vector<std::uint32_t>> Cells;
+
+    void List(std::uint32_t ASlot, TPlace& APlace, const TCells& ACells) {
+      APlace.Cells = ACells;
+      APlace.Listed = true;
+      for (int y = ACells.Y0; y <= ACells.Y1; ++y)
+        for (int x = ACells.X0; x <= ACells.X1; ++x) Cells[static_cast<size_t>(y * Columns + x)].push_back(ASlot);
+    }
+    void Unlist(std::uint32_t ASlot, TPlace& APlace) {
+      if (!APlace.Listed) return;
+      APlace.Listed = false;
+      for (int y = APlace.Cells.Y0; y <= APlace.Cells.Y1; ++y)
+        for (int x = APlace.Cells.X0; x <= APlace.Cells.X1; ++x) {
+          // From the back: what moves or hides often was listed last.
+          auto& cell = Cells[static_cast<size_t>(y * Columns + x)];
+          const auto it = std::find(cell.rbegin(), cell.rend(), ASlot);
+          if (it == cell.rend()) continue;
+          *it = cell.back();
+          cell.pop_back();
+        }
+    }
   };
 
   TEntry* EntryOf(TControl* AControl) {
@@ -155,14 +198,6 @@ class TGridControlIndex final : public TControlIndex {
     return e.Control == AControl ? &e : nullptr;
   }
 
-  // What a child is listed by: its bounds, and its painted area should that reach outside them.
-  static TRect IndexedRect(const TControl* AControl) {
-    const TRect b = AControl->NormalizedBoundsRect(), p = AControl->PaintedBoundsRect();
-    if (p.IsEmpty()) return b;
-    if (b.IsEmpty()) return p;
-    return {std::min(b.Left, p.Left), std::min(b.Top, p.Top), std::max(b.Right, p.Right), std::max(b.Bottom, p.Bottom)};
-  }
-
   void Layout(const TRect& AClientRect) {
     FOrigin = {AClientRect.Left, AClientRect.Top};
     auto count = [](long long ASide) {
@@ -170,7 +205,10 @@ class TGridControlIndex final : public TControlIndex {
     };
     FColumns = count(static_cast<long long>(AClientRect.Right) - AClientRect.Left);
     FRows = count(static_cast<long long>(AClientRect.Bottom) - AClientRect.Top);
-    FCells.assign(static_cast<size_t>(FColumns) * FRows, {});
+    for (TLayer& layer : FLayers) {
+      layer.Columns = FColumns;
+      layer.Cells.assign(static_cast<size_t>(FColumns) * FRows, {});
+    }
     // A grid too coarse for the area still answers exactly: its cells are only larger.
     FCellWidth = std::max(CellSide, (static_cast<long long>(AClientRect.Right) - AClientRect.Left + FColumns - 1) / FColumns);
     FCellHeight = std::max(CellSide, (static_cast<long long>(AClientRect.Bottom) - AClientRect.Top + FRows - 1) / FRows);
@@ -191,32 +229,10 @@ class TGridControlIndex final : public TControlIndex {
     return true;
   }
 
-  void List(std::uint32_t ASlot, const TCells& ACells) {
-    TEntry& e = FEntries[ASlot];
-    e.Cells = ACells;
-    e.Listed = true;
-    for (int y = ACells.Y0; y <= ACells.Y1; ++y)
-      for (int x = ACells.X0; x <= ACells.X1; ++x) FCells[static_cast<size_t>(y * FColumns + x)].push_back(ASlot);
-  }
-
-  void Unlist(std::uint32_t ASlot) {
-    TEntry& e = FEntries[ASlot];
-    if (!e.Listed) return;
-    e.Listed = false;
-    for (int y = e.Cells.Y0; y <= e.Cells.Y1; ++y)
-      for (int x = e.Cells.X0; x <= e.Cells.X1; ++x) {
-        auto& cell = FCells[static_cast<size_t>(y * FColumns + x)];
-        const auto it = std::find(cell.begin(), cell.end(), ASlot);
-        if (it == cell.end()) continue;
-        *it = cell.back();
-        cell.pop_back();
-      }
-  }
-
   TPoint FOrigin;
   int FColumns = 1, FRows = 1;
   long long FCellWidth = CellSide, FCellHeight = CellSide;
-  std::vector<std::vector<std::uint32_t>> FCells;
+  TLayer FLayers[2] = {{Painted, 1, {}}, {Bounded, 1, {}}};
   std::vector<TEntry> FEntries;
   std::vector<std::uint32_t> FFree;
   std::int64_t FTopKey = 0, FBottomKey = 0;

@@ -162,3 +162,44 @@ TEST_F(IndexOracle, ScrollingMovesTheIndexedChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+// Children moved within one TUnionInvalidation scope repaint as few rectangles: nearby changes
+// as one union, a jump as its start and its end, never the span between.
+struct UnionCase {
+  const char* Name;
+  TRect FirstTo, SecondTo;
+  std::vector<TRect> Presented;
+};
+
+class UnionInvalidation : public HeadlessFixture, public ::testing::WithParamInterface<UnionCase> {};
+
+TEST_P(UnionInvalidation, PresentsTheClustersOfWhatChanged) {
+  Form->SetClientSize(1200, 900);
+  auto* parent = new TWinControl(Form);
+  parent->SetParent(Form);
+  parent->SetBounds(0, 0, 1200, 900);
+  TShape* shapes[2];
+  for (int i = 0; i < 2; ++i) {
+    shapes[i] = new TShape(Form);
+    shapes[i]->SetBounds(100 + 20 * i, 100, 10, 10);
+    shapes[i]->SetParent(parent);
+  }
+  Pump();
+  {
+    TUnionInvalidation scope(parent);
+    shapes[0]->SetBoundsRect(GetParam().FirstTo);
+    shapes[1]->SetBoundsRect(GetParam().SecondTo);
+  }
+  Pump();
+  EXPECT_EQ(Display->LastPresented(), GetParam().Presented);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, UnionInvalidation, ::testing::Values(
+    UnionCase{"NearbyOneUnion", Bounds(101, 100, 10, 10), Bounds(121, 101, 10, 10), {Rect(100, 100, 131, 111)}},
+    UnionCase{"JumpKeepsStartAndEndApart", Bounds(1000, 800, 10, 10), Bounds(121, 100, 10, 10),
+              {Rect(100, 100, 131, 110), Rect(1000, 800, 1010, 810)}}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+}  // namespace

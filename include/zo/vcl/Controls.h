@@ -1,5 +1,6 @@
 #pragma once
 // Controls: bounds, parents and stacking, messages, input methods, painting, alignment.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -294,17 +295,21 @@ class TWinControl : public TControl {
   std::unique_ptr<TControlIndex> FIndex;
   mutable std::vector<TControl*> FHitScratch;
   std::vector<TControl*> FPaintScratch;
-  // Open TUnionInvalidation scopes and what their children invalidated meanwhile.
+  // Open TUnionInvalidation scopes and what their children invalidated meanwhile: a few
+  // unions, so that a jump leaves its start and its end apart instead of the span between.
   int FUnionDepth = 0;
-  TRect FUnionRect;
+  std::array<TRect, 4> FUnionRects{};
+  int FUnionCount = 0;
+  void AddToUnion(const TRect& ARect);
   friend class TControl;
   friend class TUnionInvalidation;
   // A graphic child's bounds, painted area or visibility changed.
   void ChildMoved(TControl* AControl);
 };
 
-// While it lives, the graphic children of AParent invalidate together: one rectangle, the union
-// of what each would have invalidated, when the scope ends. The parent outlives the scope.
+// While it lives, the graphic children of AParent invalidate together when it ends: the union of
+// what each would have invalidated, one rectangle per cluster of nearby ones (at most four).
+// The parent outlives the scope.
 class TUnionInvalidation {
  public:
   explicit TUnionInvalidation(TWinControl* AParent);
