@@ -16,6 +16,10 @@ void SetSourceColor(cairo_t* ACairo, TColor AColor);
 
 cairo_surface_t* BitmapSurface(const TBitmap& ABitmap);
 
+// Whether canvases write opaque solid boxes straight into image pixels (the default) or draw
+// them with Cairo, the oracle.
+bool& DirectBoxFills();
+
 // Straight 0xAARRGGBB of a premultiplied ARGB32 pixel.
 ARGB UnpremultipliedPixel(cairo_surface_t* ASurface, Integer X, Integer Y);
 

@@ -81,6 +81,11 @@ void SetSourceColor(cairo_t* ACairo, TColor AColor) {
   cairo_set_source_rgb(ACairo, (rgb & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, ((rgb >> 16) & 0xFF) / 255.0);
 }
 
+bool& DirectBoxFills() {
+  static bool enabled = true;
+  return enabled;
+}
+
 ARGB UnpremultipliedPixel(cairo_surface_t* ASurface, Integer X, Integer Y) {
   if (!ASurface || X < 0 || Y < 0 || X >= cairo_image_surface_get_width(ASurface) ||
       Y >= cairo_image_surface_get_height(ASurface))
@@ -138,28 +143,88 @@ TRect Normalized(Integer X1, Integer Y1, Integer X2, Integer Y2) {
   return {std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)};
 }
 
-// Dots and dashes along one pixel-wide run, as lengths of on and off pixels.
-void StyledRun(cairo_t* cr, TPenStyle AStyle, double X, double Y, double ALength, double AThick, bool AHorizontal) {
+// Dots and dashes along one pixel-wide run, as lengths of on and off pixels; each box goes to
+// ABox(x, y, width, height). AClip (logical) bounds the dots emitted.
+template <typename TBoxSink>
+void StyledRun(TBoxSink&& ABox, const TRect& AClip, TPenStyle AStyle, double X, double Y, double ALength, double AThick,
+               bool AHorizontal) {
   int on = 1, off = 0;
   if (AStyle == psDot) { on = 1; off = 1; }
   if (AStyle == psDash) { on = 3; off = 1; }
   if (AStyle == psDashDot || AStyle == psDashDotDot) { on = 3; off = 1; }
   if (off == 0) {
-    if (AHorizontal) cairo_rectangle(cr, X, Y, ALength, AThick);
-    else cairo_rectangle(cr, X, Y, AThick, ALength);
+    if (AHorizontal) ABox(X, Y, ALength, AThick);
+    else ABox(X, Y, AThick, ALength);
     return;
   }
   const double step = (on + off) * AThick;
   // Only the dots within the clip: a huge shape must not cost a rectangle per dot of its length.
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-  const double first = std::max(0.0, std::floor((AHorizontal ? x1 - X : y1 - Y) / step) * step);
-  const double last = std::min(ALength, AHorizontal ? x2 - X : y2 - Y);
+  const double first = std::max(0.0, std::floor((AHorizontal ? AClip.Left - X : AClip.Top - Y) / step) * step);
+  const double last = std::min(ALength, AHorizontal ? AClip.Right - X : AClip.Bottom - Y);
   for (double d = first; d < last; d += step) {
     double len = std::min(on * AThick, ALength - d);
-    if (AHorizontal) cairo_rectangle(cr, X + d, Y, len, AThick);
-    else cairo_rectangle(cr, X, Y + d, AThick, len);
+    if (AHorizontal) ABox(X + d, Y, len, AThick);
+    else ABox(X, Y + d, AThick, len);
   }
+}
+
+// Opaque, solid, pixel-aligned boxes written straight into an ARGB32 image: the pixels Cairo
+// gives them without anti-aliasing, without its set-up per call (the marks are thousands of them).
+class TDirectBoxes {
+ public:
+  static bool Usable(const DeviceContext& AContext) {
+    return DirectBoxFills() && AContext.Surface && cairo_surface_get_type(AContext.Surface) == CAIRO_SURFACE_TYPE_IMAGE &&
+           cairo_image_surface_get_format(AContext.Surface) == CAIRO_FORMAT_ARGB32 && !AContext.Clip.IsEmpty();
+  }
+  explicit TDirectBoxes(const DeviceContext& AContext) : FContext(AContext) {
+    cairo_surface_flush(AContext.Surface);
+    FData = cairo_image_surface_get_data(AContext.Surface);
+    FStride = cairo_image_surface_get_stride(AContext.Surface);
+  }
+  ~TDirectBoxes() {
+    if (!FTouched.IsEmpty())
+      cairo_surface_mark_dirty_rectangle(FContext.Surface, FTouched.Left, FTouched.Top, FTouched.Width(), FTouched.Height());
+  }
+  TDirectBoxes(const TDirectBoxes&) = delete;
+  TDirectBoxes& operator=(const TDirectBoxes&) = delete;
+
+  // The logical clip, for StyledRun.
+  TRect Clip() const { return FContext.Clip.Offset(-FContext.OriginX, -FContext.OriginY); }
+  void SetColor(TColor AColor) {
+    const TColor rgb = ColorToRGB(AColor);
+    FPixel = 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
+  }
+  void operator()(double X, double Y, double AWidth, double AHeight) {
+    if (!(AWidth > 0 && AHeight > 0)) return;
+    const TRect& c = FContext.Clip;
+    const long long l = std::max<long long>(c.Left, static_cast<long long>(X) + FContext.OriginX);
+    const long long t = std::max<long long>(c.Top, static_cast<long long>(Y) + FContext.OriginY);
+    const long long r = std::min<long long>(c.Right, static_cast<long long>(X + AWidth) + FContext.OriginX);
+    const long long b = std::min<long long>(c.Bottom, static_cast<long long>(Y + AHeight) + FContext.OriginY);
+    if (r <= l || b <= t) return;
+    for (long long y = t; y < b; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(FData + y * FStride);
+      std::fill(row + l, row + r, FPixel);
+    }
+    const TRect box{static_cast<Integer>(l), static_cast<Integer>(t), static_cast<Integer>(r), static_cast<Integer>(b)};
+    FTouched = FTouched.IsEmpty() ? box
+                                  : TRect{std::min(FTouched.Left, box.Left), std::min(FTouched.Top, box.Top),
+                                          std::max(FTouched.Right, box.Right), std::max(FTouched.Bottom, box.Bottom)};
+  }
+
+ private:
+  const DeviceContext& FContext;
+  unsigned char* FData = nullptr;
+  int FStride = 0;
+  std::uint32_t FPixel = 0;
+  TRect FTouched;
+};
+
+TRect CairoClip(cairo_t* cr) {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+  return {static_cast<Integer>(std::floor(x1)), static_cast<Integer>(std::floor(y1)), static_cast<Integer>(std::ceil(x2)),
+          static_cast<Integer>(std::ceil(y2))};
 }
 
 }  // namespace
@@ -168,6 +233,16 @@ void TCanvas::FillRect(const TRect& ARect) {
   if (FBrush.Style() == bsClear) return;
   DeviceContext* dc = Context();
   if (!dc) return;
+  if (!FBrush.Bitmap() && TDirectBoxes::Usable(*dc)) {
+    const TRect r = Normalized(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom);
+    {
+      TDirectBoxes boxes(*dc);
+      boxes.SetColor(FBrush.Color());
+      boxes(r.Left, r.Top, r.Width(), r.Height());
+    }
+    Touched(r);
+    return;
+  }
   CairoGuard g{*dc};
   if (!g.Cr) return;
   TRect r = Normalized(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom);
@@ -189,24 +264,36 @@ void TCanvas::FillRect(const TRect& ARect) {
 void TCanvas::Rectangle(Integer X1, Integer Y1, Integer X2, Integer Y2) {
   DeviceContext* dc = Context();
   if (!dc) return;
-  CairoGuard g{*dc};
-  if (!g.Cr) return;
   const TRect r = Normalized(X1, Y1, X2, Y2);
   const int w = FPen.Style() == psClear ? 0 : std::max(1, FPen.Width());
-  if (FBrush.Style() != bsClear && r.Width() > 2 * w && r.Height() > 2 * w) {
-    SetSourceColor(g.Cr, FBrush.Color());
-    cairo_rectangle(g.Cr, r.Left + w, r.Top + w, r.Width() - 2 * w, r.Height() - 2 * w);
-    cairo_fill(g.Cr);
-  }
-  if (w > 0) {
-    SetSourceColor(g.Cr, FPen.Color());
-    const TPenStyle s = FPen.Style();
-    const double width = r.Width(), height = r.Height();
-    StyledRun(g.Cr, s, r.Left, r.Top, width, std::min<double>(w, height), true);
-    StyledRun(g.Cr, s, r.Left, r.Bottom - std::min<double>(w, height), width, std::min<double>(w, height), true);
-    StyledRun(g.Cr, s, r.Left, r.Top, height, std::min<double>(w, width), false);
-    StyledRun(g.Cr, s, r.Right - std::min<double>(w, width), r.Top, height, std::min<double>(w, width), false);
-    cairo_fill(g.Cr);
+  const bool filled = FBrush.Style() != bsClear && r.Width() > 2 * w && r.Height() > 2 * w;
+  // The interior, then the four edges in the pen's style.
+  auto draw = [&](auto& ABox, const TRect& AClip, auto ASetColor, auto AFill) {
+    if (filled) {
+      ASetColor(FBrush.Color());
+      ABox(r.Left + w, r.Top + w, r.Width() - 2 * w, r.Height() - 2 * w);
+      AFill();
+    }
+    if (w > 0) {
+      ASetColor(FPen.Color());
+      const TPenStyle s = FPen.Style();
+      const double width = r.Width(), height = r.Height();
+      const double across = std::min<double>(w, height), along = std::min<double>(w, width);
+      StyledRun(ABox, AClip, s, r.Left, r.Top, width, across, true);
+      StyledRun(ABox, AClip, s, r.Left, r.Bottom - across, width, across, true);
+      StyledRun(ABox, AClip, s, r.Left, r.Top, height, along, false);
+      StyledRun(ABox, AClip, s, r.Right - along, r.Top, height, along, false);
+      AFill();
+    }
+  };
+  if (TDirectBoxes::Usable(*dc)) {
+    TDirectBoxes boxes(*dc);
+    draw(boxes, boxes.Clip(), [&](TColor c) { boxes.SetColor(c); }, [] {});
+  } else {
+    CairoGuard g{*dc};
+    if (!g.Cr) return;
+    auto box = [&](double x, double y, double bw, double bh) { cairo_rectangle(g.Cr, x, y, bw, bh); };
+    draw(box, CairoClip(g.Cr), [&](TColor c) { SetSourceColor(g.Cr, c); }, [&] { cairo_fill(g.Cr); });
   }
   Touched(r);
 }
@@ -224,10 +311,12 @@ void TCanvas::LineTo(Integer X, Integer Y) {
   SetSourceColor(g.Cr, FPen.Color());
   const int w = std::max(1, FPen.Width());
   if (from.Y == Y) {
-    StyledRun(g.Cr, FPen.Style(), std::min(from.X, X), Y, std::abs(X - from.X), w, true);
+    auto box = [&](double x, double y, double bw, double bh) { cairo_rectangle(g.Cr, x, y, bw, bh); };
+    StyledRun(box, CairoClip(g.Cr), FPen.Style(), std::min(from.X, X), Y, std::abs(X - from.X), w, true);
     cairo_fill(g.Cr);
   } else if (from.X == X) {
-    StyledRun(g.Cr, FPen.Style(), X, std::min(from.Y, Y), std::abs(Y - from.Y), w, false);
+    auto box = [&](double x, double y, double bw, double bh) { cairo_rectangle(g.Cr, x, y, bw, bh); };
+    StyledRun(box, CairoClip(g.Cr), FPen.Style(), X, std::min(from.Y, Y), std::abs(Y - from.Y), w, false);
     cairo_fill(g.Cr);
   } else {
     cairo_set_line_width(g.Cr, w);
