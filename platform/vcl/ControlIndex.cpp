@@ -118,6 +118,16 @@ class TGridControlIndex final : public TControlIndex {
     ++FStamp;
     FFound.clear();
     const TLayer& layer = FLayers[Painted];
+    // A query over most of the grid reads the entries in a row instead of cell by cell.
+    if (2LL * (cells.X1 - cells.X0 + 1) * (cells.Y1 - cells.Y0 + 1) >= static_cast<long long>(FColumns) * FRows) {
+      for (TEntry& e : FEntries) {
+        TRect common;
+        if (e.Control && e.Places[Painted].Listed && IntersectRect(common, e.Places[Painted].Rect, ARect) &&
+            PaintedMeets(e.Control, ARect))
+          FFound.emplace_back(e.Key, e.Control);
+      }
+      cells = {0, 0, -1, -1};
+    }
     for (int y = cells.Y0; y <= cells.Y1; ++y)
       for (int x = cells.X0; x <= cells.X1; ++x)
         for (std::uint32_t slot : layer.Cells[static_cast<size_t>(y * FColumns + x)]) {

@@ -266,9 +266,17 @@ void TCustomForm::PaintTree(TWinControl* AWindow, const TRect& AClip) {
   const TPoint origin = AWindow->FormOrigin();
   TRect area;
   if (!AWindow->Showing() || !IntersectRect(area, AWindow->ClientRect().Offset(origin.X, origin.Y), AClip)) return;
+  const TRect local = area.Offset(-origin.X, -origin.Y);
+  // Under an opaque windowed child that covers the whole area, nothing of this window shows.
+  for (TControl* c : AWindow->FWinControls)
+    if (c->Visible() && c->ControlStyle().Contains(csOpaque) && Encloses(c->NormalizedBoundsRect(), local)) {
+      const auto& windows = AWindow->FWinControls;
+      for (size_t i = 0; i < windows.size(); ++i) PaintTree(static_cast<TWinControl*>(windows[i]), area);
+      FPaintClip = area;
+      return;
+    }
   FPaintClip = area;
   AWindow->PaintWindow();
-  const TRect local = area.Offset(-origin.X, -origin.Y);
   // Swapped out while in use: a child's paint may start another pass.
   std::vector<TControl*> painted = std::move(AWindow->FPaintScratch);
   painted.clear();
