@@ -11,7 +11,6 @@ namespace zo {
 namespace {
 
 TControl* gCaptureControl = nullptr;
-TControlIndexKind gDefaultIndexKind = TControlIndexKind::Grid;
 
 // The child's place in a parent's list, looked for from both ends: new children sit at the top,
 // and whole lists are often destroyed from the bottom.
@@ -359,7 +358,7 @@ void TGraphicControl::PaintControl() {
 // ---- TWinControl ----------------------------------------------------------------------------
 
 TWinControl::TWinControl(TComponent* AOwner)
-    : TControl(AOwner), FIndex(NewControlIndex(gDefaultIndexKind, FGraphicControls, ClientRect())) {}
+    : TControl(AOwner), FIndex(NewControlIndex(TControlIndexKind::Grid, FGraphicControls, ClientRect())) {}
 
 TWinControl::~TWinControl() {
   BeginDestroy();
@@ -442,8 +441,6 @@ void TWinControl::ControlsPaintedIn(const TRect& ARect, std::vector<TControl*>& 
 void TWinControl::SetControlIndexKind(TControlIndexKind AKind) {
   FIndex = NewControlIndex(AKind, FGraphicControls, ClientRect());
 }
-
-void TWinControl::SetDefaultControlIndexKind(TControlIndexKind AKind) { gDefaultIndexKind = AKind; }
 
 void TWinControl::ChildMoved(TControl* AControl) {
   if (!AControl->IsWindowed()) FIndex->Moved(AControl);

@@ -227,7 +227,6 @@ class TWinControl : public TControl {
   void ControlsPaintedIn(const TRect& ARect, std::vector<TControl*>& AOut) const;
   // How hit testing and paint culling find the graphic children; the grid by default.
   void SetControlIndexKind(TControlIndexKind AKind);
-  static void SetDefaultControlIndexKind(TControlIndexKind AKind);
   // The deepest visible, enabled windowed control at P (client coordinates), or this.
   TWinControl* WindowAtPos(TPoint P);
 
