@@ -143,7 +143,8 @@ class SdlWindowSystem : public IWindowSystem {
   std::optional<CursorShape> FShape;
   bool FSurfaceFilled = false;    // the window surface holds a presented picture
   bool FCaptionButtonsPending = false;
-  int FCaptionButtonTries = 0;
+  Uint64 FCaptionButtonsDeadline = 0;
+  void RetryCaptionButtons();
 };
 
 SdlWindowSystem::SdlWindowSystem() {
@@ -190,10 +191,10 @@ void SdlWindowSystem::CreateWindow(const WindowOptions& AOptions) {
   FWindow = SDL_CreateWindow(AOptions.Title.c_str(), AOptions.Left, AOptions.Top,
                              AOptions.ClientWidth, AOptions.ClientHeight, Flags);
   if (!FWindow) throw NoDisplay(SDL_GetError());
-  // SDL writes its own window-manager hints while it maps the window; ours follow at the
-  // presents until the window manager has taken them.
+  // SDL writes its own window-manager hints while it maps the window; ours follow, at the
+  // presents and while waiting for events, until the window manager has taken them.
   FCaptionButtonsPending = true;
-  FCaptionButtonTries = 0;
+  FCaptionButtonsDeadline = SDL_GetTicks64() + 5000;
   SDL_StartTextInput();  // keys arrive as key events, typed characters as text as well
   int X = 0, Y = 0;
   FButtons = SDL_GetMouseState(&X, &Y);
@@ -249,11 +250,13 @@ void SdlWindowSystem::Present(const FrameView& AFrame, const std::vector<TRect>&
     SDL_UpdateWindowSurfaceRects(FWindow, Rects.data(), static_cast<int>(Rects.size()));
     FSurfaceFilled = true;
   }
-  if (FCaptionButtonsPending) {
-    constexpr int MaxTries = 40;
-    FCaptionButtonsPending = !ApplyCaptionButtons(FWindow, FOptions.MinimizeBox, FOptions.MaximizeBox) &&
-                             ++FCaptionButtonTries < MaxTries;
-  }
+  RetryCaptionButtons();
+}
+
+void SdlWindowSystem::RetryCaptionButtons() {
+  if (!FCaptionButtonsPending || !FWindow) return;
+  FCaptionButtonsPending = !ApplyCaptionButtons(FWindow, FOptions.MinimizeBox, FOptions.MaximizeBox) &&
+                           SDL_GetTicks64() < FCaptionButtonsDeadline;
 }
 
 void SdlWindowSystem::FillMouse(Event& AOut, EventKind AKind, Sint32 X, Sint32 Y) {
@@ -359,13 +362,19 @@ void SdlWindowSystem::WaitEvent(int ATimeoutMs) {
   if (FPending) return;
   const Uint64 Deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(ATimeoutMs, 0));
   for (;;) {
-    SDL_Event E;
-    if (ATimeoutMs < 0) {
-      if (!SDL_WaitEvent(&E)) return;
-    } else {
+    RetryCaptionButtons();
+    int Wait = -1;
+    if (ATimeoutMs >= 0) {
       const Uint64 Now = SDL_GetTicks64();
-      const int Left = Now >= Deadline ? 0 : static_cast<int>(Deadline - Now);
-      if (!SDL_WaitEventTimeout(&E, Left)) return;
+      Wait = Now >= Deadline ? 0 : static_cast<int>(Deadline - Now);
+    }
+    // An idle window presents nothing, so the caption buttons are asked for again meanwhile.
+    const bool Retrying = FCaptionButtonsPending;
+    if (Retrying) Wait = Wait < 0 ? 50 : std::min(Wait, 50);
+    SDL_Event E;
+    if (!(Wait < 0 ? SDL_WaitEvent(&E) : SDL_WaitEventTimeout(&E, Wait))) {
+      if (Retrying && (ATimeoutMs < 0 || SDL_GetTicks64() < Deadline)) continue;
+      return;
     }
     // Events we do not report are dropped here so they do not end the wait.
     Event Out;
