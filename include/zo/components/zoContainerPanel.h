@@ -1,5 +1,8 @@
 #pragma once
 // The design surface and its ordered, owning list of elements.
+#include <zo/rtl/HostMacrosBegin.h>
+
+#include <memory>
 #include <string>
 
 #include <zo/vcl/ExtCtrls.h>
@@ -64,6 +67,16 @@ class TzoContainerPanel : public TCustomPanel {
   // Export of the selected elements.
   TGPBitmap* GPBitmapFromSelectedCtrls();
   void BitmapFromSelectedCtrls(TBitmap* ABitmap);
+  // The same, owned: the image of GPBitmapFromSelectedCtrls, and a new bitmap filled by
+  // BitmapFromSelectedCtrls (which raises as it does).
+  std::unique_ptr<TGPBitmap> OwnedGPBitmapFromSelectedCtrls() {
+    return std::unique_ptr<TGPBitmap>(GPBitmapFromSelectedCtrls());
+  }
+  std::unique_ptr<TBitmap> OwnedBitmapFromSelectedCtrls() {
+    auto Bitmap = std::make_unique<TBitmap>();
+    BitmapFromSelectedCtrls(Bitmap.get());
+    return Bitmap;
+  }
 
   // State, for hosts and tests that inspect it.
   const std::string& BackImagePath() const { return FBackImagePath; }
@@ -116,3 +129,5 @@ class TzoContainerPanel : public TCustomPanel {
 };
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>

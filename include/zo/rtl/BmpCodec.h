@@ -1,5 +1,7 @@
 #pragma once
 // Reading and writing BMP files as straight-alpha ARGB pixels.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,3 +28,5 @@ bool WriteFileAtomically(const std::string& APath, const std::vector<std::uint8_
                          std::string& AError);
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>

@@ -1,5 +1,7 @@
 #pragma once
 // Runtime-library functions and the exceptions the platform raises.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <stdexcept>
 #include <string>
 
@@ -40,3 +42,5 @@ std::string IncludeTrailingPathDelimiter(const std::string& APath);
 bool DeleteFile(const std::string& AFileName);
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>
