@@ -2,6 +2,6 @@
 # Sets everything up and runs the whole test suite, the end-to-end test under Xvfb included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh build-test Debug -DZO_WERROR=ON -DZO_SANITIZE=ON -DZO_BENCH=OFF
+scripts/setup.sh build-test Debug -DZO_WERROR=ON -DZO_SANITIZE=ON -DZO_BUILD_BENCH=OFF
 export ASAN_OPTIONS=detect_leaks=0
 ctest --test-dir build-test --output-on-failure -j "$(nproc)"
