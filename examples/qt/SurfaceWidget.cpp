@@ -82,7 +82,10 @@ SurfaceWidget::SurfaceWidget(QWidget* AParent) : QWidget(AParent) {
   FForm->Show();
 }
 
-SurfaceWidget::~SurfaceWidget() { delete FForm; }
+SurfaceWidget::~SurfaceWidget() {
+  FHost->OnWake = nullptr;  // the window system outlives the widget
+  delete FForm;
+}
 
 void SurfaceWidget::Pump() {
   FPumpQueued = false;
