@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include <zo/Version.h>
 #include <zo/backend/HeadlessWindowSystem.h>
 #include <zo/backend/SdlWindowSystem.h>
 #include <zo/gdiplus/GdiPlus.h>
@@ -23,10 +24,11 @@ struct TOptions {
 
 void PrintUsage(std::FILE* AOut) {
   std::fputs(
-      "Usage: zo-demo [--headless [--screenshot FILE]]\n"
+      "Usage: zo-demo [--headless [--screenshot FILE]] | --version | --help\n"
       "  (no option)        open the demo window (needs a display)\n"
       "  --headless         build and paint the window off-screen, then exit\n"
       "  --screenshot FILE  with --headless: write the painted window as PNG to FILE\n"
+      "  --version          print the version\n"
       "  --help             show this text\n",
       AOut);
 }
@@ -39,12 +41,24 @@ int ParseArguments(int argc, char** argv, TOptions& AOptions) {
       PrintUsage(stdout);
       return 0;
     }
+    if (std::strcmp(arg, "--version") == 0) {
+      std::printf("zo-demo %s\n", zo::Version);
+      return 0;
+    }
     if (std::strcmp(arg, "--headless") == 0) {
       AOptions.Headless = true;
-    } else if (std::strcmp(arg, "--screenshot") == 0 && i + 1 < argc) {
+    } else if (std::strcmp(arg, "--screenshot") == 0) {
+      if (i + 1 >= argc) {
+        std::fputs("zo-demo: --screenshot needs a FILE\n", stderr);
+        PrintUsage(stderr);
+        return 2;
+      }
       AOptions.Screenshot = argv[++i];
+    } else {
+      std::fprintf(stderr, "zo-demo: unknown argument '%s'\n", arg);
+      PrintUsage(stderr);
+      return 2;
     }
-    // Anything else is ignored: the demo itself takes no arguments.
   }
   if (!AOptions.Screenshot.empty() && !AOptions.Headless) {
     std::fputs("zo-demo: --screenshot needs --headless\n", stderr);

@@ -30,13 +30,16 @@ const std::array<TEncoder, 2> Encoders = {{
      TEncoderKind::Png},
 }};
 
-Status SaveBmp(cairo_surface_t* surface, const std::string& fileName) {
+}  // namespace
+
+Status SaveSurfaceAsBmp(cairo_surface_t* surface, const std::string& fileName, std::string& error) {
   TPixelImage image;
   image.Width = cairo_image_surface_get_width(surface);
   image.Height = cairo_image_surface_get_height(surface);
   try {
     image.Pixels.resize(static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height));
   } catch (const std::bad_alloc&) {
+    error = "out of memory";
     return OutOfMemory;
   }
   cairo_surface_flush(surface);
@@ -45,9 +48,10 @@ Status SaveBmp(cairo_surface_t* surface, const std::string& fileName) {
     std::uint32_t* dst = image.Pixels.data() + static_cast<std::size_t>(y) * image.Width;
     for (int x = 0; x < image.Width; ++x) dst[x] = Unpremultiply(src[x]);
   }
-  std::string error;
   return WriteBmp32(fileName, image, error) ? Ok : Win32Error;
 }
+
+namespace {
 
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
   auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
@@ -59,16 +63,17 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
   return CAIRO_STATUS_SUCCESS;
 }
 
-Status SavePng(cairo_surface_t* surface, const std::string& fileName) {
+}  // namespace
+
+Status SaveSurfaceAsPng(cairo_surface_t* surface, const std::string& fileName, std::string& error) {
   std::vector<std::uint8_t> bytes;
   if (Status status = StatusFromCairo(cairo_surface_write_to_png_stream(surface, AppendBytes, &bytes));
-      status != Ok)
+      status != Ok) {
+    error = "the PNG encoder failed";
     return status;
-  std::string error;
+  }
   return WriteFileAtomically(fileName, bytes, error) ? Ok : Win32Error;
 }
-
-}  // namespace
 
 Status GetImageEncodersSize(UINT& numEncoders, UINT& size) {
   numEncoders = static_cast<UINT>(Encoders.size());
@@ -101,10 +106,11 @@ Status TGPImage::Save(const std::string& fileName, const CLSID& encoder, const v
   if (Status status = Usable(); status != Ok) return status;
   if (fileName.empty()) return InvalidParameter;
   if (encoderParams) return NotImplemented;
+  std::string error;
   for (const TEncoder& candidate : Encoders) {
     if (candidate.Info.Clsid == encoder)
-      return candidate.Kind == TEncoderKind::Bmp ? SaveBmp(FData->Surface, fileName)
-                                                 : SavePng(FData->Surface, fileName);
+      return candidate.Kind == TEncoderKind::Bmp ? SaveSurfaceAsBmp(FData->Surface, fileName, error)
+                                                 : SaveSurfaceAsPng(FData->Surface, fileName, error);
   }
   return InvalidParameter;
 }

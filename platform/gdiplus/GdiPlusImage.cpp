@@ -2,7 +2,7 @@
 #include <atomic>
 #include <cstring>
 
-#include <zo/rtl/GdiObjects.h>
+#include "rtl/GdiObjects.h"
 #include "gdiplus/GdiPlusInternal.h"
 
 namespace zo {

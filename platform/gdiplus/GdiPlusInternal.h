@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -87,5 +88,9 @@ inline std::uint32_t* SurfacePixel(cairo_surface_t* surface, int x, int y) {
               static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface);
   return reinterpret_cast<std::uint32_t*>(row) + x;
 }
+
+// The file encoders: the file appears complete or not at all; on failure AError says why.
+Status SaveSurfaceAsBmp(cairo_surface_t* surface, const std::string& fileName, std::string& error);
+Status SaveSurfaceAsPng(cairo_surface_t* surface, const std::string& fileName, std::string& error);
 
 }  // namespace zo

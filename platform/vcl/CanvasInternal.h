@@ -2,7 +2,7 @@
 // Cairo access for the control library's implementation files.
 #include <cairo.h>
 
-#include <zo/rtl/GdiObjects.h>
+#include "rtl/GdiObjects.h"
 #include <zo/vcl/Graphics.h>
 
 namespace zo {

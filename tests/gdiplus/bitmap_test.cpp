@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include <zo/rtl/GdiObjects.h>
+#include "rtl/GdiObjects.h"
 #include "gdiplus/GdiPlusInternal.h"
 #include "gdiplus/GdiPlusTestSupport.h"
 

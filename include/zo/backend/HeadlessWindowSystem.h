@@ -2,6 +2,8 @@
 // An in-memory window on a virtual screen. Tests script input through it; the input travels the
 // same path as real events. It records the cursor, confinement, capture and message boxes, and
 // writes what was presented to PNG.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <deque>
 #include <optional>
 #include <string>
@@ -90,3 +92,5 @@ class HeadlessWindowSystem : public IWindowSystem {
 };
 
 }  // namespace zo::backend
+
+#include <zo/rtl/HostMacrosEnd.h>

@@ -1,5 +1,7 @@
 #pragma once
 // The real window of the demo, on SDL2 with a software window surface.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <memory>
 
 #include <zo/backend/WindowSystem.h>
@@ -11,3 +13,5 @@ namespace zo::backend {
 std::unique_ptr<IWindowSystem> CreateSdlWindowSystem();
 
 }  // namespace zo::backend
+
+#include <zo/rtl/HostMacrosEnd.h>

@@ -2,6 +2,8 @@
 // The window-system interface the control library talks to, and the events it delivers.
 // Coordinates of mouse events are in the window's client area; rectangles passed to
 // ConfineCursor are in screen coordinates.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -98,3 +100,5 @@ class IWindowSystem {
 };
 
 }  // namespace zo::backend
+
+#include <zo/rtl/HostMacrosEnd.h>

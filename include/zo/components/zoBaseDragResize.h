@@ -1,5 +1,7 @@
 #pragma once
 // The element base class of the design surface, its grab handles and its rubber band.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <array>
 
 #include <zo/gdiplus/GdiPlus.h>
@@ -155,3 +157,5 @@ class TzoBaseDragResize : public TGraphicControl {
 };
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>

@@ -1,5 +1,7 @@
 #pragma once
 // The design surface and its ordered, owning list of elements.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <memory>
 #include <string>
 
@@ -68,6 +70,16 @@ class TzoContainerPanel : public TCustomPanel {
   static constexpr long long MaxExportBytes = 256LL << 20;
   TGPBitmap* GPBitmapFromSelectedCtrls();
   void BitmapFromSelectedCtrls(TBitmap* ABitmap);
+  // The same, owned: the image of GPBitmapFromSelectedCtrls, and a new bitmap filled by
+  // BitmapFromSelectedCtrls (which raises as it does).
+  std::unique_ptr<TGPBitmap> OwnedGPBitmapFromSelectedCtrls() {
+    return std::unique_ptr<TGPBitmap>(GPBitmapFromSelectedCtrls());
+  }
+  std::unique_ptr<TBitmap> OwnedBitmapFromSelectedCtrls() {
+    auto Bitmap = std::make_unique<TBitmap>();
+    BitmapFromSelectedCtrls(Bitmap.get());
+    return Bitmap;
+  }
 
   // State, for hosts and tests that inspect it.
   const std::string& BackImagePath() const { return FBackImagePath; }
@@ -123,3 +135,5 @@ class TzoContainerPanel : public TCustomPanel {
 };
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>

@@ -1,5 +1,7 @@
 #pragma once
 // The line element and the larger companion control it is drawn on.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <cstdint>
 #include <memory>
 
@@ -162,3 +164,5 @@ class TzoGPResizeLine : public TzoBaseDragResize {
 };
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>

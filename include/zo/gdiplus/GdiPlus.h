@@ -7,6 +7,8 @@
 // Geometry: integer coordinates are pixel centres, so a 3-pixel pen along y = 3 covers rows 2 to
 // 4 exactly. Images are placed by their top-left pixel: DrawImage(image, x, y) puts the image's
 // pixel (0, 0) on pixel (x, y).
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -342,3 +344,5 @@ class TGPRegion {
 };
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>

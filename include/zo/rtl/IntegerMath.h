@@ -2,6 +2,8 @@
 // 32-bit integer arithmetic as the components do it: sums, differences and negation wrap, and
 // truncation of a floating-point value toward zero saturates and maps NaN to 0. C++ leaves all
 // of these undefined when done plainly.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -39,3 +41,5 @@ inline Integer TruncToInteger(double AValue) {
 }
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>

@@ -1,6 +1,8 @@
 #pragma once
 // Gives a variable a value for the rest of a scope and puts the old value back when the scope
 // ends, also when it ends by an exception.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <utility>
 
 namespace zo {
@@ -21,3 +23,5 @@ class TScopedChange {
 };
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>

@@ -1,5 +1,7 @@
 #pragma once
 // Runtime-library functions and the exceptions the platform raises.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <stdexcept>
 #include <string>
 
@@ -49,3 +51,5 @@ bool DeleteFile(const std::string& AFileName);
 std::string SysErrorMessage(Cardinal AErrorCode);
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>

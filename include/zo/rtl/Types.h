@@ -1,5 +1,7 @@
 #pragma once
 // Basic value types shared by every layer: 32-bit rectangles, points and colours.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <cstdint>
 
 #include <zo/rtl/IntegerMath.h>
@@ -69,3 +71,5 @@ constexpr TColor clMenuText = clSystemColor | 7;
 TColor ColorToRGB(TColor AColor);
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>

@@ -1,5 +1,7 @@
 #pragma once
 // The operating-system calls the components make, and the message types they share.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <cstdint>
 #include <functional>
 
@@ -65,3 +67,5 @@ struct TWindowsServices {
 TWindowsServices& WindowsServices();
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>

@@ -1,5 +1,7 @@
 #pragma once
 // A check box with its caption.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <zo/vcl/Controls.h>
 
 namespace zo {
@@ -25,3 +27,5 @@ class TCheckBox : public TCustomControl {
 };
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>

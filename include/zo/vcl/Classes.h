@@ -1,5 +1,7 @@
 #pragma once
 // Objects, components with ownership, shift states and the generic typed list.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -198,3 +200,5 @@ class TList : public TObject {
 };
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>

@@ -1,5 +1,7 @@
 #pragma once
 // The status bar.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <string>
 #include <vector>
 
@@ -34,3 +36,5 @@ class TStatusBar : public TCustomControl {
 };
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>

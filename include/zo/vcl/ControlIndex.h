@@ -2,6 +2,8 @@
 // Where a parent's graphic children lie: the index that hit testing and paint culling ask.
 // Rectangles and points are in the parent's client coordinates. The linear index walks the
 // parent's list and is the oracle; the grid index buckets the visible children by their bounds.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -47,3 +49,5 @@ bool PaintedMeets(const TControl* AControl, const TRect& ARect);
 bool BoundsContain(const TControl* AControl, TPoint P);
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>

@@ -1,5 +1,7 @@
 #pragma once
 // Controls: bounds, parents and stacking, messages, input methods, painting, alignment.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -339,3 +341,5 @@ TControl* GetCaptureControl();
 void SetCaptureControl(TControl* AControl);
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>

@@ -1,5 +1,7 @@
 #pragma once
 // A single-line edit field.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <string>
 
 #include <zo/vcl/Controls.h>
@@ -46,3 +48,5 @@ class TEdit : public TCustomControl {
 };
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>

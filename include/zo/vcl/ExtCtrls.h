@@ -1,5 +1,7 @@
 #pragma once
 // Extra controls: panels, shapes, splitters and image boxes.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <zo/vcl/Controls.h>
 
 namespace zo {
@@ -126,3 +128,5 @@ class TImage : public TGraphicControl {
 };
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>

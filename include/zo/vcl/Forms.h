@@ -1,5 +1,7 @@
 #pragma once
 // Forms, the application object with its message loop, and the screen.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <deque>
 #include <functional>
 #include <memory>
@@ -215,3 +217,5 @@ extern TApplication* Application;
 extern TScreen* Screen;
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>

@@ -1,5 +1,7 @@
 #pragma once
 // Fonts, pens, brushes, canvases, bitmaps and pictures.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -217,3 +219,5 @@ class TPicture : public TObject {
 };
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>

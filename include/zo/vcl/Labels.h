@@ -1,5 +1,7 @@
 #pragma once
 // A text label.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <zo/vcl/Controls.h>
 
 namespace zo {
@@ -20,3 +22,5 @@ class TLabel : public TGraphicControl {
 };
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>

@@ -1,5 +1,7 @@
 #pragma once
 // Popup menus and their items.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,3 +67,5 @@ class TPopupMenu : public TComponent {
 };
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>

@@ -1,5 +1,7 @@
 #pragma once
 // Messages sent to controls and the numbers of the control library's own messages.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <zo/rtl/Windows.h>
 
 namespace zo {
@@ -37,3 +39,5 @@ inline TPoint LParamToPoint(LPARAM L) {
 }
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>

@@ -1,5 +1,7 @@
 #pragma once
 // A scroll bar.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <zo/vcl/Controls.h>
 
 namespace zo {
@@ -48,3 +50,5 @@ class TScrollBar : public TCustomControl {
 };
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>

@@ -1,5 +1,7 @@
 #pragma once
 // Standard controls: the push button.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <zo/vcl/Controls.h>
 
 namespace zo {
@@ -37,3 +39,5 @@ class TButton : public TCustomControl {
 };
 
 }  // namespace zo
+
+#include <zo/rtl/HostMacrosEnd.h>

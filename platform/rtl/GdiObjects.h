@@ -1,6 +1,6 @@
 #pragma once
 // Definitions of the drawing handles, shared by the control library and the drawing layer.
-// Only their implementation files include this header; public headers see opaque types.
+// Private: only their implementation files include it; public headers see opaque types.
 #include <cairo.h>
 
 #include <zo/rtl/Windows.h>

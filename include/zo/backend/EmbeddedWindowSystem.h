@@ -1,0 +1,104 @@
+#pragma once
+// A window system driven by a host program that owns the event loop and the real window (an
+// SDL2, Qt or GTK program). The host pushes pointer, key and resize events, runs
+// Application->ProcessMessages(), then takes the rectangles that changed, copies those pixels of
+// Frame() into its own window and shows the cursor that Cursor() names.
+#include <zo/rtl/HostMacrosBegin.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <zo/backend/WindowSystem.h>
+
+namespace zo::backend {
+
+class EmbeddedWindowSystem : public IWindowSystem {
+ public:
+  // The screen the host's window lies on; it only matters to forms that centre themselves.
+  explicit EmbeddedWindowSystem(Integer AScreenWidth = 1920, Integer AScreenHeight = 1080);
+  ~EmbeddedWindowSystem() override;
+
+  Integer ScreenWidth() const override { return FScreenWidth; }
+  Integer ScreenHeight() const override { return FScreenHeight; }
+  void CreateWindow(const WindowOptions& AOptions) override;
+  void DestroyWindow() override;
+  bool HasWindow() const override { return FHasWindow; }
+  void SetTitle(const std::string& ATitle) override { FOptions.Title = ATitle; }
+  TPoint ClientOrigin() const override { return FClientOrigin; }
+  void Present(const FrameView& AFrame, const std::vector<TRect>& ADirty) override;
+  bool PollEvent(Event& AEvent) override;
+  void WaitEvent(int ATimeoutMs) override;
+  void Wake() override;
+  void SetCursor(CursorId ACursor) override { FCursor = ACursor; }
+  void ConfineCursor(const TRect* AScreenRect) override;
+  void CapturePointer(bool ACapture) override { FCaptured = ACapture; }
+  void ShowMessageBox(const std::string& ATitle, const std::string& AText) override;
+
+  // Input from the host, in client coordinates of its window. Held buttons are tracked, so a move
+  // after a press reports the button as held. While the surface confines the pointer, positions
+  // outside the confinement are clamped into it, as a confined pointer would be.
+  void PointerDown(Integer X, Integer Y, MouseButton AButton = MouseButton::Left, Modifiers AMods = {});
+  void PointerMove(Integer X, Integer Y, Modifiers AMods = {});
+  void PointerUp(Integer X, Integer Y, MouseButton AButton = MouseButton::Left, Modifiers AMods = {});
+  // AKey is a virtual-key code (VK_* of zo/rtl/Windows.h, 'A' to 'Z', '0' to '9').
+  void KeyDown(std::uint16_t AKey, Modifiers AMods = {});
+  void KeyUp(std::uint16_t AKey, Modifiers AMods = {});
+  // The host's window got a new client size; throws Exception for a size outside 1 to
+  // MaxClientSize. Without a window (before the form is shown) it does nothing.
+  void Resize(Integer AClientWidth, Integer AClientHeight);
+  // The host's window asks to close; the form closes at the next ProcessMessages.
+  void RequestClose();
+  // Where the host's window lies on the screen (confinement rectangles are screen coordinates).
+  void SetClientOrigin(TPoint AScreenOrigin) { FClientOrigin = AScreenOrigin; }
+  // Events pushed and not yet taken by ProcessMessages.
+  int PendingEvents() const { return static_cast<int>(FEvents.size()); }
+
+  // Output to the host.
+  // The picture presented so far: premultiplied B, G, R, A bytes (opaque: the form paints every
+  // pixel), Width * 4 bytes a row. Valid until the next Resize, CreateWindow or DestroyWindow.
+  FrameView Frame() const;
+  // The rectangles presented since the last call, inside the frame; empty when nothing changed.
+  std::vector<TRect> TakeChanged();
+  // The cursor to show and the control library's number of it.
+  CursorShape Cursor() const { return CursorShapeOf(FCursor); }
+  CursorId CursorNumber() const { return FCursor; }
+  // The rectangle the pointer is confined to, in client coordinates; none when free.
+  std::optional<TRect> Confinement() const;
+  bool Captured() const { return FCaptured; }
+  const WindowOptions& Options() const { return FOptions; }
+
+  // Called when a message was posted: the host should run ProcessMessages soon (post itself an
+  // event, start a zero timer), not from inside this call.
+  std::function<void()> OnWake;
+  // Called to show an error the message loop caught; by default it is written to stderr.
+  std::function<void(const std::string& ATitle, const std::string& AText)> OnMessageBox;
+
+ private:
+  void Push(const Event& AEvent);
+  void PushPointer(EventKind AKind, Integer X, Integer Y, MouseButton AButton, Modifiers AMods);
+  void Key(EventKind AKind, std::uint16_t AKey, Modifiers AMods);
+  void AddChanged(const TRect& ARect);
+
+  Integer FScreenWidth, FScreenHeight;
+  WindowOptions FOptions;
+  bool FHasWindow = false;
+  TPoint FClientOrigin;
+  std::deque<Event> FEvents;
+  std::vector<std::uint8_t> FFrame;  // B, G, R, A premultiplied, FFrameWidth * 4 bytes a row
+  Integer FFrameWidth = 0, FFrameHeight = 0;
+  std::vector<TRect> FChanged;
+  CursorId FCursor = 0;
+  std::optional<TRect> FConfinement;  // screen coordinates
+  bool FCaptured = false;
+  TPoint FPointer;
+  bool FLeftDown = false, FRightDown = false, FMiddleDown = false;
+  Modifiers FHeldKeys;
+};
+
+}  // namespace zo::backend
+
+#include <zo/rtl/HostMacrosEnd.h>

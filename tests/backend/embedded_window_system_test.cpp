@@ -1,0 +1,160 @@
+// The host-driven window system on its own: the events a host pushes, the rectangles and pixels
+// it takes back, confinement, and the bounds on what a careless host can make it hold.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include <zo/backend/EmbeddedWindowSystem.h>
+#include <zo/rtl/SysUtils.h>
+#include <zo/rtl/Windows.h>
+
+using namespace zo;
+using namespace zo::backend;
+
+namespace {
+
+std::vector<Event> Drain(EmbeddedWindowSystem& AWs) {
+  std::vector<Event> Out;
+  Event E;
+  while (AWs.PollEvent(E)) Out.push_back(E);
+  return Out;
+}
+
+// A frame of W x H pixels whose every pixel holds its own index.
+struct TestFrame {
+  TestFrame(int AWidth, int AHeight) : Width(AWidth), Height(AHeight), Pixels(static_cast<std::size_t>(AWidth) * AHeight) {
+    for (std::size_t i = 0; i < Pixels.size(); ++i) Pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i);
+  }
+  FrameView View() const { return {reinterpret_cast<const std::uint8_t*>(Pixels.data()), Width * 4, Width, Height}; }
+  int Width, Height;
+  std::vector<std::uint32_t> Pixels;
+};
+
+std::uint32_t PixelOf(const FrameView& AFrame, int X, int Y) {
+  return reinterpret_cast<const std::uint32_t*>(AFrame.Pixels + Y * AFrame.Stride)[X];
+}
+
+class EmbeddedWindowSystemTest : public testing::Test {
+ protected:
+  void SetUp() override { Ws.CreateWindow({"host", 40, 30, 0, 0}); }
+  EmbeddedWindowSystem Ws;
+};
+
+TEST_F(EmbeddedWindowSystemTest, PointerEventsCarryHeldButtonsAndModifierKeys) {
+  Ws.PointerDown(5, 6);
+  Ws.KeyDown(VK_CONTROL);
+  Ws.PointerMove(7, 8);
+  Ws.PointerUp(9, 10);
+  Ws.KeyUp(VK_CONTROL);
+  Ws.PointerMove(11, 12, {true, false, false});
+  struct Row {
+    EventKind Kind;
+    Integer X, Y;
+    bool Left, Shift, Ctrl;
+  } expected[] = {{EventKind::MouseDown, 5, 6, true, false, false}, {EventKind::KeyDown, 5, 6, true, false, true},
+                  {EventKind::MouseMove, 7, 8, true, false, true},  {EventKind::MouseUp, 9, 10, false, false, true},
+                  {EventKind::KeyUp, 9, 10, false, false, false},   {EventKind::MouseMove, 11, 12, false, true, false}};
+  const std::vector<Event> got = Drain(Ws);
+  ASSERT_EQ(got.size(), std::size(expected));
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].Kind, expected[i].Kind) << i;
+    EXPECT_EQ(got[i].X, expected[i].X) << i;
+    EXPECT_EQ(got[i].Y, expected[i].Y) << i;
+    EXPECT_EQ(got[i].LeftDown, expected[i].Left) << i;
+    EXPECT_EQ(got[i].Mods.Shift, expected[i].Shift) << i;
+    EXPECT_EQ(got[i].Mods.Ctrl, expected[i].Ctrl) << i;
+  }
+}
+
+TEST_F(EmbeddedWindowSystemTest, MovesCollapseAndAFloodStaysBounded) {
+  Ws.PointerMove(1, 1);
+  Ws.PointerMove(2, 2);
+  Ws.PointerDown(2, 2);
+  for (int i = 0; i < 100000; ++i) Ws.PointerMove(i % 40, 3);
+  EXPECT_EQ(Ws.PendingEvents(), 3);  // one move, the press, one move with the button held
+  std::vector<Event> got = Drain(Ws);
+  EXPECT_EQ(got.back().X, 99999 % 40);
+  for (int i = 0; i < 200000; ++i) Ws.KeyDown('A');
+  EXPECT_LE(Ws.PendingEvents(), 1 << 16);
+}
+
+TEST_F(EmbeddedWindowSystemTest, PresentedPixelsAndRectanglesReachTheHostOnce) {
+  TestFrame frame(40, 30);
+  Ws.Present(frame.View(), {Rect(2, 3, 10, 8), Rect(30, 20, 60, 60)});
+  const std::vector<TRect> changed = Ws.TakeChanged();
+  EXPECT_EQ(changed, (std::vector<TRect>{Rect(2, 3, 10, 8), Rect(30, 20, 40, 30)}));  // clipped to the frame
+  EXPECT_TRUE(Ws.TakeChanged().empty());
+  const FrameView out = Ws.Frame();
+  ASSERT_EQ(out.Width, 40);
+  EXPECT_EQ(PixelOf(out, 2, 3), frame.Pixels[3 * 40 + 2]);
+  EXPECT_EQ(PixelOf(out, 39, 29), frame.Pixels[29 * 40 + 39]);
+  EXPECT_EQ(PixelOf(out, 1, 3), 0u);  // outside what was presented
+}
+
+TEST_F(EmbeddedWindowSystemTest, ChangedRectanglesMergeContainedOnesAndCapTheirNumber) {
+  TestFrame frame(40, 30);
+  Ws.Present(frame.View(), {Rect(5, 5, 6, 6), Rect(0, 0, 10, 10), Rect(2, 2, 3, 3)});
+  EXPECT_EQ(Ws.TakeChanged(), std::vector<TRect>{Rect(0, 0, 10, 10)});
+  std::vector<TRect> many;
+  for (int i = 0; i < 30; ++i)
+    for (int j = 0; j < 3; ++j) many.push_back(Rect(i, j * 10, i + 1, j * 10 + 1));
+  Ws.Present(frame.View(), many);
+  const std::vector<TRect> changed = Ws.TakeChanged();
+  EXPECT_LE(changed.size(), 64u);
+  for (const TRect& r : many) {
+    const bool covered = std::any_of(changed.begin(), changed.end(), [&](const TRect& c) {
+      return c.Left <= r.Left && c.Top <= r.Top && c.Right >= r.Right && c.Bottom >= r.Bottom;
+    });
+    EXPECT_TRUE(covered) << r.Left << "," << r.Top;
+  }
+}
+
+TEST_F(EmbeddedWindowSystemTest, ConfinementIsGivenInClientCoordinatesAndClampsThePointer) {
+  Ws.SetClientOrigin({100, 50});
+  const TRect screen = Rect(110, 60, 130, 70);
+  Ws.ConfineCursor(&screen);
+  ASSERT_TRUE(Ws.Confinement());
+  EXPECT_EQ(*Ws.Confinement(), Rect(10, 10, 30, 20));
+  Ws.PointerMove(0, 100);
+  Ws.ConfineCursor(nullptr);
+  EXPECT_FALSE(Ws.Confinement());
+  Ws.PointerMove(0, 100);
+  const std::vector<Event> got = Drain(Ws);
+  ASSERT_EQ(got.size(), 1u);  // the second move replaced the first
+  EXPECT_EQ(got[0].Y, 100);
+  Ws.ConfineCursor(&screen);
+  Ws.PointerDown(0, 100);
+  EXPECT_EQ(Drain(Ws)[0].X, 10);
+  EXPECT_EQ(Drain(Ws).size(), 0u);
+}
+
+TEST_F(EmbeddedWindowSystemTest, ResizeKeepsThePictureAndTellsTheForm) {
+  TestFrame frame(40, 30);
+  Ws.Present(frame.View(), {Rect(0, 0, 40, 30)});
+  Ws.Resize(50, 20);
+  const FrameView out = Ws.Frame();
+  EXPECT_EQ(out.Width, 50);
+  EXPECT_EQ(out.Height, 20);
+  EXPECT_EQ(PixelOf(out, 39, 19), frame.Pixels[19 * 40 + 39]);
+  EXPECT_EQ(PixelOf(out, 45, 0), 0u);
+  const std::vector<Event> got = Drain(Ws);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].Kind, EventKind::Resize);
+  EXPECT_EQ(got[0].Width, 50);
+  for (auto [W, H] : {std::pair{0, 10}, {10, -1}, {MaxClientSize + 1, 10}}) EXPECT_THROW(Ws.Resize(W, H), Exception);
+  EXPECT_EQ(Ws.Frame().Width, 50);
+}
+
+TEST_F(EmbeddedWindowSystemTest, WakeAndMessageBoxesGoToTheHost) {
+  int wakes = 0;
+  std::string shown;
+  Ws.OnWake = [&] { ++wakes; };
+  Ws.OnMessageBox = [&](const std::string& ATitle, const std::string& AText) { shown = ATitle + ": " + AText; };
+  Ws.Wake();
+  Ws.ShowMessageBox("zo", "boom");
+  EXPECT_EQ(wakes, 1);
+  EXPECT_EQ(shown, "zo: boom");
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, then builds every example from outside the tree
+# through find_package and runs it: the headless one writes a PNG, the Qt one tests itself
+# offscreen, the SDL2 one is driven under Xvfb with xdotool. Also compiles the headless example
+# through pkg-config.
+# Usage: examples_installed.sh BUILD_DIR SOURCE_DIR GENERATOR [EXTRA_FLAGS]
+set -euo pipefail
+build=$(realpath "$1")
+source=$(realpath "$2")
+generator=$3
+flags=${4:-}
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake -S "$source/examples" -B "$work/build" -G "$generator" -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >"$work/configure.log" 2>&1 ||
+  { cat "$work/configure.log"; fail "configuring the examples against the installed package"; }
+cmake --build "$work/build" -j 2 >"$work/build.log" 2>&1 || { cat "$work/build.log"; fail "building the examples"; }
+
+# The headless example.
+"$work/build/headless_scene" "$work/selection.png" || fail "headless_scene"
+[ "$(head -c 4 "$work/selection.png" | tail -c 3)" = "PNG" ] || fail "headless_scene wrote no PNG"
+
+# The same program through pkg-config.
+export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+[ "$(pkg-config --modversion zo)" = "0.1.0" ] || fail "pkg-config does not know zo 0.1.0"
+# shellcheck disable=SC2046
+c++ $flags "$source/examples/headless/main.cpp" -o "$work/headless_pc" $(pkg-config --cflags --libs --static zo) ||
+  fail "building through pkg-config"
+"$work/headless_pc" "$work/pc.png" >/dev/null || fail "the pkg-config build"
+
+# The Qt example, offscreen.
+if [ -x "$work/build/qt_embed" ]; then
+  QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work "$work/build/qt_embed" --self-test || fail "qt_embed --self-test"
+else
+  echo "qt_embed not built (no Qt 6): skipped"
+fi
+
+# The SDL2 example under Xvfb, driven like a user.
+[ -x "$work/build/sdl_embed" ] || fail "sdl_embed was not built"
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "no Xvfb or xdotool: SDL2 example skipped"; exit 0; }
+# Xvfb picks a free display itself and writes its number.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+for _ in $(seq 1 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+"$work/build/sdl_embed" >"$work/sdl.log" 2>&1 &
+app_pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^zo in SDL2$' | head -n 1) || fail "no window titled 'zo in SDL2'"
+eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y of the client area
+
+# Waits until the example has printed STATE as its latest line.
+expect_state() {
+  for _ in $(seq 1 50); do
+    [ "$(tail -n 1 "$work/sdl.log")" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$2: the example says '$(tail -n 1 "$work/sdl.log")', expected '$1'"
+}
+expect_state "element 100,100 200x100 selected=1" "after start"
+xdotool mousemove $((X + 200)) $((Y + 150)) mousedown 1
+sleep 0.2
+for i in 1 2 3 4; do xdotool mousemove $((X + 200 + 10 * i)) $((Y + 150 + 5 * i)); sleep 0.05; done
+xdotool mouseup 1
+expect_state "element 140,120 200x100 selected=1" "a drag by (40, 20)"
+for _ in 1 2 3; do xdotool key Right; sleep 0.05; done
+expect_state "element 143,120 200x100 selected=1" "three Right keys"
+# The pixels reached the window: the line's middle is green.
+import -window root -crop "1x1+$((X + 243))+$((Y + 170))" -depth 8 txt:- >"$work/pixel.txt"
+grep -q "#00[0-9A-F][0-9A-F]00\|#0[0-9A-F]8[0-9A-F]0[0-9A-F]" "$work/pixel.txt" || fail "not green where the line is now: $(tail -n 1 "$work/pixel.txt")"
+xdotool mousemove $((X + 600)) $((Y + 450)) click 1
+expect_state "element 143,120 200x100 selected=0" "a click on empty space"
+kill -0 "$app_pid" 2>/dev/null || fail "sdl_embed ended early: $(cat "$work/sdl.log")"
+echo "PASS: examples built and run against the installed package"
