@@ -55,11 +55,17 @@ void TzoContainerPanel::FocusSelf() {
 
 void TzoContainerPanel::ConfinePointer() {
   TRect window;
-  if (GetWindowRect(Handle(), window)) ClipCursor(&window);
+  if (GetWindowRect(Handle(), window)) {
+    ClipCursor(&window);
+    FConfining = true;
+  }
 }
 
 void TzoContainerPanel::ReleasePointer() {
-  ClipCursor(nullptr);
+  if (FConfining) {
+    FConfining = false;
+    ClipCursor(nullptr);
+  }
   SetCaptureControl(nullptr);
   Screen->SetCursor(crDefault);
 }

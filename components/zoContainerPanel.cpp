@@ -94,10 +94,8 @@ TzoContainerPanel::TzoContainerPanel(TComponent* AOwner) : TCustomPanel(AOwner) 
 
 TzoContainerPanel::~TzoContainerPanel() {
   BeginDestroy();
-  if (FDragFlag) {
-    ClipCursor(nullptr);
-    Screen->SetCursor(crDefault);
-  }
+  if (FConfining) ClipCursor(nullptr);
+  if (FDragFlag) Screen->SetCursor(crDefault);
   TzoCtrlList* list = FCtrlList;
   FCtrlList = nullptr;
   delete list;

@@ -2,6 +2,7 @@
 // the surface or the form) leaves the element where it stands and frees confinement and capture.
 #include <gtest/gtest.h>
 
+#include <zo/rtl/ScopedChange.h>
 #include <zo/vcl/Menus.h>
 #include "support/SurfaceFixture.h"
 
@@ -124,6 +125,70 @@ TEST_F(GestureInterruption, PressWhoseHandlerRanItsReleaseStartsNothing) {
     MoveTo({c.At.X + 30, c.At.Y + 30});
     EXPECT_EQ(e->BoundsRect(), Bounds(50, 50, 100, 100));
     Surface->OnMouseDown = nullptr;
+  }
+}
+
+// However a gesture ends, the confinement it set is freed once, and nothing frees it again.
+TEST_F(GestureInterruption, EveryEndFreesTheConfinementExactlyOnce) {
+  enum class TEnd { Release, Escape, Popup, Deselection, Deletion, SurfaceDestroyed, FormDestroyed };
+  struct Case { const char* Name; bool GroupMove; TEnd End; };
+  const Case cases[] = {{"move, release", false, TEnd::Release},           {"move, Escape", false, TEnd::Escape},
+                        {"move, popup", false, TEnd::Popup},               {"move, deselection", false, TEnd::Deselection},
+                        {"move, deletion", false, TEnd::Deletion},         {"move, surface", false, TEnd::SurfaceDestroyed},
+                        {"move, form", false, TEnd::FormDestroyed},        {"group, release", true, TEnd::Release},
+                        {"group, Escape", true, TEnd::Escape},             {"group, popup", true, TEnd::Popup},
+                        {"group, surface", true, TEnd::SurfaceDestroyed},  {"group, form", true, TEnd::FormDestroyed}};
+  const auto clip = WindowsServices().ClipCursor;
+  int frees = 0;
+  const TScopedChange counting(WindowsServices().ClipCursor, decltype(clip)([&frees, clip](const TRect* ARect) {
+                                 if (!ARect) ++frees;
+                                 clip(ARect);
+                               }));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* e = AddElement(20, 20, 40, 40);
+    AddElement(100, 20, 40, 40);
+    if (c.GroupMove) Surface->SelectAllCtrls();
+    Press({30, 30});
+    MoveTo({35, 35});
+    ASSERT_TRUE(Display->Confinement().has_value());
+    frees = 0;
+    auto* menu = new TPopupMenu(Form);
+    auto* item = new TMenuItem(menu);
+    menu->Items().Add(item);
+    switch (c.End) {
+      case TEnd::Release: Release({35, 35}); break;
+      case TEnd::Escape: Display->KeyPress(VK_ESCAPE); break;
+      case TEnd::Popup: menu->Popup(200, 200); break;
+      case TEnd::Deselection: Surface->DeSelectAllCtrls(); break;
+      case TEnd::Deletion: Surface->DeleteCtrl(Surface->CtrlList()->IndexOf(e)); break;
+      case TEnd::SurfaceDestroyed: delete Surface; Surface = nullptr; break;
+      case TEnd::FormDestroyed:
+        delete Form;
+        Form = new TForm(nullptr);
+        Form->SetClientSize(400, 300);
+        Form->Show();
+        Surface = nullptr;
+        menu = nullptr;
+        break;
+    }
+    Pump();
+    EXPECT_EQ(frees, 1);
+    if (menu) menu->CloseMenu();
+    Release({40, 40});
+    MoveTo({50, 50});
+    Display->KeyPress(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(frees, 1);
+    ExpectPointerFree();
+    delete menu;
+    if (!Surface) {
+      Surface = new TzoContainerPanel(Form);
+      Surface->SetParent(Form);
+      Surface->SetAlign(alClient);
+      Pump();
+    }
+    Surface->DeleteAllCtrls();
   }
 }
 

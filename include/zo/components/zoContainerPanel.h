@@ -132,6 +132,7 @@ class TzoContainerPanel : public TCustomPanel {
   Integer FZoomCurrensValue = 100;
   Integer FZoomValue = 100;
   unsigned FReleases = 0;  // counts releases, so a press whose handler ran its release starts nothing
+  bool FConfining = false;  // this surface's gesture confined the cursor
 };
 
 }  // namespace zo
