@@ -120,7 +120,8 @@ void TzoGPResizeLine::Measure(const TStrokeKey& AKey) {
   FStroke.Box = {};
   FStroke.Reach = {};
   FStroke.Sparse = false;
-  FStroke.Pixels.reset();
+  FStroke.Mask.Clear();
+  FStroke.MaskMade = false;
   ++FStroke.Generation;
   ReplacePenAndPath(AKey);
   // Where the reference could not make its bitmap, it measures nothing.
@@ -171,10 +172,13 @@ void TzoGPResizeLine::Measure(const TStrokeKey& AKey) {
   FStroke.Sparse = double(box.Width()) * box.Height() > 30 * covered;
 }
 
-const TGPBitmap* TzoGPResizeLine::StrokePixels() {
+const TGPSpanMask* TzoGPResizeLine::StrokeMask() {
   const TStroke& stroke = Stroke();
-  if (!stroke.Pixels && !stroke.Box.IsEmpty()) FStroke.Pixels = RenderArea(stroke.Box);
-  return FStroke.Pixels.get();
+  if (!stroke.MaskMade && !stroke.Box.IsEmpty() && !stroke.Sparse) {
+    FStroke.MaskMade = true;
+    FStroke.Mask.Assign(*RenderArea(stroke.Box), stroke.Key.Color);
+  }
+  return FStroke.Mask.IsEmpty() ? nullptr : &FStroke.Mask;
 }
 
 TRect TzoGPResizeLine::ExtendRect() {
@@ -245,8 +249,8 @@ void TzoGPResizeLine::StrokeAt(TGPGraphics& AGraphics, Integer AX, Integer AY) {
 void TzoGPResizeLine::DrawCopy(TGPGraphics& AGraphics, Integer AX, Integer AY) {
   const TStroke& stroke = Stroke();
   if (stroke.Box.IsEmpty()) return;
-  if (stroke.Sparse) StrokeAt(AGraphics, AX, AY);
-  else AGraphics.DrawImage(StrokePixels(), AX, AY);
+  if (const TGPSpanMask* mask = StrokeMask()) AGraphics.DrawSpanMask(mask, AX, AY);
+  else StrokeAt(AGraphics, AX, AY);
 }
 
 // An opaque stroke's kept pixels composite over the background exactly as the stroke itself

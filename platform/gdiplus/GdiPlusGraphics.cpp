@@ -7,15 +7,6 @@
 
 namespace zo {
 
-struct TGPGraphicsData {
-  cairo_t* Context = nullptr;
-  std::shared_ptr<TGPImageData> Target;  // set when drawing into an image
-
-  ~TGPGraphicsData() {
-    if (Context) cairo_destroy(Context);
-  }
-};
-
 namespace {
 
 // Cairo keeps coordinates in 24.8 fixed point; stay well inside it.
@@ -187,6 +178,9 @@ TGPGraphics::TGPGraphics(HDC dc) : FData(std::make_unique<TGPGraphicsData>()), F
   cairo_clip(cr);
   cairo_translate(cr, dc->OriginX, dc->OriginY);
   FData->Context = cr;
+  FData->Clip = clip;
+  FData->OriginX = dc->OriginX;
+  FData->OriginY = dc->OriginY;
 }
 
 TGPGraphics::TGPGraphics(TGPImage* image) : FData(std::make_unique<TGPGraphicsData>()), FStatus(Ok) {
@@ -206,6 +200,7 @@ TGPGraphics::TGPGraphics(TGPImage* image) : FData(std::make_unique<TGPGraphicsDa
   }
   FData->Context = cr;
   FData->Target = GPImageDataOf(*image);
+  FData->Clip = Rect(0, 0, static_cast<Integer>(image->GetWidth()), static_cast<Integer>(image->GetHeight()));
 }
 
 TGPGraphics::~TGPGraphics() = default;

@@ -1,5 +1,6 @@
 #pragma once
 // The line element and the larger companion control it is drawn on.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -81,6 +82,10 @@ class TzoGPResizeLine : public TzoBaseDragResize {
   // Index 0 is the start arrowhead, 1 the end one.
   void SetArrow(int AIndex, bool AValue);
 
+  // The memory the line's kept pixels hold: 0 before their first use and for a line whose box
+  // is mostly empty, which is stroked instead.
+  std::size_t KeptPixelBytes() const { return FStroke.Mask.GetByteSize(); }
+
   TzoExtendResizeLine* ExtendCtrl() const { return FExtendCtrl; }
   const TGPPen* GPPen() const { return FGPPen.get(); }
   const TGPGraphicsPath* GPPath() const { return FGPPath.get(); }
@@ -109,8 +114,11 @@ class TzoGPResizeLine : public TzoBaseDragResize {
     bool Measured = false;              // false: no off-screen extent, or beyond MaxStrokePixels
     TRect Box;                          // the coloured box, extension control coordinates
     TRect Reach;                        // every pixel the stroke can touch, likewise
-    bool Sparse = false;                // the box is mostly empty: stroking beats compositing
-    std::unique_ptr<TGPBitmap> Pixels;  // premultiplied, exactly Box; made at the first use
+    bool Sparse = false;  // the box is mostly empty: stroking beats compositing
+    // The box's pixels as coverage runs, made at the first use; empty where they are not one
+    // opaque colour (then the line is stroked).
+    TGPSpanMask Mask;
+    bool MaskMade = false;
     unsigned Generation = 0;
   };
   // A stroke whose box of reachable pixels is larger is neither measured nor drawn.
@@ -121,9 +129,9 @@ class TzoGPResizeLine : public TzoBaseDragResize {
   void Measure(const TStrokeKey& AKey);
   TRect InkWithin(const TRect& AArea) const;
   std::unique_ptr<TGPBitmap> RenderArea(const TRect& AArea) const;
-  const TGPBitmap* StrokePixels();
-  // The line with its coloured box's top-left pixel on (AX, AY): the kept pixels composited, or
-  // for a sparse box the stroke itself.
+  const TGPSpanMask* StrokeMask();
+  // The line with its coloured box's top-left pixel on (AX, AY): the kept coverage composited,
+  // or where none is kept (a sparse box, a translucent colour) the stroke itself.
   void DrawCopy(TGPGraphics& AGraphics, Integer AX, Integer AY);
   void StrokeAt(TGPGraphics& AGraphics, Integer AX, Integer AY);
   void ReplacePenAndPath(const TStrokeKey& AKey);
