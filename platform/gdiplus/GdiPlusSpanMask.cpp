@@ -12,25 +12,25 @@ namespace zo {
 namespace {
 
 // Each byte of the two channels in 0x00FF00FF times a / 255, rounded as pixman rounds.
-inline std::uint32_t MulChannelPair(std::uint32_t AValue, std::uint32_t AFactor) {
+[[gnu::always_inline]] inline std::uint32_t MulChannelPair(std::uint32_t AValue, std::uint32_t AFactor) {
   std::uint32_t t = (AValue & 0x00FF00FF) * AFactor + 0x00800080;
   return ((t + ((t >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
 }
 
 // Two channels added, each saturating at 255.
-inline std::uint32_t AddChannelPair(std::uint32_t A, std::uint32_t B) {
+[[gnu::always_inline]] inline std::uint32_t AddChannelPair(std::uint32_t A, std::uint32_t B) {
   std::uint32_t t = A + B;
   t |= 0x01000100 - ((t >> 8) & 0x00FF00FF);
   return t & 0x00FF00FF;
 }
 
 
-std::uint32_t MulPixel(std::uint32_t APixel, std::uint32_t AFactor) {
+[[gnu::always_inline]] inline std::uint32_t MulPixel(std::uint32_t APixel, std::uint32_t AFactor) {
   return MulChannelPair(APixel, AFactor) | MulChannelPair(APixel >> 8, AFactor) << 8;
 }
 
 // A premultiplied pixel over another: the source plus the destination times 255 - its alpha.
-std::uint32_t Over(std::uint32_t ASource, std::uint32_t ADest) {
+[[gnu::always_inline]] inline std::uint32_t Over(std::uint32_t ASource, std::uint32_t ADest) {
   const std::uint32_t rest = 255 - (ASource >> 24);
   return AddChannelPair(ASource & 0x00FF00FF, MulChannelPair(ADest, rest)) |
          AddChannelPair((ASource >> 8) & 0x00FF00FF, MulChannelPair(ADest >> 8, rest)) << 8;
@@ -136,6 +136,11 @@ Status TGPGraphics::DrawSpanMask(const TGPSpanMask* mask, Integer x, Integer y) 
   long long dirtyLeft = clipRight, dirtyRight = clipLeft;
   for (long long row = top; row < bottom; ++row) {
     const TGPSpanMask::TRun run = runs[row - oy];
+    // The rows of a thin shape lie a whole stride apart: fetch a few rows ahead.
+    if (row + 3 < bottom) {
+      const long long ahead = std::clamp<long long>(ox + runs[row + 3 - oy].Left, clipLeft, clipRight - 1);
+      __builtin_prefetch(SurfacePixel(target, static_cast<int>(ahead), static_cast<int>(row + 3)), 1);
+    }
     const bool pixels = run.Count & TGPSpanMask::PixelRow;
     const long long left = ox + run.Left, count = run.Count & ~TGPSpanMask::PixelRow;
     const long long from = std::max(left, clipLeft), to = std::min(left + count, clipRight);
