@@ -1,6 +1,6 @@
 // The line's one rasterisation: what the stroke depends on, its pixels and coloured box rendered
-// once per change into a bitmap of only the pixels it can reach, the extended bounds read from
-// them, and the extension control placed and painted from them.
+// once per change into a bitmap of only the pixels it can reach and kept as runs per row, the
+// extended bounds read from them, and the extension control placed and painted from them.
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -174,7 +174,8 @@ void TzoGPResizeLine::Measure(const TStrokeKey& AKey) {
 
 const TGPSpanMask* TzoGPResizeLine::StrokeMask() {
   const TStroke& stroke = Stroke();
-  if (!stroke.MaskMade && !stroke.Box.IsEmpty() && !stroke.Sparse) {
+  // A box too large for runs is stroked, and never rendered whole.
+  if (!stroke.MaskMade && !stroke.Sparse && TGPSpanMask::SizeSupported(stroke.Box.Width(), stroke.Box.Height())) {
     FStroke.MaskMade = true;
     FStroke.Mask.Assign(*RenderArea(stroke.Box), stroke.Key.Color);
   }

@@ -2,7 +2,6 @@
 // ARGB32 surface with the rounding pixman's OVER uses, so the result equals drawing the image.
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 #include "gdiplus/GdiPlusInternal.h"
@@ -43,7 +42,7 @@ bool TGPSpanMask::Assign(const TGPBitmap& image, ARGB color) {
   cairo_surface_t* surface = GPImageSurface(&image);
   if (!surface || GPImageDataOf(image)->Locked) return false;
   const Integer w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-  if (w <= 0 || h <= 0 || w >= PixelRow || h > std::numeric_limits<std::uint16_t>::max()) return false;
+  if (!SizeSupported(w, h)) return false;
   const std::uint32_t opaque = color | 0xFF000000u;
   cairo_surface_flush(surface);
 

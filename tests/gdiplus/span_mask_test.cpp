@@ -156,7 +156,9 @@ INSTANTIATE_TEST_SUITE_P(Sources, SpanMask, ::testing::ValuesIn(Sources), [](con
 TEST(SpanMaskTest, RefusesWhatItCannotKeep) {
   TGPSpanMask mask;
   EXPECT_FALSE(mask.Assign(TGPBitmap(0, 0), Green));
-  EXPECT_FALSE(mask.Assign(TGPBitmap(40000, 1), Green));  // wider than a run can say
+  EXPECT_FALSE(mask.Assign(TGPBitmap(40000, 1), Green));  // beyond the platform's limit: no image
+  EXPECT_FALSE(TGPSpanMask::SizeSupported(32768, 1));      // wider than a run can say
+  EXPECT_TRUE(TGPSpanMask::SizeSupported(32767, 1));
   TGPBitmap locked(4, 4);
   TBitmapData data;
   ASSERT_EQ(locked.LockBits(TGPRect(0, 0, 4, 4), ImageLockModeRead, PixelFormat32bppARGB, data), Ok);

@@ -115,8 +115,8 @@ class TzoGPResizeLine : public TzoBaseDragResize {
     TRect Box;                          // the coloured box, extension control coordinates
     TRect Reach;                        // every pixel the stroke can touch, likewise
     bool Sparse = false;  // the box is mostly empty: stroking beats compositing
-    // The box's pixels as coverage runs, made at the first use; empty where they are not one
-    // opaque colour (then the line is stroked).
+    // The box's pixels, per row only the run from its first to its last pixel with colour; made
+    // at the first use, never for a sparse box.
     TGPSpanMask Mask;
     bool MaskMade = false;
     unsigned Generation = 0;
@@ -130,8 +130,8 @@ class TzoGPResizeLine : public TzoBaseDragResize {
   TRect InkWithin(const TRect& AArea) const;
   std::unique_ptr<TGPBitmap> RenderArea(const TRect& AArea) const;
   const TGPSpanMask* StrokeMask();
-  // The line with its coloured box's top-left pixel on (AX, AY): the kept coverage composited,
-  // or where none is kept (a sparse box, a translucent colour) the stroke itself.
+  // The line with its coloured box's top-left pixel on (AX, AY): the kept runs composited, or
+  // for a sparse box the stroke itself.
   void DrawCopy(TGPGraphics& AGraphics, Integer AX, Integer AY);
   void StrokeAt(TGPGraphics& AGraphics, Integer AX, Integer AY);
   void ReplacePenAndPath(const TStrokeKey& AKey);

@@ -208,6 +208,9 @@ class TGPSpanMask {
   // False, leaving the mask empty, for an image without pixels, a locked one, or one wider than
   // 32767 or higher than 65535 pixels.
   bool Assign(const TGPBitmap& image, ARGB color);
+  static bool SizeSupported(Integer width, Integer height) {
+    return width > 0 && height > 0 && width < PixelRow && height <= 0xFFFF;
+  }
   void Clear();
   bool IsEmpty() const { return !FData; }
   Integer GetWidth() const { return FWidth; }
