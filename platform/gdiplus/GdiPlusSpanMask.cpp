@@ -23,7 +23,7 @@ namespace {
   return t & 0x00FF00FF;
 }
 
-
+// Each of the four channels times a / 255.
 [[gnu::always_inline]] inline std::uint32_t MulPixel(std::uint32_t APixel, std::uint32_t AFactor) {
   return MulChannelPair(APixel, AFactor) | MulChannelPair(APixel >> 8, AFactor) << 8;
 }
