@@ -238,7 +238,10 @@ int Idle(int ACount) {
   scene.AddLines(PeerPlacement(ACount));
   scene.Form->Invalidate();
   TPeerScene::Pump();
-  std::printf("idle %d lines %zu\n", ACount, scene.Lines.size());
+  std::size_t kept = 0;
+  for (const TzoGPResizeLine* line : scene.Lines) kept += line->KeptPixelBytes();
+  std::printf("idle %d lines %zu, kept pixels %.0f bytes per line\n", ACount, scene.Lines.size(),
+              scene.Lines.empty() ? 0.0 : double(kept) / double(scene.Lines.size()));
   return 0;
 }
 

@@ -123,12 +123,11 @@ std::unique_ptr<TGPBitmap> TzoGPResizeLine::NewOffscreenBitmap() const {
                                      PixelFormat32bppARGB);
 }
 
-// The kept pixels are that cropped rendering already; a sparse stroke keeps none.
+// The cropped rendering is the coloured box rendered alone.
 TGPImage* TzoGPResizeLine::GPImageFromLine() {
   const TStroke& stroke = Stroke();
   if (stroke.Box.IsEmpty()) return new TGPBitmap(0, 0);
-  if (stroke.Sparse) return RenderArea(stroke.Box).release();
-  return StrokePixels()->Clone();
+  return RenderArea(stroke.Box).release();
 }
 
 TGPImage* TzoGPResizeLine::CroppedGPImage(TGPBitmap* ABitmap) {

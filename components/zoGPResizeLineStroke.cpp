@@ -1,6 +1,6 @@
 // The line's one rasterisation: what the stroke depends on, its pixels and coloured box rendered
-// once per change into a bitmap of only the pixels it can reach, the extended bounds read from
-// them, and the extension control placed and painted from them.
+// once per change into a bitmap of only the pixels it can reach and kept as runs per row, the
+// extended bounds read from them, and the extension control placed and painted from them.
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -120,7 +120,8 @@ void TzoGPResizeLine::Measure(const TStrokeKey& AKey) {
   FStroke.Box = {};
   FStroke.Reach = {};
   FStroke.Sparse = false;
-  FStroke.Pixels.reset();
+  FStroke.Mask.Clear();
+  FStroke.MaskMade = false;
   ++FStroke.Generation;
   ReplacePenAndPath(AKey);
   // Where the reference could not make its bitmap, it measures nothing.
@@ -171,10 +172,14 @@ void TzoGPResizeLine::Measure(const TStrokeKey& AKey) {
   FStroke.Sparse = double(box.Width()) * box.Height() > 30 * covered;
 }
 
-const TGPBitmap* TzoGPResizeLine::StrokePixels() {
+const TGPSpanMask* TzoGPResizeLine::StrokeMask() {
   const TStroke& stroke = Stroke();
-  if (!stroke.Pixels && !stroke.Box.IsEmpty()) FStroke.Pixels = RenderArea(stroke.Box);
-  return FStroke.Pixels.get();
+  // A box too large for runs is stroked, and never rendered whole.
+  if (!stroke.MaskMade && !stroke.Sparse && TGPSpanMask::SizeSupported(stroke.Box.Width(), stroke.Box.Height())) {
+    FStroke.MaskMade = true;
+    FStroke.Mask.Assign(*RenderArea(stroke.Box), stroke.Key.Color);
+  }
+  return FStroke.Mask.IsEmpty() ? nullptr : &FStroke.Mask;
 }
 
 TRect TzoGPResizeLine::ExtendRect() {
@@ -245,8 +250,8 @@ void TzoGPResizeLine::StrokeAt(TGPGraphics& AGraphics, Integer AX, Integer AY) {
 void TzoGPResizeLine::DrawCopy(TGPGraphics& AGraphics, Integer AX, Integer AY) {
   const TStroke& stroke = Stroke();
   if (stroke.Box.IsEmpty()) return;
-  if (stroke.Sparse) StrokeAt(AGraphics, AX, AY);
-  else AGraphics.DrawImage(StrokePixels(), AX, AY);
+  if (const TGPSpanMask* mask = StrokeMask()) AGraphics.DrawSpanMask(mask, AX, AY);
+  else StrokeAt(AGraphics, AX, AY);
 }
 
 // An opaque stroke's kept pixels composite over the background exactly as the stroke itself

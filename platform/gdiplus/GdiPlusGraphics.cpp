@@ -7,21 +7,6 @@
 
 namespace zo {
 
-struct TGPGraphicsData {
-  cairo_t* Context = nullptr;
-  bool Borrowed = false;                 // a paint pass's shared context, its state saved
-  std::shared_ptr<TGPImageData> Target;  // set when drawing into an image
-
-  ~TGPGraphicsData() {
-    if (!Context) return;
-    if (Borrowed) {
-      cairo_new_path(Context);
-      cairo_restore(Context);
-    }
-    cairo_destroy(Context);
-  }
-};
-
 namespace {
 
 // Cairo keeps coordinates in 24.8 fixed point; stay well inside it.
@@ -195,6 +180,9 @@ TGPGraphics::TGPGraphics(HDC dc) : FData(std::make_unique<TGPGraphicsData>()), F
   cairo_clip(cr);
   cairo_translate(cr, dc->OriginX, dc->OriginY);
   FData->Context = cr;
+  FData->Clip = clip;
+  FData->OriginX = dc->OriginX;
+  FData->OriginY = dc->OriginY;
 }
 
 TGPGraphics::TGPGraphics(TGPImage* image) : FData(std::make_unique<TGPGraphicsData>()), FStatus(Ok) {
@@ -214,6 +202,7 @@ TGPGraphics::TGPGraphics(TGPImage* image) : FData(std::make_unique<TGPGraphicsDa
   }
   FData->Context = cr;
   FData->Target = GPImageDataOf(*image);
+  FData->Clip = Rect(0, 0, static_cast<Integer>(image->GetWidth()), static_cast<Integer>(image->GetHeight()));
 }
 
 TGPGraphics::~TGPGraphics() = default;

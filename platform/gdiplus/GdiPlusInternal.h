@@ -35,6 +35,28 @@ struct TGPImageData {
   }
 };
 
+// A graphics object's context, and where it draws in its surface's pixels: the clip in device
+// pixels, and the device pixel of its (0, 0) as long as nothing has transformed it.
+struct TGPGraphicsData {
+  cairo_t* Context = nullptr;
+  bool Borrowed = false;                 // a paint pass's shared context, its state saved
+  std::shared_ptr<TGPImageData> Target;  // set when drawing into an image
+  TRect Clip;
+  Integer OriginX = 0, OriginY = 0;
+
+  TGPGraphicsData() = default;
+  TGPGraphicsData(const TGPGraphicsData&) = delete;
+  TGPGraphicsData& operator=(const TGPGraphicsData&) = delete;
+  ~TGPGraphicsData() {
+    if (!Context) return;
+    if (Borrowed) {
+      cairo_new_path(Context);
+      cairo_restore(Context);
+    }
+    cairo_destroy(Context);
+  }
+};
+
 const std::shared_ptr<TGPImageData>& GPImageDataOf(const TGPImage& image);
 
 // The image's surface, or nullptr when it holds no image. Call cairo_surface_flush before reading

@@ -122,14 +122,18 @@ struct PictureCase {
   bool StartArrow, EndArrow;
   ARGB Color;
   Integer Zoom;
+  bool Kept;  // the screen composites kept pixels; else it strokes
 };
 
 const PictureCase PictureCases[] = {
-    {"demo line", Bounds(40, 30, 120, 90), 10.0f, true, false, 0xFF008000, 100},
-    {"translucent, both arrowheads", Bounds(150, 60, 90, 120), 6.0f, true, true, 0x80FF0000, 100},
-    {"thin and flat", Bounds(20, 220, 300, 3), 1.0f, false, true, 0xFF0000FF, 100},
-    {"aliased at zoom 200", Bounds(200, 40, 60, 150), 3.0f, true, false, 0xC0202020, 200},
-    {"long and thin, stroked", Bounds(15, 20, 360, 250), 2.0f, true, false, 0xFF800000, 100},
+    {"demo line", Bounds(40, 30, 120, 90), 10.0f, true, false, 0xFF008000, 100, true},
+    {"translucent, both arrowheads", Bounds(150, 60, 90, 120), 6.0f, true, true, 0x80FF0000, 100, false},
+    {"thin and flat", Bounds(20, 220, 300, 3), 1.0f, false, true, 0xFF0000FF, 100, true},
+    {"aliased at zoom 200", Bounds(200, 40, 60, 150), 3.0f, true, false, 0xC0202020, 200, false},
+    {"aliased and opaque at zoom 200", Bounds(280, 40, 40, 110), 3.0f, false, true, 0xFF202020, 200, true},
+    {"long and thin, stroked", Bounds(15, 20, 360, 250), 2.0f, true, false, 0xFF800000, 100, false},
+    {"1 px", Bounds(30, 250, 60, 45), 1.0f, false, false, 0xFF000000, 100, true},
+    {"box fully covered", Bounds(250, 190, 40, 0), 10.0f, false, false, 0xFF008080, 100, true},
 };
 
 // The line as one stroke with bare drawing objects, from its start corner to its end corner in
@@ -193,6 +197,7 @@ TEST_P(LinePicture, ScreenIsOneStrokeOverTheBackground) {
   auto* line = PlaceIt(c);
   StrokeDirectly(*expected, c, origin);
   ExpectScreenEquals(*expected);
+  EXPECT_EQ(line->KeptPixelBytes() > 0, c.Kept);
 
   // Dragged by a pixel and back: the repainted areas show the stroke once, nothing stale.
   const TPoint grip{c.Bounds.Left + c.Bounds.Width() / 2 + origin.X, c.Bounds.Top + c.Bounds.Height() / 2 + origin.Y};

@@ -2,6 +2,7 @@
 // The line element and the larger companion control it is drawn on.
 #include <zo/rtl/HostMacrosBegin.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -83,6 +84,10 @@ class TzoGPResizeLine : public TzoBaseDragResize {
   // Index 0 is the start arrowhead, 1 the end one.
   void SetArrow(int AIndex, bool AValue);
 
+  // The memory the line's kept pixels hold: 0 before their first use and for a line whose box
+  // is mostly empty, which is stroked instead.
+  std::size_t KeptPixelBytes() const { return FStroke.Mask.GetByteSize(); }
+
   TzoExtendResizeLine* ExtendCtrl() const { return FExtendCtrl; }
   const TGPPen* GPPen() const { return FGPPen.get(); }
   const TGPGraphicsPath* GPPath() const { return FGPPath.get(); }
@@ -111,8 +116,11 @@ class TzoGPResizeLine : public TzoBaseDragResize {
     bool Measured = false;              // false: no off-screen extent, or beyond MaxStrokePixels
     TRect Box;                          // the coloured box, extension control coordinates
     TRect Reach;                        // every pixel the stroke can touch, likewise
-    bool Sparse = false;                // the box is mostly empty: stroking beats compositing
-    std::unique_ptr<TGPBitmap> Pixels;  // premultiplied, exactly Box; made at the first use
+    bool Sparse = false;  // the box is mostly empty: stroking beats compositing
+    // The box's pixels, per row only the run from its first to its last pixel with colour; made
+    // at the first use, never for a sparse box.
+    TGPSpanMask Mask;
+    bool MaskMade = false;
     unsigned Generation = 0;
   };
   // A stroke whose box of reachable pixels is larger is neither measured nor drawn.
@@ -123,8 +131,8 @@ class TzoGPResizeLine : public TzoBaseDragResize {
   void Measure(const TStrokeKey& AKey);
   TRect InkWithin(const TRect& AArea) const;
   std::unique_ptr<TGPBitmap> RenderArea(const TRect& AArea) const;
-  const TGPBitmap* StrokePixels();
-  // The line with its coloured box's top-left pixel on (AX, AY): the kept pixels composited, or
+  const TGPSpanMask* StrokeMask();
+  // The line with its coloured box's top-left pixel on (AX, AY): the kept runs composited, or
   // for a sparse box the stroke itself.
   void DrawCopy(TGPGraphics& AGraphics, Integer AX, Integer AY);
   void StrokeAt(TGPGraphics& AGraphics, Integer AX, Integer AY);

@@ -9,6 +9,7 @@
 // pixel (0, 0) on pixel (x, y).
 #include <zo/rtl/HostMacrosBegin.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -199,6 +200,44 @@ class TGPBitmap : public TGPImage {
   TGPBitmap(std::shared_ptr<TGPImageData> AData, Status AStatus);
 };
 
+// An image of one opaque colour over transparency kept per row only from its first to its last
+// pixel with colour: as a coverage byte per pixel where the row's pixels are the colour times
+// their alpha, else as the pixels themselves. A thin shape's image in a small part of the memory;
+// drawing it composites exactly what drawing the image it was made from would.
+class TGPSpanMask {
+ public:
+  TGPSpanMask() = default;  // holds nothing
+  // False, leaving the mask empty, for an image without pixels, a locked one, or one wider than
+  // 32767 or higher than 65535 pixels.
+  bool Assign(const TGPBitmap& image, ARGB color);
+  static bool SizeSupported(Integer width, Integer height) {
+    return width > 0 && height > 0 && width < PixelRow && height <= 0xFFFF;
+  }
+  void Clear();
+  bool IsEmpty() const { return !FData; }
+  Integer GetWidth() const { return FWidth; }
+  Integer GetHeight() const { return FHeight; }
+  // The memory the mask holds, beyond the object itself.
+  std::size_t GetByteSize() const { return FByteSize; }
+  // The rows kept as pixels rather than coverage.
+  Integer GetPixelRowCount() const;
+
+ private:
+  friend class TGPGraphics;
+  struct TRun {
+    std::uint16_t Left;
+    std::uint16_t Count;  // the top bit set: the row's pixels are kept as premultiplied ARGB
+  };
+  static constexpr std::uint16_t PixelRow = 0x8000;
+  const TRun* Runs() const { return reinterpret_cast<const TRun*>(FData.get()); }
+  const std::uint8_t* RowData() const { return FData.get() + std::size_t(FHeight) * sizeof(TRun); }
+
+  Integer FWidth = 0, FHeight = 0;
+  ARGB FColor = 0;
+  std::size_t FByteSize = 0;
+  std::unique_ptr<std::uint8_t[]> FData;  // FHeight runs, then each row's bytes after another
+};
+
 class TGPCustomLineCap {
  public:
   virtual ~TGPCustomLineCap();
@@ -316,6 +355,9 @@ class TGPGraphics {
   // UnitPixel is supported; sizes must be positive.
   Status DrawImage(const TGPImage* image, const TGPRect& dest, Integer srcx, Integer srcy,
                    Integer srcwidth, Integer srcheight, Unit srcUnit);
+  // The mask's top-left pixel on (x, y), composited over what is there as DrawImage composites
+  // the image it was made from.
+  Status DrawSpanMask(const TGPSpanMask* mask, Integer x, Integer y);
 
  private:
   Status Usable() const;
