@@ -16,9 +16,13 @@
 
 namespace zo::backend {
 
+/// A window system driven by a host program that owns the event loop and the real window. Each turn
+/// of the host's loop pushes what arrived, runs Application->ProcessMessages(), then copies the
+/// rectangles TakeChanged names from Frame() into the host's window and shows Cursor(). Everything
+/// runs on the host's UI thread.
 class EmbeddedWindowSystem : public IWindowSystem {
  public:
-  // The screen the host's window lies on; it only matters to forms that centre themselves.
+  /// The screen the host's window lies on; it only matters to forms that centre themselves.
   explicit EmbeddedWindowSystem(Integer AScreenWidth = 1920, Integer AScreenHeight = 1080);
   ~EmbeddedWindowSystem() override;
 
@@ -41,40 +45,49 @@ class EmbeddedWindowSystem : public IWindowSystem {
   // Input from the host, in client coordinates of its window. Held buttons are tracked, so a move
   // after a press reports the button as held. While the surface confines the pointer, positions
   // outside the confinement are clamped into it, as a confined pointer would be.
+  /// A button went down at (X, Y).
   void PointerDown(Integer X, Integer Y, MouseButton AButton = MouseButton::Left, Modifiers AMods = {});
+  /// The pointer moved to (X, Y); a move right after another one with the same buttons and keys
+  /// held replaces it.
   void PointerMove(Integer X, Integer Y, Modifiers AMods = {});
+  /// A button went up at (X, Y).
   void PointerUp(Integer X, Integer Y, MouseButton AButton = MouseButton::Left, Modifiers AMods = {});
-  // AKey is a virtual-key code (VK_* of zo/rtl/Windows.h, 'A' to 'Z', '0' to '9').
+  /// A key went down. AKey is a virtual-key code (VK_* of zo/rtl/Windows.h, 'A' to 'Z', '0' to
+  /// '9'); the modifier keys also count as held from their own KeyDown to their KeyUp.
   void KeyDown(std::uint16_t AKey, Modifiers AMods = {});
+  /// A key went up.
   void KeyUp(std::uint16_t AKey, Modifiers AMods = {});
-  // The host's window got a new client size; throws Exception for a size outside 1 to
-  // MaxClientSize. Without a window (before the form is shown) it does nothing.
+  /// The host's window got a new client size; throws Exception for a size outside 1 to
+  /// MaxClientSize. Without a window (before the form is shown) it does nothing.
   void Resize(Integer AClientWidth, Integer AClientHeight);
-  // The host's window asks to close; the form closes at the next ProcessMessages.
+  /// The host's window asks to close; the form closes at the next ProcessMessages.
   void RequestClose();
-  // Where the host's window lies on the screen (confinement rectangles are screen coordinates).
+  /// Where the host's window lies on the screen (confinement rectangles are screen coordinates).
   void SetClientOrigin(TPoint AScreenOrigin) { FClientOrigin = AScreenOrigin; }
-  // Events pushed and not yet taken by ProcessMessages.
+  /// Events pushed and not yet taken by ProcessMessages.
   int PendingEvents() const { return static_cast<int>(FEvents.size()); }
 
   // Output to the host.
-  // The picture presented so far: premultiplied B, G, R, A bytes (opaque: the form paints every
-  // pixel), Width * 4 bytes a row. Valid until the next Resize, CreateWindow or DestroyWindow.
+  /// The picture presented so far: premultiplied B, G, R, A bytes (opaque: the form paints every
+  /// pixel), Width * 4 bytes a row. Valid until the next Resize, CreateWindow or DestroyWindow.
   FrameView Frame() const;
-  // The rectangles presented since the last call, inside the frame; empty when nothing changed.
+  /// The rectangles presented since the last call, inside the frame; empty when nothing changed.
   std::vector<TRect> TakeChanged();
-  // The cursor to show and the control library's number of it.
+  /// The cursor to show.
   CursorShape Cursor() const { return CursorShapeOf(FCursor); }
+  /// The control library's number of the cursor.
   CursorId CursorNumber() const { return FCursor; }
-  // The rectangle the pointer is confined to, in client coordinates; none when free.
+  /// The rectangle the pointer is confined to, in client coordinates; none when free.
   std::optional<TRect> Confinement() const;
+  /// Whether the surface asks for the pointer to be captured (a drag is under way).
   bool Captured() const { return FCaptured; }
+  /// The options the form asked for, with the current size.
   const WindowOptions& Options() const { return FOptions; }
 
-  // Called when a message was posted: the host should run ProcessMessages soon (post itself an
-  // event, start a zero timer), not from inside this call.
+  /// Called when a message was posted: the host should run ProcessMessages soon (post itself an
+  /// event, start a zero timer), not from inside this call.
   std::function<void()> OnWake;
-  // Called to show an error the message loop caught; by default it is written to stderr.
+  /// Called to show an error the message loop caught; by default it is written to stderr.
   std::function<void(const std::string& ATitle, const std::string& AText)> OnMessageBox;
 
  private:

@@ -8,8 +8,8 @@
 
 namespace zo::backend {
 
-// Creates the SDL2 window system. Throws Exception with one clear line when no display is
-// available (saying how to run the demo instead).
+/// Creates the SDL2 window system. Throws Exception with one clear line when no display is
+/// available (saying how to run the demo instead).
 std::unique_ptr<IWindowSystem> CreateSdlWindowSystem();
 
 }  // namespace zo::backend

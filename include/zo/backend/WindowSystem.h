@@ -13,89 +13,130 @@
 
 namespace zo::backend {
 
+/// What happened in the window.
 enum class EventKind { MouseDown, MouseMove, MouseUp, KeyDown, KeyUp, Resize, Close, Expose, MouseWheel, Text };
+/// A mouse button.
 enum class MouseButton { Left, Right, Middle };
 
+/// The modifier keys held.
 struct Modifiers {
+  /// Shift is held.
   bool Shift = false;
+  /// Ctrl is held.
   bool Ctrl = false;
+  /// Alt is held.
   bool Alt = false;
 };
 
+/// One input or window event, as a window system delivers it.
 struct Event {
+  /// What happened.
   EventKind Kind = EventKind::Expose;
+  /// Mouse events: the pointer in client coordinates.
   Integer X = 0, Y = 0;              // mouse events: client coordinates
+  /// MouseDown and MouseUp: the button.
   MouseButton Button = MouseButton::Left;
+  /// Key events: the virtual-key code (VK_*).
   std::uint16_t Key = 0;             // key events: virtual-key code (VK_*)
+  /// The modifier keys held, for mouse and key events.
   Modifiers Mods;                    // keys held, for mouse and key events
+  /// The buttons held after the event.
   bool LeftDown = false, RightDown = false, MiddleDown = false;  // buttons held after the event
+  /// Resize: the new client size.
   Integer Width = 0, Height = 0;     // Resize: the new client size
+  /// MouseWheel: notches, positive away from the user.
   Integer WheelDelta = 0;            // MouseWheel: notches, positive away from the user
+  /// Text: the characters typed, UTF-8.
   std::string Text;                  // Text: the characters typed, UTF-8
 };
 
-// Cursor numbers are the control library's (crDefault 0, crArrow -2, crSizeNESW -6, ...).
+/// Cursor numbers are the control library's (crDefault 0, crArrow -2, crSizeNESW -6, ...).
 using CursorId = int;
 
-// The shapes a backend can show; unknown cursor numbers show the arrow.
+/// The shapes a backend can show; unknown cursor numbers show the arrow.
 enum class CursorShape { Arrow, Hidden, IBeam, Cross, Wait, WaitArrow, SizeAll, SizeNWSE, SizeNESW,
                          SizeNS, SizeWE, Hand, No };
+/// The shape that shows the cursor number.
 CursorShape CursorShapeOf(CursorId ACursor);
 
-// Largest client width or height a backend accepts.
+/// Largest client width or height a backend accepts.
 constexpr Integer MaxClientSize = 16384;
-// Throws Exception unless 0 < width, height <= MaxClientSize.
+/// Throws Exception unless 0 < width, height <= MaxClientSize.
 void CheckClientSize(Integer AWidth, Integer AHeight);
 
+/// How the form wants its window.
 struct WindowOptions {
+  /// The caption, UTF-8.
   std::string Title;
+  /// The client area's width.
   Integer ClientWidth = 640;
+  /// The client area's height.
   Integer ClientHeight = 480;
+  /// The screen position of the client area's top-left corner.
   Integer Left = 0;                  // screen position of the client area's top-left corner
+  /// The same, y.
   Integer Top = 0;
+  /// Whether the user may resize the window.
   bool Resizable = true;
+  /// Whether the caption offers minimise.
   bool MinimizeBox = true;
+  /// Whether the caption offers maximise.
   bool MaximizeBox = true;
 };
 
-// What Present receives: the form's back buffer, 32-bit premultiplied B, G, R, A bytes.
+/// What Present receives: the form's back buffer, 32-bit premultiplied B, G, R, A bytes.
 struct FrameView {
+  /// Row y starts at Pixels + y * Stride; 4 bytes a pixel.
   const std::uint8_t* Pixels = nullptr;
+  /// Bytes from one row to the next.
   int Stride = 0;
+  /// Width in pixels.
   int Width = 0;
+  /// Height in pixels.
   int Height = 0;
 };
 
+/// The window system the control library talks to: one top-level window, its input, cursor, pointer
+/// confinement and message boxes. Hand one to Application->SetWindowSystem before the first form is
+/// shown.
 class IWindowSystem {
  public:
   virtual ~IWindowSystem() = default;
 
+  /// The size of the screen the window lies on.
   virtual Integer ScreenWidth() const = 0;
+  /// The screen's height.
   virtual Integer ScreenHeight() const = 0;
 
-  // Creates (or replaces) the one top-level window. Throws Exception with a clear message when
-  // no window can be made (no display, absurd size).
+  /// Creates (or replaces) the one top-level window. Throws Exception with a clear message when
+  /// no window can be made (no display, absurd size).
   virtual void CreateWindow(const WindowOptions& AOptions) = 0;
+  /// Closes the window; nothing happens without one.
   virtual void DestroyWindow() = 0;
+  /// Whether the window exists.
   virtual bool HasWindow() const = 0;
+  /// Sets the window's title.
   virtual void SetTitle(const std::string& ATitle) = 0;
-  // Screen position of the client area's top-left corner.
+  /// Screen position of the client area's top-left corner.
   virtual TPoint ClientOrigin() const = 0;
 
-  // Shows the given rectangles (client coordinates) of the back buffer.
+  /// Shows the given rectangles (client coordinates) of the back buffer.
   virtual void Present(const FrameView& AFrame, const std::vector<TRect>& ADirty) = 0;
 
-  // Takes the next pending event without waiting; false when there is none.
+  /// Takes the next pending event without waiting; false when there is none.
   virtual bool PollEvent(Event& AEvent) = 0;
-  // Blocks until an event is pending, Wake is called, or the timeout (ms, -1 = none) expires.
+  /// Blocks until an event is pending, Wake is called, or the timeout (ms, -1 = none) expires.
   virtual void WaitEvent(int ATimeoutMs) = 0;
-  // Ends a WaitEvent early (a message was posted).
+  /// Ends a WaitEvent early (a message was posted).
   virtual void Wake() = 0;
 
+  /// Shows the cursor of that number over the window.
   virtual void SetCursor(CursorId ACursor) = 0;
-  // Confines the pointer to a screen rectangle; nullptr frees it.
+  /// Confines the pointer to a screen rectangle; nullptr frees it.
   virtual void ConfineCursor(const TRect* AScreenRect) = 0;
+  /// Keeps the pointer's events coming to the window while a button is held outside it.
   virtual void CapturePointer(bool ACapture) = 0;
+  /// Shows an error the message loop caught.
   virtual void ShowMessageBox(const std::string& ATitle, const std::string& AText) = 0;
 };
 

@@ -11,15 +11,16 @@
 
 namespace zo {
 
-// Posted by an element to its parent's window at its first parenting; wParam is the element.
+/// Posted by an element to its parent's window at its first parenting; wParam is the element.
 constexpr UINT WM_ADDCTRL = WM_APP + 10;
 
 class TzoBaseDragResize;
 
-// A small square through which an element is resized. It forwards its mouse input to its
-// element in the parent's coordinates.
+/// A small square through which an element is resized. It forwards its mouse input to its
+/// element in the parent's coordinates.
 class TzoBaseGrabHandle : public TShape {
  public:
+  /// A handle owned by its element; the element makes its eight.
   explicit TzoBaseGrabHandle(TComponent* AOwner);
 
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
@@ -28,77 +29,135 @@ class TzoBaseGrabHandle : public TShape {
   void Dispatch(TMessage& AMessage) override;
 
  protected:
+  /// The element the handle belongs to.
   TzoBaseDragResize* FResizeBase;
 };
 
-// The dotted rectangle on a selected element's bounds; it never takes a press.
+/// The dotted rectangle on a selected element's bounds; it never takes a press.
 class TzoBaseRubberBand : public TShape {
  public:
+  /// A band owned by its element; the element makes it.
   explicit TzoBaseRubberBand(TComponent* AOwner);
 
  protected:
   void CMHitTest(TMessage& AMessage) override { AMessage.Result = 0; }
 };
 
+/// The base class of every element on the design surface: selected by a press, moved by its body,
+/// resized through eight grab handles, drawn through DrawRoutine. Create it with an owner, then set
+/// the surface as its Parent: it registers itself with the surface, which lists and owns it from
+/// then on.
 class TzoBaseDragResize : public TGraphicControl {
  public:
+  /// A 100 x 100 element owned by AOwner, not yet on a surface.
   explicit TzoBaseDragResize(TComponent* AOwner);
+  /// Destroys the element with its rubber band and handles.
   ~TzoBaseDragResize() override;
 
+  /// Puts the element on AParent. The first time, it creates its rubber band and handles there and
+  /// posts WM_ADDCTRL, by which a surface lists it.
   void SetParent(TWinControl* AParent) override;
+  /// Places the element (a negative size is kept as given) and carries its rubber band and handles
+  /// along.
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
-  // Computes the draw geometry for the target; a derived element then draws from it.
+  /// Draws the element on ACanvas or, with a nullptr canvas, into AGPBitmap with its drawing's
+  /// origin at (AOffsetX, AOffsetY). The base computes the draw geometry (DrawRect) and draws
+  /// nothing; a derived element calls it first, then draws from that geometry.
   virtual void DrawRoutine(TCanvas* ACanvas, TGPBitmap* AGPBitmap, Integer AOffsetX, Integer AOffsetY);
 
   // Restacking together with AControl (may be nil), the rubber band and the handles.
   using TControl::BringToFront;
   using TControl::SendToBack;
+  /// Brings the element, then AControl (may be nullptr), the rubber band and the handles to the
+  /// front; runs the message loop once per handle.
   void BringToFront(TGraphicControl* AControl);
+  /// Sends the element and its companions to the back, keeping their order; runs the message loop
+  /// once per handle.
   void SendToBack(TGraphicControl* AControl);
+  /// Forgets that the element was mirrored by a resize.
   void ResetInverseDisp();
 
+  /// The dotted band on the bounds; nullptr before the first parent.
   TzoBaseRubberBand* RubberBand() const { return FRubberBand; }
+  /// The fill colour of the handles (white).
   TColor GrabBrushColor() const { return FGrabBrushColor; }
+  /// Sets GrabBrushColor; takes effect once the element has a parent.
   void SetGrabBrushColor(TColor AValue);
+  /// The side of a handle in pixels (8).
   Integer GrabHandleSize() const { return FGrabHandleSize; }
+  /// Sets GrabHandleSize; takes effect once the element has a parent.
   void SetGrabHandleSize(Integer AValue);
+  /// Whether only the four corner handles are offered.
   bool GrabCornerOnly() const { return FGrabCornerOnly; }
+  /// Sets GrabCornerOnly, clearing the other two restrictions.
   void SetGrabCornerOnly(bool AValue);
+  /// Whether only the left and right edge handles are offered.
   bool GrabHorzOnly() const { return FGrabHorzOnly; }
+  /// Sets GrabHorzOnly, clearing the other two restrictions.
   void SetGrabHorzOnly(bool AValue);
+  /// Whether only the top and bottom edge handles are offered.
   bool GrabVertOnly() const { return FGrabVertOnly; }
+  /// Sets GrabVertOnly, clearing the other two restrictions.
   void SetGrabVertOnly(bool AValue);
+  /// The drawing's start and end corners in the target's coordinates, as the last DrawRoutine
+  /// computed them.
   const TRect& DrawRect() const { return FDrawRect; }
+  /// The drawing's start corner, x.
   Integer DrawLeft() const { return FDrawLeft; }
+  /// The drawing's start corner, y.
   Integer DrawTop() const { return FDrawTop; }
+  /// The drawing's end corner, x.
   Integer DrawRight() const { return FDrawRight; }
+  /// The drawing's end corner, y.
   Integer DrawBottom() const { return FDrawBottom; }
+  /// The drawing's signed width (end minus start).
   Integer DrawWidth() const { return FDrawWidth; }
+  /// The drawing's signed height (end minus start).
   Integer DrawHeight() const { return FDrawHeight; }
+  /// Whether the element is selected (shows its rubber band and handles).
   bool Selected() const { return FSelected; }
+  /// Selects or deselects the element.
   void SetSelected(bool AValue);
+  /// Whether the element can be moved but not resized (no handles).
   bool MoveOnly() const { return FMoveOnly; }
+  /// Sets MoveOnly.
   void SetMoveOnly(bool AValue);
+  /// Whether the element is display only: a press neither selects, moves nor resizes it.
   bool DispOnly() const { return FDispOnly; }
+  /// Sets DispOnly.
   void SetDispOnly(bool AValue);
+  /// Whether the drawing follows the mirroring a resize past the opposite edge causes.
   bool InverseDisp() const { return FInverseDisp; }
+  /// Sets InverseDisp.
   void SetInverseDisp(bool AValue) { FInverseDisp = AValue; }
+  /// Whether the pointer acts on what lies below the element.
   bool Mousethrough() const { return FMousethrough; }
+  /// Sets Mousethrough.
   void SetMousethrough(bool AValue) { FMousethrough = AValue; }
+  /// Whether a derived element draws anti-aliased; on at 100 % zoom.
   bool AntiAliasing() const { return FAntiAliasing; }
+  /// Sets AntiAliasing.
   void SetAntiAliasing(bool AValue);
+  /// The zoom in percent the element is drawn at; the surface sets it.
   Integer ZoomValue() const { return FZoomValue; }
+  /// Sets ZoomValue (and AntiAliasing to whether it is 100); for the surface.
   void SetZoomValue(Integer AValue);
 
   // Drag state and companions, for hosts and tests that inspect them.
+  /// The handle (0 to 7, clockwise from the top-left corner) being dragged, or -1.
   Integer GrabIndex() const { return FGrabIndex; }
+  /// Whether a move of the body is under way.
   bool IsInSelfRect() const { return FIsInSelfRect; }
+  /// Whether the element is mirrored horizontally.
   bool InverseHolz() const { return FInverseHolz; }
+  /// Whether the element is mirrored vertically.
   bool InverseVert() const { return FInverseVert; }
+  /// Handle AIndex (0 to 7, clockwise from the top-left corner); nullptr before the first parent.
   TzoBaseGrabHandle* GrabHandle(int AIndex) const { return FGrabHandle.at(static_cast<size_t>(AIndex)); }
+  /// The top-left corner of handle AIndex in the parent's coordinates.
   TPoint GrabPoint(int AIndex) const { return FGrabPoints.at(static_cast<size_t>(AIndex)); }
 
-  // Ends a move or resize in progress where it stands, unsnapped, and frees what the press took.
+  /// Ends a move or resize in progress where it stands, unsnapped, and frees what the press took.
   void CancelGesture();
 
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;

@@ -12,69 +12,113 @@ namespace zo {
 
 class TzoContainerPanel;
 
-// The most recently constructed surface; cleared when that surface is destroyed.
+/// The most recently constructed surface; cleared when that surface is destroyed.
 extern TzoContainerPanel* LastContainerPanel;
 
-// Owns its elements: one that leaves the list by Delete, Clear or the list's destruction is
-// destroyed; Extract leaves it alive. Index 0 is the back-most element.
+/// Owns its elements: one that leaves the list by Delete, Clear or the list's destruction is
+/// destroyed; Extract leaves it alive. Index 0 is the back-most element.
 class TzoCtrlList : public TList<TzoBaseDragResize*> {
  public:
   ~TzoCtrlList() override;
-  // Returns the surface to the reference zoom, then destroys every element.
+  /// Returns the surface to the reference zoom, then destroys every element.
   void Clear();
+  /// The number of selected elements.
   int SelCount() const;
-  // The lowest index of a selected element, or -1; writing selects exactly that element.
+  /// The lowest index of a selected element, or -1; writing selects exactly that element.
   int ItemIndex() const;
+  /// Selects exactly the element at AValue; an index out of range is ignored.
   void SetItemIndex(int AValue);
 
  protected:
   void Notify(TzoBaseDragResize* const& AItem, TCollectionNotification AAction) override;
 };
 
+/// The design surface: a panel whose child elements are listed, selected, moved, resized, arranged,
+/// zoomed and exported. Elements register themselves when given the surface as parent; the list
+/// owns them from then on.
 class TzoContainerPanel : public TCustomPanel {
  public:
+  /// A white surface owned by AOwner; set its Parent (and usually alClient) to show it. Loads
+  /// "backTexture_01.bmp" from the current directory when it exists.
   explicit TzoContainerPanel(TComponent* AOwner);
+  /// Destroys every listed element with the surface.
   ~TzoContainerPanel() override;
 
+  /// The elements in stacking order, back-most first.
   TzoCtrlList* CtrlList() const { return FCtrlList; }
+  /// Whether the texture is tiled below the elements; off by default and when Color changes.
   bool BackImage() const { return FBackImage; }
+  /// Shows or hides the texture.
   void SetBackImage(bool AValue);
+  /// Whether a plain press on empty space starts band selection (otherwise Ctrl is needed).
   bool SelectMode() const { return FSelectMode; }
+  /// Sets SelectMode.
   void SetSelectMode(bool AValue) { FSelectMode = AValue; }
+  /// The current zoom in percent (100 = actual size).
   Integer ZoomValue() const { return FZoomValue; }
 
   // Element list and selection.
+  /// Selects every listed element.
   void SelectAllCtrls();
+  /// Deselects every listed element.
   void DeSelectAllCtrls();
+  /// Removes and destroys the element at AIndex, then selects the new last element; an index out of
+  /// range is ignored.
   void DeleteCtrl(Integer AIndex);
+  /// Removes and destroys every element.
   void DeleteAllCtrls();
+  /// Whether (X, Y) lies within the element's bounds, right and bottom edges included.
   bool PtInResizeCtrl(Integer X, Integer Y, TzoBaseDragResize* ACtrl) const;
 
-  // Extents: a line by the pixels it colours, any other element by its bounds.
+  /// The bounding rectangle of the selected elements, in client coordinates: a line by the pixels
+  /// it colours, any other element by its bounds. (2147483647, 2147483647, 0, 0) when nothing is
+  /// selected.
   TRect SelectedCtrlsRect();
+  /// The right-most and bottom-most extent of all elements, never below (0, 0).
   TPoint LocatedCtrlsRange();
 
   // Arrangement and zoom.
+  /// Moves the element at AIndex (negative: the single selected one) to the front and to the end
+  /// of the list. Runs the message loop while it restacks.
   void BringToFrontCtrl(Integer AIndex);
+  /// Moves the element at AIndex (negative: the single selected one) to the back and to the start
+  /// of the list. Runs the message loop while it restacks.
   void SendToBackCtrl(Integer AIndex);
+  /// Moves the element to list index NewIndex (-1: the front) and restacks every element in list
+  /// order.
   void SetZOrderCtrl(TzoBaseDragResize* ACtrl, Integer NewIndex);
+  /// Moves the element at OldIndex to NewIndex (-1: the front) and restacks every element; indices
+  /// out of range are ignored.
   void SetZOrderCtrl(Integer OldIndex, Integer NewIndex);
+  /// Lines the selected, visible elements up on an edge of the selection rectangle (alLeft, alTop,
+  /// alRight, alBottom), or centres them horizontally in it (alCustom). alRight runs the message
+  /// loop once per element.
   void AlignSelectedCtrls(TAlign AType);
+  /// Places the selected, visible elements diagonally from the surface's origin, ADistance pixels
+  /// apart.
   void CascadeSelectedCtrls(Integer ADistance);
-  // 20 to 1500 percent; 100 resets; -1 brings the last appended element to the current zoom.
+  /// Zooms every element to AZoomValue percent (20 to 1500; others are ignored); 100 restores the
+  /// reference size; -1 brings the last appended element to the current zoom.
   void SetZoomValue(Integer AZoomValue);
 
   // Export of the selected elements. A picture above MaxExportBytes (256 MB of 32-bit pixels) is
   // never allocated: the GDI+ image then holds no image, and BitmapFromSelectedCtrls raises
   // EOutOfResources naming the size and leaves ABitmap as it was.
+  /// The largest picture an export makes, in bytes of 32-bit pixels (256 MB).
   static constexpr long long MaxExportBytes = 256LL << 20;
+  /// A new image of the selected elements, exactly as large as SelectedCtrlsRect; the caller
+  /// deletes it (OwnedGPBitmapFromSelectedCtrls does that for you). With nothing selected, or with
+  /// a picture above MaxExportBytes, the image holds no picture. Never nullptr.
   TGPBitmap* GPBitmapFromSelectedCtrls();
+  /// Replaces ABitmap's picture with that of GPBitmapFromSelectedCtrls, through a temporary BMP
+  /// file in the directory named by TEMP. Raises the bitmap loader's error (ABitmap unchanged) when
+  /// nothing is selected.
   void BitmapFromSelectedCtrls(TBitmap* ABitmap);
-  // The same, owned: the image of GPBitmapFromSelectedCtrls, and a new bitmap filled by
-  // BitmapFromSelectedCtrls (which raises as it does).
+  /// GPBitmapFromSelectedCtrls, owned by the result.
   std::unique_ptr<TGPBitmap> OwnedGPBitmapFromSelectedCtrls() {
     return std::unique_ptr<TGPBitmap>(GPBitmapFromSelectedCtrls());
   }
+  /// A new bitmap holding the picture of BitmapFromSelectedCtrls, which raises as it does.
   std::unique_ptr<TBitmap> OwnedBitmapFromSelectedCtrls() {
     auto Bitmap = std::make_unique<TBitmap>();
     BitmapFromSelectedCtrls(Bitmap.get());
@@ -82,13 +126,21 @@ class TzoContainerPanel : public TCustomPanel {
   }
 
   // State, for hosts and tests that inspect it.
+  /// The texture file looked for at construction.
   const std::string& BackImagePath() const { return FBackImagePath; }
+  /// The texture; empty when the file was missing.
   TBitmap* BackBitmap() const { return FBackBitmap; }
+  /// The selection band while one is shown, else nullptr.
   TShape* RubberShape() const { return FRubberShape; }
+  /// Whether a band or group gesture is under way.
   bool DragFlag() const { return FDragFlag; }
+  /// Whether the gesture under way moves the selection.
   bool PtInAnyCtrlRect() const { return FPtInAnyCtrlRect; }
+  /// The reference zoom the elements were placed at.
   Integer ZoomOriginValue() const { return FZoomOriginValue; }
+  /// The zoom before the last change.
   Integer ZoomBeforeValue() const { return FZoomBeforeValue; }
+  /// The zoom the elements are at now.
   Integer ZoomCurrensValue() const { return FZoomCurrensValue; }
 
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;

@@ -10,20 +10,26 @@
 
 namespace zo {
 
+/// How a line runs: along a diagonal of its rectangle (ltNormal), horizontally at mid-height
+/// (ltHorz) or vertically at mid-width (ltVert); the last two hold the cross size at the pen's
+/// thickness.
 enum TzoLineType : std::uint8_t { ltNormal, ltHorz, ltVert };
 
 class TzoGPResizeLine;
 
-// Covers the line's bounds grown by its margins, never takes input, and is where the line is
-// drawn, so thick pens and arrowheads may reach beyond the line's own rectangle. The line places
-// it whenever its geometry changes; it paints only the line's coloured box.
+/// Covers the line's bounds grown by its margins, never takes input, and is where the line is
+/// drawn, so thick pens and arrowheads may reach beyond the line's own rectangle. The line places
+/// it whenever its geometry changes; it paints only the line's coloured box.
 class TzoExtendResizeLine : public TGraphicControl {
  public:
+  /// Made by its line, which owns it.
   explicit TzoExtendResizeLine(TComponent* AOwner);
   ~TzoExtendResizeLine() override;
+  /// The line's coloured box in this control's coordinates, not the whole control.
   TRect PaintedRect() const override { return FPaintedRect; }
 
  protected:
+  /// Draws the line on this control.
   void Paint() override;
   void CMHitTest(TMessage& AMessage) override { AMessage.Result = 0; }
 
@@ -36,65 +42,102 @@ class TzoExtendResizeLine : public TGraphicControl {
   unsigned FPaintedGeneration = 0;  // of the line's pixels last made visible here
 };
 
+/// A straight line element drawn with a pen and optional filled arrowheads, on a larger companion
+/// control so that thick pens and arrowheads may reach beyond its own rectangle.
 class TzoGPResizeLine : public TzoBaseDragResize {
  public:
+  /// A black line 3 pixels wide from (0, 0) to (100, 100), owned by AOwner.
   explicit TzoGPResizeLine(TComponent* AOwner);
+  /// Destroys the line with its companions.
   ~TzoGPResizeLine() override;
 
+  /// Puts the line on AParent with its extension control; on a surface the line is listed at once
+  /// (its restacking runs the message loop).
   void SetParent(TWinControl* AParent) override;
+  /// Places the line; a zero width or height is refused for ltHorz and ltVert lines.
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
+  /// Strokes the line with its pen and arrowheads on the canvas or into the bitmap.
   void DrawRoutine(TCanvas* ACanvas, TGPBitmap* AGPBitmap, Integer AOffsetX, Integer AOffsetY) override;
   // Also re-places the extension control, so changes that only invalidate (zoom, smoothing) reach it.
   void Invalidate() override;
 
-  // The rectangle, in the parent's coordinates, of the pixels the line colours. Measured once
-  // per change of what the stroke looks like and kept with the stroke's pixels; a move shifts it.
-  // (0, 0, 0, 0) for a line never placed, or one too large to render (see MaxStrokePixels).
+  /// The rectangle, in the parent's coordinates, of the pixels the line colours. Measured once
+  /// per change of what the stroke looks like and kept with the stroke's pixels; a move shifts it.
+  /// (0, 0, 0, 0) for a line never placed, or one too large to render (see MaxStrokePixels).
   TRect ExtendRect();
-  // The same rectangle measured the slow, obvious way: the line rendered into a full off-screen
-  // bitmap of the extension control's size and every pixel scanned. Kept as an oracle.
+  /// The same rectangle measured the slow, obvious way: the line rendered into a full off-screen
+  /// bitmap of the extension control's size and every pixel scanned. Kept as an oracle for tests.
   TRect ReferenceExtendRect();
-  // Indices 0 to 5: Left, Top, Right, Bottom, Width, Height of ExtendRect; others give 0.
+  /// Indices 0 to 5: Left, Top, Right, Bottom, Width, Height of ExtendRect; others give 0.
   Integer GetExtendValue(int AIndex);
+  /// ExtendRect's left edge.
   Integer ExtendLeft() { return GetExtendValue(0); }
+  /// ExtendRect's top edge.
   Integer ExtendTop() { return GetExtendValue(1); }
+  /// ExtendRect's right edge.
   Integer ExtendRight() { return GetExtendValue(2); }
+  /// ExtendRect's bottom edge.
   Integer ExtendBottom() { return GetExtendValue(3); }
+  /// ExtendRect's width.
   Integer ExtendWidth() { return GetExtendValue(4); }
+  /// ExtendRect's height.
   Integer ExtendHeight() { return GetExtendValue(5); }
 
+  /// How the line runs.
   TzoLineType LineType() const { return FLineType; }
+  /// Sets LineType, adjusting the cross size and the handles offered.
   void SetLineType(TzoLineType AValue);
+  /// The pen width in pixels at 100 % (3).
   Single PenWidth() const { return FPenWidth; }
+  /// Sets PenWidth; values below 1 or NaN are ignored.
   void SetPenWidth(Single AValue);
+  /// The pen colour, 0xAARRGGBB.
   ARGB PenColor() const { return FPenColor; }
+  /// Sets PenColor.
   void SetPenColor(ARGB AValue);
+  /// The start point in the parent's coordinates.
   TPoint LineStartPos() const { return FLineStartPos; }
+  /// Moves the start point (coordinates below 1 are ignored) and makes the line ltNormal.
   void SetLineStartPos(TPoint AValue);
+  /// The end point in the parent's coordinates.
   TPoint LineEndPos() const { return FLineEndPos; }
+  /// Moves the end point (coordinates below 1 are ignored) and makes the line ltNormal.
   void SetLineEndPos(TPoint AValue);
+  /// The arrowheads' full width in pen widths (3.3).
   Single ArrowWidth() const { return FArrowWidth; }
+  /// Sets ArrowWidth; values below 1 or NaN are ignored.
   void SetArrowWidth(Single AValue);
+  /// The arrowheads' length in pen widths (4.5).
   Single ArrowHeight() const { return FArrowHeight; }
+  /// Sets ArrowHeight; negative values or NaN are ignored.
   void SetArrowHeight(Single AValue);
+  /// Whether an arrowhead sits at the start point.
   bool StartArrow() const { return FStartArrow; }
+  /// Sets StartArrow.
   void SetStartArrow(bool AValue) { SetArrow(0, AValue); }
+  /// Whether an arrowhead sits at the end point.
   bool EndArrow() const { return FEndArrow; }
+  /// Sets EndArrow.
   void SetEndArrow(bool AValue) { SetArrow(1, AValue); }
-  // Index 0 is the start arrowhead, 1 the end one.
+  /// Index 0 is the start arrowhead, 1 the end one.
   void SetArrow(int AIndex, bool AValue);
 
-  // The memory the line's kept pixels hold: 0 before their first use and for a line whose box
-  // is mostly empty, which is stroked instead.
+  /// The memory the line's kept pixels hold: 0 before their first use and for a line whose box
+  /// is mostly empty, which is stroked instead.
   std::size_t KeptPixelBytes() const { return FStroke.Mask.GetByteSize(); }
 
+  /// The control the line is drawn on; nullptr before the first parent.
   TzoExtendResizeLine* ExtendCtrl() const { return FExtendCtrl; }
+  /// The pen of the latest drawing, or nullptr.
   const TGPPen* GPPen() const { return FGPPen.get(); }
+  /// The path of the latest drawing, or nullptr.
   const TGPGraphicsPath* GPPath() const { return FGPPath.get(); }
 
  protected:
+  /// Paints nothing itself: the extension control draws the line.
   void Paint() override;
 
+  /// Left to derived elements; the line does not use it.
   bool FGetFlag = false;
 
  private:

@@ -7,12 +7,16 @@
 
 namespace zo {
 
+/// Sets a variable for as long as the guard lives and gives it back its old value when the
+/// guard goes, however the scope ends. The variable must outlive the guard.
 template <typename T>
 class TScopedChange {
  public:
+  /// Saves AVariable, then sets it to AValue.
   TScopedChange(T& AVariable, T AValue) : FVariable(AVariable), FSaved(std::move(AVariable)) {
     FVariable = std::move(AValue);
   }
+  /// Restores the saved value.
   ~TScopedChange() { FVariable = std::move(FSaved); }
   TScopedChange(const TScopedChange&) = delete;
   TScopedChange& operator=(const TScopedChange&) = delete;

@@ -8,41 +8,54 @@
 
 namespace zo {
 
+/// A 32-bit unsigned integer.
 using Cardinal = std::uint32_t;
+/// A 32-bit float (pen widths, arrow sizes).
 using Single = float;
+/// A control colour: 0x00BBGGRR, or a system colour constant (high bit set).
 using TColor = std::int32_t;   // 0x00BBGGRR, or a system colour constant (high bit set)
+/// A drawing colour: 0xAARRGGBB.
 using ARGB = std::uint32_t;    // 0xAARRGGBB
 
+/// A point in pixels.
 struct TPoint {
   Integer X = 0;
   Integer Y = 0;
   friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
-// Right and Bottom lie one past the last column and row.
+/// Right and Bottom lie one past the last column and row.
 struct TRect {
   Integer Left = 0;
   Integer Top = 0;
   Integer Right = 0;
   Integer Bottom = 0;
 
+  /// Right minus Left.
   Integer Width() const { return Right - Left; }
+  /// Bottom minus Top.
   Integer Height() const { return Bottom - Top; }
+  /// Whether the rectangle covers no pixel.
   bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  /// Whether P lies inside; the right and bottom edges are outside.
   bool Contains(TPoint P) const { return P.X >= Left && P.X < Right && P.Y >= Top && P.Y < Bottom; }
+  /// The rectangle moved by (DX, DY).
   TRect Offset(Integer DX, Integer DY) const;
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
+/// A rectangle by its edges.
 inline TRect Rect(Integer ALeft, Integer ATop, Integer ARight, Integer ABottom) {
   return {ALeft, ATop, ARight, ABottom};
 }
 inline TRect TRect::Offset(Integer DX, Integer DY) const {
   return {WrappingAdd(Left, DX), WrappingAdd(Top, DY), WrappingAdd(Right, DX), WrappingAdd(Bottom, DY)};
 }
+/// A rectangle by its top-left corner and size.
 inline TRect Bounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
   return {ALeft, ATop, WrappingAdd(ALeft, AWidth), WrappingAdd(ATop, AHeight)};
 }
+/// A point.
 inline TPoint Point(Integer X, Integer Y) { return {X, Y}; }
 
 // Standard and system colours.
@@ -67,7 +80,7 @@ constexpr TColor clWindow = clSystemColor | 5;
 constexpr TColor clMenu = clSystemColor | 4;
 constexpr TColor clMenuText = clSystemColor | 7;
 
-// Resolves a system colour constant to its 0x00BBGGRR value.
+/// Resolves a system colour constant to its 0x00BBGGRR value.
 TColor ColorToRGB(TColor AColor);
 
 }  // namespace zo

@@ -35,30 +35,31 @@ constexpr std::uint16_t VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, 
                         VK_HOME = 36, VK_END = 35, VK_ADD = 0x6B, VK_SUBTRACT = 0x6D,
                         VK_OEM_PLUS = 0xBB, VK_OEM_MINUS = 0xBD;
 
-// a * b / c rounded to the nearest integer, halves away from zero, without intermediate overflow.
-// Returns -1 when c is 0 or the result does not fit in 32 bits.
+/// a * b / c rounded to the nearest integer, halves away from zero, without intermediate overflow.
+/// Returns -1 when c is 0 or the result does not fit in 32 bits.
 Integer MulDiv(Integer a, Integer b, Integer c);
 
-// Dest := the overlap of the two rectangles; nonzero when it has positive width and height.
+/// Dest := the overlap of the two rectangles; nonzero when it has positive width and height.
 BOOL IntersectRect(TRect& Dest, const TRect& Src1, const TRect& Src2);
 
 void Sleep(Cardinal Milliseconds);
 
-// The calling thread's last system error (an errno value), set by a platform call that fails
-// with a status that does not carry the reason itself (GDI+'s Win32Error).
+/// The calling thread's last system error (an errno value), set by a platform call that fails
+/// with a status that does not carry the reason itself (GDI+'s Win32Error).
 Cardinal GetLastError();
+/// Sets the calling thread's last system error.
 void SetLastError(Cardinal AErrorCode);
 
-// Queues a message for the window; false when no such window exists.
+/// Queues a message for the window; false when no such window exists.
 BOOL PostMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
 
-// Confines the pointer to a rectangle in screen coordinates; nullptr frees it.
+/// Confines the pointer to a rectangle in screen coordinates; nullptr frees it.
 BOOL ClipCursor(const TRect* ScreenRect);
 
-// The window's rectangle in screen coordinates.
+/// The window's rectangle in screen coordinates.
 BOOL GetWindowRect(HWND Wnd, TRect& ScreenRect);
 
-// The control library installs these; until it does, the calls fail harmlessly.
+/// The control library installs these; until it does, the calls fail harmlessly.
 struct TWindowsServices {
   std::function<bool(HWND, UINT, WPARAM, LPARAM)> PostMessage;
   std::function<void(const TRect*)> ClipCursor;

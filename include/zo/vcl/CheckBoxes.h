@@ -6,13 +6,16 @@
 
 namespace zo {
 
-// A left click (press and release inside) or Space toggles Checked and then fires OnClick.
-// SetChecked fires nothing. Focused, a dotted rectangle surrounds the caption.
+/// A left click (press and release inside) or Space toggles Checked and then fires OnClick.
+/// SetChecked fires nothing. Focused, a dotted rectangle surrounds the caption.
 class TCheckBox : public TCustomControl {
  public:
+  /// An unchecked check box owned by AOwner; its caption is drawn beside the box.
   explicit TCheckBox(TComponent* AOwner);
 
+  /// Whether the box is checked.
   bool Checked() const { return FChecked; }
+  /// Sets Checked and repaints; fires no OnClick.
   void SetChecked(bool AValue);
 
   void Click() override;

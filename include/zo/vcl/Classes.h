@@ -14,14 +14,16 @@
 
 namespace zo {
 
+/// The root of the class tree.
 class TObject {
  public:
   virtual ~TObject() = default;
 };
 
+/// A handler called with the object it concerns.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-// A small set of enumeration values, like the control library's set types.
+/// A small set of enumeration values, like the control library's set types.
 template <typename E>
 class TSet {
  public:
@@ -46,33 +48,41 @@ class TSet {
   std::uint32_t FBits = 0;
 };
 
+/// The modifier keys and buttons held during an input event.
 enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using TShiftState = TSet<TShiftStateItem>;
 
 enum TComponentStateItem { csLoading, csDestroying, csDesigning };
 using TComponentState = TSet<TComponentStateItem>;
 
-// A component is destroyed by its owner; destroying it removes it from the owner and destroys
-// what it owns (last owned first, re-reading the list after each deletion).
+/// A component is destroyed by its owner; destroying it removes it from the owner and destroys
+/// what it owns (last owned first, re-reading the list after each deletion).
 class TComponent : public TObject {
  public:
+  /// A component owned by AOwner (nullptr: by nobody).
   explicit TComponent(TComponent* AOwner);
   ~TComponent() override;
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
 
+  /// The component that destroys this one, or nullptr.
   TComponent* Owner() const { return FOwner; }
+  /// The number of components this one owns.
   int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+  /// Owned component AIndex.
   TComponent* Components(int AIndex) const;
   TComponentState ComponentState() const { return FComponentState; }
+  /// The name, for the host's own use.
   const std::string& Name() const { return FName; }
+  /// Sets Name.
   void SetName(const std::string& AName) { FName = AName; }
 
   void InsertComponent(TComponent* AComponent);
   void RemoveComponent(TComponent* AComponent);
+  /// Destroys every component this one owns.
   void DestroyComponents();
 
-  // Expires when the component is destroyed; see TWeakRef.
+  /// Expires when the component is destroyed; see TWeakRef.
   std::weak_ptr<void> LifeToken();
 
  protected:
@@ -85,8 +95,8 @@ class TComponent : public TObject {
   std::shared_ptr<void> FLifeToken;
 };
 
-// A reference that reads nullptr once its component is destroyed: for code that lets the message
-// loop run (which may destroy anything) and then goes on using a component.
+/// A reference that reads nullptr once its component is destroyed: for code that lets the message
+/// loop run (which may destroy anything) and then goes on using a component.
 template <typename T>
 class TWeakRef {
  public:
@@ -101,8 +111,8 @@ class TWeakRef {
 
 enum TCollectionNotification { cnAdded, cnExtracted, cnRemoved };
 
-// The generic ordered list. A derived list that overrides Notify must empty itself in its own
-// destructor (SetCapacity(0)) so that its override still runs for the remaining items.
+/// The generic ordered list. A derived list that overrides Notify must empty itself in its own
+/// destructor (SetCapacity(0)) so that its override still runs for the remaining items.
 template <typename T>
 class TList : public TObject {
  public:
@@ -160,7 +170,7 @@ class TList : public TObject {
     FItems.erase(FItems.begin() + ACurIndex);
     FItems.insert(FItems.begin() + ANewIndex, item);
   }
-  // Shrinking takes the items out first, then notifies each removal in ascending order.
+  /// Shrinking takes the items out first, then notifies each removal in ascending order.
   void SetCount(int AValue) {
     if (AValue < 0) throw EArgumentOutOfRangeException::ForIndex(AValue, Count());
     if (AValue >= Count()) {

@@ -8,7 +8,7 @@ namespace zo {
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 
-// A windowed container with a 3-D frame and a centred caption.
+/// A windowed container with a 3-D frame and a centred caption.
 class TCustomPanel : public TCustomControl {
  public:
   explicit TCustomPanel(TComponent* AOwner);
@@ -17,19 +17,19 @@ class TCustomPanel : public TCustomControl {
   void SetBevelOuter(TBevelCut AValue);
   TBevelCut BevelInner() const { return FBevelInner; }
   void SetBevelInner(TBevelCut AValue);
-  // At least 1; smaller values are ignored.
+  /// At least 1; smaller values are ignored.
   Integer BevelWidth() const { return FBevelWidth; }
   void SetBevelWidth(Integer AValue);
-  // The gap between the outer and the inner bevel, in the panel's colour; negative is ignored.
+  /// The gap between the outer and the inner bevel, in the panel's colour; negative is ignored.
   Integer BorderWidth() const { return FBorderWidth; }
   void SetBorderWidth(Integer AValue);
-  // bsSingle adds a 1-pixel black frame around everything else.
+  /// bsSingle adds a 1-pixel black frame around everything else.
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle AValue);
 
  protected:
   void Paint() override;
-  // Aligned children share what the frame leaves.
+  /// Aligned children share what the frame leaves.
   TRect AlignArea() const override;
 
  private:
@@ -50,7 +50,7 @@ class TPanel : public TCustomPanel {
 
 enum TShapeType { stRectangle };
 
-// A graphic control that draws a rectangle in its pen and brush.
+/// A graphic control that draws a rectangle in its pen and brush.
 class TShape : public TGraphicControl {
  public:
   explicit TShape(TComponent* AOwner);
@@ -69,12 +69,12 @@ class TShape : public TGraphicControl {
   TShapeType FShape = stRectangle;
 };
 
-// A bar that resizes the aligned control next to it when dragged.
+/// A bar that resizes the aligned control next to it when dragged.
 class TSplitter : public TGraphicControl {
  public:
   explicit TSplitter(TComponent* AOwner);
 
-  // Neither the neighbour nor the parent's free area gets smaller than this.
+  /// Neither the neighbour nor the parent's free area gets smaller than this.
   Integer MinSize() const { return FMinSize; }
   void SetMinSize(Integer AValue);
 
@@ -82,7 +82,7 @@ class TSplitter : public TGraphicControl {
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
 
-  // Fires when a drag ends.
+  /// Fires when a drag ends.
   TNotifyEvent OnMoved;
 
  protected:
@@ -103,13 +103,13 @@ class TSplitter : public TGraphicControl {
   Integer FStartSize = 0;     // the neighbour's size when the drag began
 };
 
-// Shows a picture, unscaled from its top-left corner.
+/// Shows a picture, unscaled from its top-left corner.
 class TImage : public TGraphicControl {
  public:
   explicit TImage(TComponent* AOwner);
 
   TPicture& Picture() { return FPicture; }
-  // Stored only: the picture is always drawn unscaled at (0, 0) and opaque where it is opaque.
+  /// Stored only: the picture is always drawn unscaled at (0, 0) and opaque where it is opaque.
   bool Stretch() const { return FStretch; }
   void SetStretch(bool AValue) { FStretch = AValue; }
   bool Center() const { return FCenter; }

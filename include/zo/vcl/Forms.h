@@ -14,8 +14,10 @@
 
 namespace zo {
 
+/// The caption buttons a form offers.
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
+/// Where a form places its window when shown.
 enum TPosition {
   poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
   poMainFormCenter, poOwnerFormCenter
@@ -23,20 +25,30 @@ enum TPosition {
 
 struct TFormBackBuffer;
 
-// A top-level window. It owns the back buffer that its controls paint on, collects the areas to
-// repaint, runs paint passes and routes the window system's input to its controls.
+/// A top-level window. It owns the back buffer that its controls paint on, collects the areas to
+/// repaint, runs paint passes and routes the window system's input to its controls.
 class TCustomForm : public TWinControl {
  public:
+  /// A hidden form owned by AOwner (nullptr: the caller deletes it); Show opens its window.
   explicit TCustomForm(TComponent* AOwner);
+  /// Closes the window and destroys the form's controls.
   ~TCustomForm() override;
   TCustomForm* AsForm() override { return this; }
 
+  /// Sets the width of the client area.
   void SetClientWidth(Integer AValue) { SetClientSize(AValue, ClientHeight()); }
+  /// Sets the height of the client area.
   void SetClientHeight(Integer AValue) { SetClientSize(ClientWidth(), AValue); }
+  /// Sets the client area's size (the window's, once shown); throws Exception for a size out of
+  /// range.
   void SetClientSize(Integer AWidth, Integer AHeight);
+  /// The caption buttons offered.
   TBorderIcons BorderIcons() const { return FBorderIcons; }
+  /// Sets BorderIcons; read when the window opens.
   void SetBorderIcons(TBorderIcons AValue) { FBorderIcons = AValue; }
+  /// Where the window opens.
   TPosition Position() const { return FPosition; }
+  /// Sets Position; read when the window opens.
   void SetPosition(TPosition AValue) { FPosition = AValue; }
   bool OldCreateOrder() const { return FOldCreateOrder; }
   void SetOldCreateOrder(bool AValue) { FOldCreateOrder = AValue; }
@@ -45,48 +57,57 @@ class TCustomForm : public TWinControl {
   Integer PixelsPerInch() const { return FPixelsPerInch; }
   void SetPixelsPerInch(Integer AValue) { FPixelsPerInch = AValue; }
 
+  /// The control that takes the keys; nullptr: the form itself.
   TWinControl* ActiveControl() const { return FActiveControl; }
+  /// Gives AControl the keys.
   void SetActiveControl(TWinControl* AControl);
-  // Moves the focus to the next (or previous) focusable control in tab order.
+  /// Moves the focus to the next (or previous) focusable control in tab order.
   void SelectNext(TWinControl* ACurrent, bool AGoForward, bool ACheckTabStop);
 
-  // Opens the form's window (centring it first when Position asks for it).
+  /// Opens the form's window (centring it first when Position asks for it).
   void Show();
-  // Closes the window; closing the main form ends the application's loop.
+  /// Closes the window; closing the main form ends the application's loop.
   void Close();
+  /// Whether the form's window is open.
   bool WindowShown() const { return FWindowShown; }
 
+  /// Runs once the form is constructed (through Application->CreateForm).
   TNotifyEvent OnCreate;
+  /// Runs when the window opens.
   TNotifyEvent OnShow;
-  // Asked before the window closes; clearing CanClose keeps it open.
+  /// Asked before the window closes; clearing CanClose keeps it open.
   std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
-  // Sees every key press before the focused control; returning true consumes it.
+  /// Sees every key press before the focused control; returning true consumes it.
   std::function<bool(std::uint16_t Key, TShiftState Shift)> OnShortCut;
-  // The wheel turned ADelta notches (positive away from the user) at MousePos, client
-  // coordinates.
+  /// The wheel turned ADelta notches (positive away from the user) at MousePos, client
+  /// coordinates.
   std::function<void(TObject* Sender, TShiftState Shift, Integer ADelta, TPoint MousePos)> OnMouseWheel;
-  // Runs OnCreate; the application calls it once the form is fully constructed.
+  /// Runs OnCreate; the application calls it once the form is fully constructed.
   void DoCreate();
 
   // Painting.
+  /// Marks a rectangle of the client area for repainting.
   void InvalidateFormRect(const TRect& AFormRect);
-  // Repaints what is invalid, then presents it.
+  /// Repaints what is invalid, then presents it.
   void PaintDirty();
+  /// Whether anything waits to be repainted.
   bool HasDirty() const;
-  // Presents what canvases drew outside a paint pass.
+  /// Presents what canvases drew outside a paint pass.
   void PresentPending();
-  // The rectangle being repainted, during a paint pass.
+  /// The rectangle being repainted, during a paint pass.
   std::optional<TRect> PaintClip() const { return FPaintClip; }
-  // The back buffer's pixel at (X, Y) in client coordinates, 0xAARRGGBB straight alpha.
+  /// The back buffer's pixel at (X, Y) in client coordinates, 0xAARRGGBB straight alpha.
   ARGB PixelAt(Integer X, Integer Y) const;
+  /// Writes the back buffer as PNG; false on failure.
   bool SaveBackBuffer(const std::string& APngPath) const;
 
   // Input from the window system.
+  /// Routes one event of the window system to the controls; the application calls it.
   void HandleEvent(const backend::Event& AEvent);
-  // Recomputes the cursor shown from the screen cursor and the control under the pointer.
+  /// Recomputes the cursor shown from the screen cursor and the control under the pointer.
   void UpdateCursor();
 
-  // Internal: the back buffer as a device context for canvases.
+  /// Internal: the back buffer as a device context for canvases.
   bool BackBufferTarget(DeviceContext& AContext);
   void DrawnOutsidePaint(const TRect& AFormRect);
   void ControlDestroying(TControl* AControl);
@@ -118,55 +139,71 @@ class TCustomForm : public TWinControl {
   TPoint FLastMouse;
 };
 
+/// A form, the top-level window a surface is put on.
 class TForm : public TCustomForm {
  public:
   explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
 };
 
+/// The application object: the window system, the forms it owns, posted messages and the message
+/// loop. There is one, Application; everything runs on the thread that drives its loop.
 class TApplication : public TComponent {
  public:
   TApplication();
   ~TApplication() override;
 
+  /// Does nothing; kept for programs written in the usual order.
   void Initialize() {}
+  /// Whether the main form shows on the task bar.
   bool MainFormOnTaskBar() const { return FMainFormOnTaskBar; }
+  /// Sets MainFormOnTaskBar.
   void SetMainFormOnTaskBar(bool AValue) { FMainFormOnTaskBar = AValue; }
+  /// The title of message boxes.
   const std::string& Title() const { return FTitle; }
+  /// Sets Title.
   void SetTitle(const std::string& AValue) { FTitle = AValue; }
 
-  // Creates a form owned by the application; the first becomes the main form. OnCreate runs
-  // once the constructor has finished.
+  /// Creates a form owned by the application; the first becomes the main form. OnCreate runs
+  /// once the constructor has finished.
   template <typename TFormClass>
   void CreateForm(TFormClass*& AReference) {
     auto* form = new TFormClass(this);
     AReference = form;
     FormCreated(form);
   }
+  /// The first form made by CreateForm, or nullptr.
   TCustomForm* MainForm() const { return FMainForm; }
 
-  // Shows the main form and runs the message loop until it closes.
+  /// Shows the main form and runs the message loop until it closes.
   void Run();
-  // Dispatches pending input and posted messages, then paints what is invalid. Re-entrant.
+  /// Dispatches pending input and posted messages, then paints what is invalid. Re-entrant.
   void ProcessMessages();
+  /// Ends Run at its next turn.
   void Terminate() { FTerminated = true; }
-  // Runs in Run each time the queues are empty, before the loop waits.
+  /// Runs in Run each time the queues are empty, before the loop waits.
   TNotifyEvent OnIdle;
+  /// Whether Terminate was called (or the main form closed).
   bool Terminated() const { return FTerminated; }
-  // Shows the exception's message in a message box; the loop goes on.
+  /// Shows the exception's message in a message box; the loop goes on.
   void HandleException(const std::exception& AException);
 
+  /// The window system in use (headless until one is set).
   backend::IWindowSystem& WindowSystem();
+  /// Replaces the window system; set it before showing a form. Forms already shown count as closed,
+  /// and pending messages are dropped.
   void SetWindowSystem(std::unique_ptr<backend::IWindowSystem> AWindowSystem);
 
   // Posted messages.
+  /// Queues a message for the control that owns AWnd, dispatched by the next ProcessMessages; false
+  /// for an unknown handle.
   bool PostMessage(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
-  // Posted messages not yet dispatched.
+  /// Posted messages not yet dispatched.
   int PendingMessages() const { return static_cast<int>(FPosted.size()); }
 
-  // Internal bookkeeping of forms and window handles.
+  /// Internal bookkeeping of forms and window handles.
   void RegisterForm(TCustomForm* AForm);
   void UnregisterForm(TCustomForm* AForm);
-  // Forgets every weak reference the forms keep to the control.
+  /// Forgets every weak reference the forms keep to the control.
   void ControlDestroying(TControl* AControl);
   TCustomForm* WindowForm() const { return FWindowForm; }
   void SetWindowForm(TCustomForm* AForm) { FWindowForm = AForm; }
@@ -193,7 +230,7 @@ class TApplication : public TComponent {
   TCustomForm* FWindowForm = nullptr;
   bool FTerminated = false;
   std::unique_ptr<backend::IWindowSystem> FWindowSystem;
-  // Posted messages go out before input, as on the platform the components were made for.
+  /// Posted messages go out before input, as on the platform the components were made for.
   std::deque<TQueued> FPosted;
   std::deque<TQueued> FInput;
   std::vector<TCustomForm*> FForms;
@@ -201,19 +238,25 @@ class TApplication : public TComponent {
   HWND FNextHandle = 1;
 };
 
+/// The screen: its size and the application-wide cursor.
 class TScreen : public TObject {
  public:
-  // The application-wide cursor; crDefault lets each control's cursor show.
+  /// The application-wide cursor; crDefault lets each control's cursor show.
   TCursor Cursor() const { return FCursor; }
+  /// Sets Cursor.
   void SetCursor(TCursor AValue);
+  /// The screen's width in pixels.
   Integer Width() const;
+  /// The screen's height in pixels.
   Integer Height() const;
 
  private:
   TCursor FCursor = crDefault;
 };
 
+/// The application object.
 extern TApplication* Application;
+/// The screen.
 extern TScreen* Screen;
 
 }  // namespace zo

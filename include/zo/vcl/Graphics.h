@@ -22,7 +22,7 @@ enum TBrushStyle { bsSolid, bsClear };
 enum TAlphaFormat { afIgnored, afDefined, afPremultiplied };
 enum TPixelFormat { pfDevice, pf24bit, pf32bit };
 
-// Something whose change listeners are told when it changes.
+/// Something whose change listeners are told when it changes.
 class TGraphicsObject : public TObject {
  public:
   std::function<void()> OnChange;
@@ -37,10 +37,10 @@ class TFont : public TGraphicsObject {
  public:
   const std::string& Name() const { return FName; }
   void SetName(const std::string& AValue);
-  // Negative height: character height in pixels; positive: cell height.
+  /// Negative height: character height in pixels; positive: cell height.
   Integer Height() const { return FHeight; }
   void SetHeight(Integer AValue);
-  // Size in points at 96 pixels per inch.
+  /// Size in points at 96 pixels per inch.
   Integer Size() const;
   void SetSize(Integer AValue);
   TColor Color() const { return FColor; }
@@ -83,7 +83,7 @@ class TBrush : public TGraphicsObject {
   void SetColor(TColor AValue);
   TBrushStyle Style() const { return FStyle; }
   void SetStyle(TBrushStyle AValue);
-  // A pattern brush: fills repeat the bitmap from the canvas origin. Not owned.
+  /// A pattern brush: fills repeat the bitmap from the canvas origin. Not owned.
   TBitmap* Bitmap() const { return FBitmap; }
   void SetBitmap(TBitmap* AValue);
   void Assign(const TBrush& ASource);
@@ -96,8 +96,8 @@ class TBrush : public TGraphicsObject {
 
 class TGraphic;
 
-// Draws on a device context that a subclass provides. Coordinates are logical: (0, 0) is the
-// canvas origin (a control's top-left corner, a bitmap's first pixel).
+/// Draws on a device context that a subclass provides. Coordinates are logical: (0, 0) is the
+/// canvas origin (a control's top-left corner, a bitmap's first pixel).
 class TCanvas : public TObject {
  public:
   TCanvas();
@@ -107,33 +107,33 @@ class TCanvas : public TObject {
   TBrush& Brush() { return FBrush; }
   TFont& Font() { return FFont; }
 
-  // The drawing target for the drawing layer; nullptr when the canvas has none.
+  /// The drawing target for the drawing layer; nullptr when the canvas has none.
   HDC Handle();
-  // The part of the canvas that drawing can reach, in logical coordinates.
+  /// The part of the canvas that drawing can reach, in logical coordinates.
   TRect ClipRect();
 
   void FillRect(const TRect& ARect);
-  // Outline in the pen (inside the rectangle), interior in the brush.
+  /// Outline in the pen (inside the rectangle), interior in the brush.
   void Rectangle(Integer X1, Integer Y1, Integer X2, Integer Y2);
   void Rectangle(const TRect& ARect) { Rectangle(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom); }
   void MoveTo(Integer X, Integer Y);
-  // A 1-pixel-wide line in the pen from the current position up to, not including, (X, Y).
+  /// A 1-pixel-wide line in the pen from the current position up to, not including, (X, Y).
   void LineTo(Integer X, Integer Y);
-  // Draws a bitmap with its top-left corner at (X, Y); blended by alpha unless its alpha format
-  // is afIgnored.
+  /// Draws a bitmap with its top-left corner at (X, Y); blended by alpha unless its alpha format
+  /// is afIgnored.
   void Draw(Integer X, Integer Y, TGraphic* AGraphic);
 
   void TextOut(Integer X, Integer Y, const std::string& AText);
-  // Draws the text clipped to the rectangle; with ACentered, centred in it.
+  /// Draws the text clipped to the rectangle; with ACentered, centred in it.
   void TextRect(const TRect& ARect, const std::string& AText, bool ACentered);
   TPoint TextExtent(const std::string& AText);
   Integer TextWidth(const std::string& AText) { return TextExtent(AText).X; }
   Integer TextHeight(const std::string& AText) { return TextExtent(AText).Y; }
 
  protected:
-  // Fills FContext for the current state of the target; false when there is nothing to draw on.
+  /// Fills FContext for the current state of the target; false when there is nothing to draw on.
   virtual bool UpdateContext(DeviceContext& AContext) = 0;
-  // Tells the target which device rectangle was drawn on.
+  /// Tells the target which device rectangle was drawn on.
   virtual void DrawnOn(const TRect& ADeviceRect) {}
 
  private:
@@ -155,7 +155,7 @@ class TGraphic : public TObject {
   virtual bool Empty() const = 0;
 };
 
-// A 32-bit bitmap (premultiplied ARGB in memory) with a canvas.
+/// A 32-bit bitmap (premultiplied ARGB in memory) with a canvas.
 class TBitmap : public TGraphic {
  public:
   TBitmap();
@@ -164,25 +164,25 @@ class TBitmap : public TGraphic {
   Integer Width() const override;
   Integer Height() const override;
   bool Empty() const override;
-  // Throws EInvalidGraphic for a negative or absurd size; 0 × 0 empties the bitmap.
+  /// Throws EInvalidGraphic for a negative or absurd size; 0 × 0 empties the bitmap.
   void SetSize(Integer AWidth, Integer AHeight);
   void SetWidth(Integer AValue) { SetSize(AValue, Height()); }
   void SetHeight(Integer AValue) { SetSize(Width(), AValue); }
 
   TCanvas& Canvas();
-  // The bitmap's handle; the bitmap keeps owning it.
+  /// The bitmap's handle; the bitmap keeps owning it.
   HBITMAP Handle() const;
-  // Takes over a 32-bit bitmap handle; the bitmap owns and frees it from now on.
+  /// Takes over a 32-bit bitmap handle; the bitmap owns and frees it from now on.
   void SetHandle(HBITMAP AValue);
   TAlphaFormat AlphaFormat() const { return FAlphaFormat; }
   void SetAlphaFormat(TAlphaFormat AValue) { FAlphaFormat = AValue; }
   TPixelFormat PixelFormat() const { return pf32bit; }
 
   void Assign(const TBitmap* ASource);
-  // Replaces the picture with a BMP file; throws EFOpenError and keeps the picture on failure.
+  /// Replaces the picture with a BMP file; throws EFOpenError and keeps the picture on failure.
   void LoadFromFile(const std::string& AFileName);
 
-  // Pixel (X, Y) as 0xAARRGGBB with straight alpha; 0 outside.
+  /// Pixel (X, Y) as 0xAARRGGBB with straight alpha; 0 outside.
   ARGB PixelARGB(Integer X, Integer Y) const;
   void SetPixelARGB(Integer X, Integer Y, ARGB AColor);
 
@@ -198,17 +198,17 @@ class TBitmap : public TGraphic {
   std::unique_ptr<TBitmapCanvas> FCanvas;
 };
 
-// Holds the graphic an image control shows.
+/// Holds the graphic an image control shows.
 class TPicture : public TObject {
  public:
   TPicture();
   ~TPicture() override;
 
-  // The picture as a bitmap, created empty on first use.
+  /// The picture as a bitmap, created empty on first use.
   TBitmap& Bitmap();
-  // The current graphic, or nullptr when the picture is empty.
+  /// The current graphic, or nullptr when the picture is empty.
   TGraphic* Graphic() const { return FBitmap.get(); }
-  // Copies the source; nullptr empties the picture.
+  /// Copies the source; nullptr empties the picture.
   void Assign(const TBitmap* ASource);
 
   std::function<void()> OnChange;

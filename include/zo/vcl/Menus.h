@@ -22,7 +22,7 @@ class TMenuItem : public TComponent {
   bool Visible() const { return FVisible; }
   void SetVisible(bool AValue) { FVisible = AValue; }
 
-  // Sub-items; an added item is owned by this item.
+  /// Sub-items; an added item is owned by this item.
   void Add(TMenuItem* AItem);
   int Count() const { return static_cast<int>(FItems.size()); }
   TMenuItem* Items(int AIndex) const;
@@ -45,11 +45,11 @@ class TPopupMenu : public TComponent {
   ~TPopupMenu() override;
 
   TMenuItem& Items() { return *FItems; }
-  // When True, the platform opens the menu on a context-menu request by itself.
+  /// When True, the platform opens the menu on a context-menu request by itself.
   bool AutoPopup() const { return FAutoPopup; }
   void SetAutoPopup(bool AValue) { FAutoPopup = AValue; }
-  // Opens the menu with its top-left corner at a screen point. It closes on a choice, on
-  // Escape, or on a click outside it.
+  /// Opens the menu with its top-left corner at a screen point. It closes on a choice, on
+  /// Escape, or on a click outside it.
   virtual void Popup(Integer X, Integer Y);
   bool IsOpen() const;
   void CloseMenu();

@@ -13,8 +13,8 @@ struct TMessage {
   LRESULT Result = 0;
 };
 
-// Sent to the control that holds the pointer when something else takes it (a popup menu opening):
-// a gesture in progress ends there.
+/// Sent to the control that holds the pointer when something else takes it (a popup menu opening):
+/// a gesture in progress ends there.
 constexpr UINT WM_CANCELMODE = 0x001F;
 
 constexpr UINT CM_BASE = 0xB000;
@@ -29,7 +29,7 @@ constexpr UINT CM_HITTEST = CM_BASE + 42;
 constexpr LRESULT HTNOWHERE = 0;
 constexpr LRESULT HTCLIENT = 1;
 
-// CM_HITTEST carries the point in LParam: X in the low 16 bits, Y in the high 16 bits (signed).
+/// CM_HITTEST carries the point in LParam: X in the low 16 bits, Y in the high 16 bits (signed).
 inline LPARAM PointToLParam(TPoint P) {
   return static_cast<LPARAM>((static_cast<std::uint32_t>(static_cast<std::uint16_t>(P.Y)) << 16) |
                              static_cast<std::uint16_t>(P.X));
