@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include <zo/rtl/SysUtils.h>
-#include <zo/rtl/Windows.h>
 
 namespace zo::backend {
 
@@ -15,10 +14,6 @@ namespace {
 constexpr std::size_t MaxPendingEvents = 1 << 16;
 // Beyond this many changed rectangles the host gets their bounding box.
 constexpr std::size_t MaxChangedRects = 64;
-
-Modifiers Combine(Modifiers A, Modifiers B) {
-  return {A.Shift || B.Shift, A.Ctrl || B.Ctrl, A.Alt || B.Alt};
-}
 
 bool SameHeld(const Event& A, const Event& B) {
   return A.LeftDown == B.LeftDown && A.RightDown == B.RightDown && A.MiddleDown == B.MiddleDown &&
@@ -148,67 +143,25 @@ void EmbeddedWindowSystem::Push(const Event& AEvent) {
   FEvents.push_back(AEvent);
 }
 
-void EmbeddedWindowSystem::PushPointer(EventKind AKind, Integer X, Integer Y, MouseButton AButton,
-                                       Modifiers AMods) {
-  FPointer = {X, Y};
-  if (const auto R = Confinement())
-    FPointer = {std::clamp(X, R->Left, std::max(R->Left, R->Right - 1)),
-                std::clamp(Y, R->Top, std::max(R->Top, R->Bottom - 1))};
-  if (AKind != EventKind::MouseMove) {
-    const bool Down = AKind == EventKind::MouseDown;
-    switch (AButton) {
-      case MouseButton::Left: FLeftDown = Down; break;
-      case MouseButton::Right: FRightDown = Down; break;
-      case MouseButton::Middle: FMiddleDown = Down; break;
-    }
-  }
-  Event E;
-  E.Kind = AKind;
-  E.X = FPointer.X;
-  E.Y = FPointer.Y;
-  E.Button = AButton;
-  E.Mods = Combine(AMods, FHeldKeys);
-  E.LeftDown = FLeftDown;
-  E.RightDown = FRightDown;
-  E.MiddleDown = FMiddleDown;
-  Push(E);
-}
-
 void EmbeddedWindowSystem::PointerDown(Integer X, Integer Y, MouseButton AButton, Modifiers AMods) {
-  PushPointer(EventKind::MouseDown, X, Y, AButton, AMods);
+  Push(FInput.PointerEvent(EventKind::MouseDown, X, Y, AButton, AMods, Confinement()));
 }
 
 void EmbeddedWindowSystem::PointerMove(Integer X, Integer Y, Modifiers AMods) {
-  PushPointer(EventKind::MouseMove, X, Y, MouseButton::Left, AMods);
+  Push(FInput.PointerEvent(EventKind::MouseMove, X, Y, MouseButton::Left, AMods, Confinement()));
 }
 
 void EmbeddedWindowSystem::PointerUp(Integer X, Integer Y, MouseButton AButton, Modifiers AMods) {
-  PushPointer(EventKind::MouseUp, X, Y, AButton, AMods);
+  Push(FInput.PointerEvent(EventKind::MouseUp, X, Y, AButton, AMods, Confinement()));
 }
 
-void EmbeddedWindowSystem::Key(EventKind AKind, std::uint16_t AKey, Modifiers AMods) {
-  const bool Down = AKind == EventKind::KeyDown;
-  switch (AKey) {
-    case VK_SHIFT: FHeldKeys.Shift = Down; break;
-    case VK_CONTROL: FHeldKeys.Ctrl = Down; break;
-    case VK_MENU: FHeldKeys.Alt = Down; break;
-    default: break;
-  }
-  Event E;
-  E.Kind = AKind;
-  E.Key = AKey;
-  E.X = FPointer.X;
-  E.Y = FPointer.Y;
-  E.Mods = Combine(AMods, FHeldKeys);
-  E.LeftDown = FLeftDown;
-  E.RightDown = FRightDown;
-  E.MiddleDown = FMiddleDown;
-  Push(E);
+void EmbeddedWindowSystem::KeyDown(std::uint16_t AKey, Modifiers AMods) {
+  Push(FInput.KeyEvent(EventKind::KeyDown, AKey, AMods));
 }
 
-void EmbeddedWindowSystem::KeyDown(std::uint16_t AKey, Modifiers AMods) { Key(EventKind::KeyDown, AKey, AMods); }
-
-void EmbeddedWindowSystem::KeyUp(std::uint16_t AKey, Modifiers AMods) { Key(EventKind::KeyUp, AKey, AMods); }
+void EmbeddedWindowSystem::KeyUp(std::uint16_t AKey, Modifiers AMods) {
+  Push(FInput.KeyEvent(EventKind::KeyUp, AKey, AMods));
+}
 
 void EmbeddedWindowSystem::Resize(Integer AClientWidth, Integer AClientHeight) {
   CheckClientSize(AClientWidth, AClientHeight);

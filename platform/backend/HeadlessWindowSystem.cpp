@@ -6,15 +6,10 @@
 #include <cstring>
 
 #include <zo/rtl/SysUtils.h>
-#include <zo/rtl/Windows.h>
 
 namespace zo::backend {
 
 namespace {
-
-Modifiers Combine(Modifiers A, Modifiers B) {
-  return {A.Shift || B.Shift, A.Ctrl || B.Ctrl, A.Alt || B.Alt};
-}
 
 // Copies the overlap of ARect with both images, row by row.
 void CopyRect(const FrameView& ASrc, std::uint8_t* ADst, Integer ADstWidth, Integer ADstHeight,
@@ -91,50 +86,25 @@ void HeadlessWindowSystem::ShowMessageBox(const std::string& ATitle, const std::
 }
 
 void HeadlessWindowSystem::Push(Event AEvent) {
-  AEvent.LeftDown = FLeftDown;
-  AEvent.RightDown = FRightDown;
-  AEvent.MiddleDown = FMiddleDown;
+  FInput.MarkHeldButtons(AEvent);
   FEvents.push_back(AEvent);
 }
 
-TPoint HeadlessWindowSystem::Clamp(Integer X, Integer Y) const {
-  if (!FConfinement) return {X, Y};
-  const TRect R = FConfinement->Offset(-FOptions.Left, -FOptions.Top);
-  // [Left, Right) x [Top, Bottom); an empty rectangle pins the pointer to its top-left corner.
-  return {std::clamp(X, R.Left, std::max(R.Left, R.Right - 1)),
-          std::clamp(Y, R.Top, std::max(R.Top, R.Bottom - 1))};
-}
-
-void HeadlessWindowSystem::PushMouse(EventKind AKind, Integer X, Integer Y, MouseButton AButton,
-                                     Modifiers AMods) {
-  FPointer = Clamp(X, Y);
-  if (AKind != EventKind::MouseMove) {
-    const bool Down = AKind == EventKind::MouseDown;
-    switch (AButton) {
-      case MouseButton::Left: FLeftDown = Down; break;
-      case MouseButton::Right: FRightDown = Down; break;
-      case MouseButton::Middle: FMiddleDown = Down; break;
-    }
-  }
-  Event E;
-  E.Kind = AKind;
-  E.X = FPointer.X;
-  E.Y = FPointer.Y;
-  E.Button = AButton;
-  E.Mods = Combine(AMods, FHeldKeys);
-  Push(E);
+std::optional<TRect> HeadlessWindowSystem::ClientConfinement() const {
+  if (!FConfinement) return std::nullopt;
+  return FConfinement->Offset(-FOptions.Left, -FOptions.Top);
 }
 
 void HeadlessWindowSystem::MouseDown(Integer X, Integer Y, MouseButton AButton, Modifiers AMods) {
-  PushMouse(EventKind::MouseDown, X, Y, AButton, AMods);
+  Push(FInput.PointerEvent(EventKind::MouseDown, X, Y, AButton, AMods, ClientConfinement()));
 }
 
 void HeadlessWindowSystem::MouseMove(Integer X, Integer Y, Modifiers AMods) {
-  PushMouse(EventKind::MouseMove, X, Y, MouseButton::Left, AMods);
+  Push(FInput.PointerEvent(EventKind::MouseMove, X, Y, MouseButton::Left, AMods, ClientConfinement()));
 }
 
 void HeadlessWindowSystem::MouseUp(Integer X, Integer Y, MouseButton AButton, Modifiers AMods) {
-  PushMouse(EventKind::MouseUp, X, Y, AButton, AMods);
+  Push(FInput.PointerEvent(EventKind::MouseUp, X, Y, AButton, AMods, ClientConfinement()));
 }
 
 void HeadlessWindowSystem::Click(Integer X, Integer Y, MouseButton AButton, Modifiers AMods) {
@@ -142,49 +112,23 @@ void HeadlessWindowSystem::Click(Integer X, Integer Y, MouseButton AButton, Modi
   MouseUp(X, Y, AButton, AMods);
 }
 
-// A modifier key counts as held in its own KeyDown and no longer in its KeyUp, as on a real
-// keyboard.
-void HeadlessWindowSystem::SetHeldKey(std::uint16_t AKey, bool ADown) {
-  switch (AKey) {
-    case VK_SHIFT: FHeldKeys.Shift = ADown; break;
-    case VK_CONTROL: FHeldKeys.Ctrl = ADown; break;
-    case VK_MENU: FHeldKeys.Alt = ADown; break;
-    default: break;
-  }
+void HeadlessWindowSystem::KeyDown(std::uint16_t AKey, Modifiers AMods) {
+  Push(FInput.KeyEvent(EventKind::KeyDown, AKey, AMods));
 }
 
-void HeadlessWindowSystem::Key(EventKind AKind, std::uint16_t AKey, Modifiers AMods) {
-  SetHeldKey(AKey, AKind == EventKind::KeyDown);
-  Event E;
-  E.Kind = AKind;
-  E.Key = AKey;
-  E.X = FPointer.X;
-  E.Y = FPointer.Y;
-  E.Mods = Combine(AMods, FHeldKeys);
-  Push(E);
+void HeadlessWindowSystem::KeyUp(std::uint16_t AKey, Modifiers AMods) {
+  Push(FInput.KeyEvent(EventKind::KeyUp, AKey, AMods));
 }
-
-void HeadlessWindowSystem::KeyDown(std::uint16_t AKey, Modifiers AMods) { Key(EventKind::KeyDown, AKey, AMods); }
-
-void HeadlessWindowSystem::KeyUp(std::uint16_t AKey, Modifiers AMods) { Key(EventKind::KeyUp, AKey, AMods); }
 
 void HeadlessWindowSystem::MouseWheel(Integer ADelta, Modifiers AMods) {
-  Event E;
-  E.Kind = EventKind::MouseWheel;
-  E.X = FPointer.X;
-  E.Y = FPointer.Y;
+  Event E = FInput.AtPointer(EventKind::MouseWheel, AMods);
   E.WheelDelta = ADelta;
-  E.Mods = Combine(AMods, FHeldKeys);
   Push(E);
 }
 
 void HeadlessWindowSystem::TypeText(const std::string& AText) {
-  Event E;
-  E.Kind = EventKind::Text;
+  Event E = FInput.AtPointer(EventKind::Text, {});
   E.Text = AText;
-  E.X = FPointer.X;
-  E.Y = FPointer.Y;
-  E.Mods = FHeldKeys;
   Push(E);
 }
 

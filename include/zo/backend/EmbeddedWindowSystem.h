@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <zo/backend/PushedInput.h>
 #include <zo/backend/WindowSystem.h>
 
 namespace zo::backend {
@@ -92,8 +93,6 @@ class EmbeddedWindowSystem : public IWindowSystem {
 
  private:
   void Push(const Event& AEvent);
-  void PushPointer(EventKind AKind, Integer X, Integer Y, MouseButton AButton, Modifiers AMods);
-  void Key(EventKind AKind, std::uint16_t AKey, Modifiers AMods);
   void AddChanged(const TRect& ARect);
 
   Integer FScreenWidth, FScreenHeight;
@@ -107,9 +106,7 @@ class EmbeddedWindowSystem : public IWindowSystem {
   CursorId FCursor = 0;
   std::optional<TRect> FConfinement;  // screen coordinates
   bool FCaptured = false;
-  TPoint FPointer;
-  bool FLeftDown = false, FRightDown = false, FMiddleDown = false;
-  Modifiers FHeldKeys;
+  PushedInput FInput;
 };
 
 }  // namespace zo::backend

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <zo/backend/PushedInput.h>
 #include <zo/backend/WindowSystem.h>
 
 namespace zo::backend {
@@ -81,7 +82,7 @@ class HeadlessWindowSystem : public IWindowSystem {
   /// The rectangles of the latest Present.
   const std::vector<TRect>& LastPresented() const { return FLastPresented; }
   /// The pointer in client coordinates, after clamping.
-  TPoint Pointer() const { return FPointer; }  // client coordinates, after clamping
+  TPoint Pointer() const { return FInput.Pointer(); }
 
   /// The presented picture: pixel (x, y) as 0xAARRGGBB (straight alpha), or 0 outside.
   std::uint32_t PixelAt(Integer X, Integer Y) const;
@@ -93,10 +94,7 @@ class HeadlessWindowSystem : public IWindowSystem {
 
  private:
   void Push(Event AEvent);
-  void Key(EventKind AKind, std::uint16_t AKey, Modifiers AMods);
-  void PushMouse(EventKind AKind, Integer X, Integer Y, MouseButton AButton, Modifiers AMods);
-  void SetHeldKey(std::uint16_t AKey, bool ADown);
-  TPoint Clamp(Integer X, Integer Y) const;
+  std::optional<TRect> ClientConfinement() const;
 
   Integer FScreenWidth, FScreenHeight;
   WindowOptions FOptions;
@@ -110,9 +108,7 @@ class HeadlessWindowSystem : public IWindowSystem {
   Integer FFrameWidth = 0, FFrameHeight = 0;
   int FPresentCount = 0;
   std::vector<TRect> FLastPresented;
-  TPoint FPointer;
-  bool FLeftDown = false, FRightDown = false, FMiddleDown = false;
-  Modifiers FHeldKeys;
+  PushedInput FInput;
 };
 
 }  // namespace zo::backend
