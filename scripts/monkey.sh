@@ -26,7 +26,7 @@ while [ $# -gt 0 ]; do
 done
 
 if [ ! -x "$build/tests/test_app" ]; then
-  scripts/setup.sh "$build" RelWithDebInfo -DZO_SANITIZE=ON -DZO_BENCH=OFF
+  scripts/setup.sh "$build" RelWithDebInfo -DZO_SANITIZE=ON -DZO_BUILD_BENCH=OFF
 else
   cmake --build "$build" --target test_app
 fi
