@@ -8,6 +8,8 @@
 # SDL_FRAMEBUFFER_ACCELERATION=1 in the environment forces SDL's texture framebuffer, for the
 # comparison with the native one the demo picks by itself.
 set -euo pipefail
+# shellcheck source=/dev/null
+source "$(dirname "$0")/../scripts/xvfb.sh"
 demo=$(realpath "$1")
 moves=${2:-300}
 work=$(mktemp -d)
@@ -21,13 +23,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for n in $(seq 201 299); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
-done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-for _ in $(seq 1 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb "$work" 1280x1024x24
 
 (cd "$work" && exec "$demo") >"$work/demo.log" 2>&1 &
 demo_pid=$!

@@ -2,6 +2,8 @@
 # Runs the real demo in a real window under Xvfb, drives it with xdotool like a user and checks
 # screenshots. Usage: demo_e2e.sh PATH_TO_ZO_DEMO
 set -euo pipefail
+# shellcheck source=/dev/null
+source "$(dirname "$0")/../../scripts/xvfb.sh"
 demo=$(realpath "$1")
 work=$(mktemp -d)
 xvfb_pid=""
@@ -16,14 +18,7 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; [ -n "${KEEP_SHOTS:-}" ] && cp "$work"/*.png "$KEEP_SHOTS"/ 2>/dev/null; exit 1; }
 
-# A display number of our own.
-for n in $(seq 71 199); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
-done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-for _ in $(seq 1 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb "$work" 1280x1024x24 || fail "Xvfb did not start"
 
 (cd "$work" && exec "$demo") >"$work/demo.log" 2>&1 &
 demo_pid=$!

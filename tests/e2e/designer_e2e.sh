@@ -4,6 +4,8 @@
 # Also checks the demo's title bar under the same window manager.
 # Usage: designer_e2e.sh PATH_TO_ZO_DESIGNER PATH_TO_ZO_DEMO
 set -euo pipefail
+# shellcheck source=/dev/null
+source "$(dirname "$0")/../../scripts/xvfb.sh"
 designer=$(realpath "$1")
 demo=$(realpath "$2")
 work=$(mktemp -d)
@@ -18,13 +20,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; [ -n "${KEEP_SHOTS:-}" ] && cp "$work"/*.png "$work"/*.json "$KEEP_SHOTS"/ 2>/dev/null; exit 1; }
 
-for n in $(seq 71 199); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
-done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-for _ in $(seq 1 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb "$work" 1280x1024x24 || fail "Xvfb did not start"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 for _ in $(seq 1 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done

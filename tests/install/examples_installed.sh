@@ -5,6 +5,8 @@
 # through pkg-config.
 # Usage: examples_installed.sh BUILD_DIR SOURCE_DIR GENERATOR [EXTRA_FLAGS]
 set -euo pipefail
+# shellcheck source=/dev/null
+source "$(dirname "$0")/../../scripts/xvfb.sh"
 build=$(realpath "$1")
 source=$(realpath "$2")
 generator=$3
@@ -50,13 +52,7 @@ fi
 # The SDL2 example under Xvfb, driven like a user.
 [ -x "$work/build/sdl_embed" ] || fail "sdl_embed was not built"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "no Xvfb or xdotool: SDL2 example skipped"; exit 0; }
-# Xvfb picks a free display itself and writes its number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-for _ in $(seq 1 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb "$work" 1024x768x24 || fail "Xvfb did not start"
 "$work/build/sdl_embed" >"$work/sdl.log" 2>&1 &
 app_pid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^zo in SDL2$' | head -n 1) || fail "no window titled 'zo in SDL2'"

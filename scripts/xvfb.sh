@@ -1,0 +1,15 @@
+# Sourced by the scripts that need a real window: start_xvfb WORK_DIR [SCREEN] starts Xvfb on a
+# display it picks itself (so parallel runs never meet), waits until it answers, and sets
+# xvfb_pid and DISPLAY. The caller kills xvfb_pid when it is done.
+start_xvfb() {
+  local work=$1 screen=${2:-1280x1024x24}
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  if [ ! -s "$work/display" ]; then
+    echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2
+    return 1
+  fi
+  export DISPLAY=":$(head -n 1 "$work/display")"
+  for _ in $(seq 1 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+}
