@@ -255,8 +255,10 @@ void SdlWindowSystem::Present(const FrameView& AFrame, const std::vector<TRect>&
 
 void SdlWindowSystem::RetryCaptionButtons() {
   if (!FCaptionButtonsPending || !FWindow) return;
-  FCaptionButtonsPending = !ApplyCaptionButtons(FWindow, FOptions.MinimizeBox, FOptions.MaximizeBox) &&
-                           SDL_GetTicks64() < FCaptionButtonsDeadline;
+  // Asked until the deadline even once taken: while SDL finishes mapping the window the window
+  // manager may read the window's type anew and give the buttons back.
+  ApplyCaptionButtons(FWindow, FOptions.MinimizeBox, FOptions.MaximizeBox);
+  FCaptionButtonsPending = SDL_GetTicks64() < FCaptionButtonsDeadline;
 }
 
 void SdlWindowSystem::FillMouse(Event& AOut, EventKind AKind, Sint32 X, Sint32 Y) {

@@ -51,9 +51,10 @@ std::string WindowManagerName(Display* ADisplay) {
 // Openbox lets the Motif hints take no caption button away; of a normal window's kinds only a
 // tool bar has neither minimise nor maximise there, and it keeps its title, close button, frame
 // and focus. Openbox reads the type again when it changes, once it manages the window; it has
-// taken it when the actions it allows (which it writes on the window) offer neither.
-bool AskOpenboxForNoButtons(Display* ADisplay, Window AWindow) {
-  if (WindowManagerName(ADisplay) != "Openbox") return true;
+// taken it when the actions it allows (which it writes on the window) offer neither, and then
+// nothing is written.
+void AskOpenboxForNoButtons(Display* ADisplay, Window AWindow) {
+  if (WindowManagerName(ADisplay) != "Openbox") return;
   const Atom allowed = XInternAtom(ADisplay, "_NET_WM_ALLOWED_ACTIONS", False);
   const Atom minimize = XInternAtom(ADisplay, "_NET_WM_ACTION_MINIMIZE", False);
   const Atom maximize = XInternAtom(ADisplay, "_NET_WM_ACTION_MAXIMIZE_HORZ", False);
@@ -70,20 +71,19 @@ bool AskOpenboxForNoButtons(Display* ADisplay, Window AWindow) {
     for (unsigned long i = 0; i < count; ++i) offered = offered || actions[i] == minimize || actions[i] == maximize;
   }
   if (data) XFree(data);
-  if (managed && !offered) return true;
+  if (managed && !offered) return;
   const Atom property = XInternAtom(ADisplay, "_NET_WM_WINDOW_TYPE", False);
   Atom types[2] = {XInternAtom(ADisplay, "_NET_WM_WINDOW_TYPE_TOOLBAR", False),
                    XInternAtom(ADisplay, "_NET_WM_WINDOW_TYPE_NORMAL", False)};
   XChangeProperty(ADisplay, AWindow, property, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(types), 2);
-  return false;
 }
 
 }  // namespace
 
-bool ApplyCaptionButtons(SDL_Window* AWindow, bool AMinimizeBox, bool AMaximizeBox) {
+void ApplyCaptionButtons(SDL_Window* AWindow, bool AMinimizeBox, bool AMaximizeBox) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(AWindow, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  if (!SDL_GetWindowWMInfo(AWindow, &info) || info.subsystem != SDL_SYSWM_X11) return;
   long functions = FuncResize | FuncMove | FuncClose;
   long decorations = DecorBorder | DecorResizeHandle | DecorTitle | DecorMenu;
   if (AMinimizeBox) {
@@ -99,14 +99,13 @@ bool ApplyCaptionButtons(SDL_Window* AWindow, bool AMinimizeBox, bool AMaximizeB
   const Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", False);
   XChangeProperty(display, info.info.x11.window, property, property, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(hints), 5);
-  const bool settled = AMinimizeBox || AMaximizeBox || AskOpenboxForNoButtons(display, info.info.x11.window);
+  if (!AMinimizeBox && !AMaximizeBox) AskOpenboxForNoButtons(display, info.info.x11.window);
   XFlush(display);
-  return settled;
 }
 
 #else
 
-bool ApplyCaptionButtons(SDL_Window*, bool, bool) { return true; }
+void ApplyCaptionButtons(SDL_Window*, bool, bool) {}
 
 #endif
 

@@ -5,8 +5,8 @@ struct SDL_Window;
 
 namespace zo::backend {
 
-// Returns false while the window manager has yet to show that it took the request (call again
-// at a later present).
-bool ApplyCaptionButtons(SDL_Window* AWindow, bool AMinimizeBox, bool AMaximizeBox);
+// Safe to call again and again: the window manager may give the buttons back while the window
+// is being mapped, so the caller asks for a while.
+void ApplyCaptionButtons(SDL_Window* AWindow, bool AMinimizeBox, bool AMaximizeBox);
 
 }  // namespace zo::backend
