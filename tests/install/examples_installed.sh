@@ -38,9 +38,29 @@ cmake --build "$work/build" -j 2 >"$work/build.log" 2>&1 || { cat "$work/build.l
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 [ "$(pkg-config --modversion zo)" = "0.1.0" ] || fail "pkg-config does not know zo 0.1.0"
 # shellcheck disable=SC2046
-c++ $flags "$source/examples/headless/main.cpp" -o "$work/headless_pc" $(pkg-config --cflags --libs --static zo) ||
+c++ -std=c++20 $flags "$source/examples/headless/main.cpp" -o "$work/headless_pc" $(pkg-config --cflags --libs --static zo) ||
   fail "building through pkg-config"
 "$work/headless_pc" "$work/pc.png" >/dev/null || fail "the pkg-config build"
+# The host picks its own language level, and strict warnings in a host's build pass our headers.
+case " $(pkg-config --cflags zo-sdl) " in *" -std="*) fail "pkg-config imposes a language level";; esac
+(cd "$prefix/include" && find zo -name '*.h' ! -name 'HostMacros*' | sed 's/.*/#include <&>/') >"$work/all_headers.cpp"
+for std in c++20 c++23; do
+  # shellcheck disable=SC2046
+  c++ -std=$std -Wall -Wextra -Wpedantic -Werror -fsyntax-only "$work/all_headers.cpp" $(pkg-config --cflags zo-sdl) ||
+    fail "the public headers are not clean under -std=$std -Wall -Wextra -Werror"
+done
+
+# Asking for zo::sdl from an install without it says why.
+cp -r "$prefix" "$work/nosdl"
+rm -f "$work"/nosdl/lib/cmake/zo/zoSdlTargets*.cmake
+mkdir -p "$work/needs_sdl"
+printf 'cmake_minimum_required(VERSION 3.25)\nproject(needs_sdl CXX)\nfind_package(zo 0.1 REQUIRED COMPONENTS sdl)\n' \
+  >"$work/needs_sdl/CMakeLists.txt"
+if cmake -S "$work/needs_sdl" -B "$work/needs_sdl/build" -DCMAKE_PREFIX_PATH="$work/nosdl" >"$work/needs_sdl.log" 2>&1; then
+  fail "find_package(zo COMPONENTS sdl) succeeded on an install without zo::sdl"
+fi
+grep -q "without its SDL2 window system" "$work/needs_sdl.log" ||
+  { cat "$work/needs_sdl.log"; fail "find_package(zo COMPONENTS sdl) failed without saying why"; }
 
 # The Qt example, offscreen.
 if [ -x "$work/build/qt_embed" ]; then

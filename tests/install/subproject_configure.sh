@@ -20,4 +20,11 @@ done
 for unwanted in zo-demo zo_demo_lib zo_sdl test_components test_headers bench_surface; do
   ! has_target "$unwanted" || fail "the subproject made $unwanted"
 done
-echo "PASS: zo as a subproject builds only its libraries"
+
+# A parent with target names of its own, docs among them, configures with zo inside it.
+mkdir -p "$work/parent"
+printf 'cmake_minimum_required(VERSION 3.25)\nproject(parent CXX)\nadd_custom_target(docs)\nadd_subdirectory(%s zo)\n' \
+  "$source" >"$work/parent/CMakeLists.txt"
+cmake -S "$work/parent" -B "$work/parent/build" -G "$2" -DZO_WITH_SDL=OFF >"$work/parent.log" 2>&1 ||
+  { cat "$work/parent.log"; fail "a parent with its own docs target could not take zo in"; }
+echo "PASS: zo as a subproject builds only its libraries and leaves the parent's names alone"

@@ -54,7 +54,8 @@ class TzoContainerPanel : public TCustomPanel {
   bool SelectMode() const { return FSelectMode; }
   /// Sets SelectMode.
   void SetSelectMode(bool AValue) { FSelectMode = AValue; }
-  /// The current zoom in percent (100 = actual size).
+  /// The zoom the elements are handed, in whole hundreds of percent: 100 from 100 to 199 %, 200
+  /// from 200 to 299 %, 0 below 100 %. The current zoom is ZoomCurrensValue.
   Integer ZoomValue() const { return FZoomValue; }
 
   // Element list and selection.

@@ -189,7 +189,7 @@ class TControl : public TComponent {
   LRESULT Perform(UINT AMsg, WPARAM AWParam = 0, LPARAM ALParam = 0);
   virtual void WndProc(TMessage& AMessage);
   virtual void Dispatch(TMessage& AMessage);
-  virtual void DefaultHandler(TMessage& AMessage) {}
+  virtual void DefaultHandler(TMessage& /*AMessage*/) {}
   virtual bool IsWindowed() const { return false; }
   /// The control as a top-level form, or nullptr; cheaper than a dynamic_cast on hot paths.
   virtual TCustomForm* AsForm() { return nullptr; }
@@ -223,9 +223,9 @@ class TControl : public TComponent {
  protected:
   virtual void CMHitTest(TMessage& AMessage) { AMessage.Result = HTCLIENT; }
   virtual void CMVisibleChanged(TMessage& AMessage);
-  virtual void CMColorChanged(TMessage& AMessage) { Invalidate(); }
-  virtual void CMEnabledChanged(TMessage& AMessage) { Invalidate(); }
-  virtual void CMFontChanged(TMessage& AMessage) { Invalidate(); }
+  virtual void CMColorChanged(TMessage& /*AMessage*/) { Invalidate(); }
+  virtual void CMEnabledChanged(TMessage& /*AMessage*/) { Invalidate(); }
+  virtual void CMFontChanged(TMessage& /*AMessage*/) { Invalidate(); }
   virtual void Resize();
   /// Called after the size changed, before OnResize.
   virtual void BoundsResized() {}
@@ -324,7 +324,7 @@ class TWinControl : public TControl {
   /// A key went up.
   virtual void KeyUp(std::uint16_t& Key, TShiftState Shift);
   /// Characters typed while the control has the focus, UTF-8; the base ignores them.
-  virtual void TextInput(const std::string& AText) {}
+  virtual void TextInput(const std::string& /*AText*/) {}
   /// Fired by the base KeyDown with the key and the modifiers held.
   TKeyEvent OnKeyDown;
   /// Fired by the base KeyUp.

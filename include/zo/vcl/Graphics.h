@@ -134,7 +134,7 @@ class TCanvas : public TObject {
   /// Fills FContext for the current state of the target; false when there is nothing to draw on.
   virtual bool UpdateContext(DeviceContext& AContext) = 0;
   /// Tells the target which device rectangle was drawn on.
-  virtual void DrawnOn(const TRect& ADeviceRect) {}
+  virtual void DrawnOn(const TRect& /*ADeviceRect*/) {}
 
  private:
   struct TDrawState;
