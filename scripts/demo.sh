@@ -3,7 +3,7 @@
 # writes its window's picture to zo-demo.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh build-release Release -DZO_BUILD_TESTS=OFF -DZO_BUILD_BENCH=OFF
+ZO_TARGET=zo-demo scripts/setup.sh build-release Release -DZO_BUILD_TESTS=OFF -DZO_BUILD_BENCH=OFF
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build-release/app/zo-demo
 fi

@@ -3,7 +3,7 @@
 # Without a display it paints the designer's window headless to zo-designer.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh build-release Release -DBUILD_TESTING=OFF -DZO_BENCH=OFF
+ZO_TARGET=zo-designer scripts/setup.sh build-release Release -DZO_BUILD_TESTS=OFF -DZO_BUILD_BENCH=OFF
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build-release/app/designer/zo-designer "$@"
 fi

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (when missing), then configures and builds.
-# Usage: scripts/setup.sh BUILD_DIR BUILD_TYPE [extra cmake arguments]
+# Usage: [ZO_TARGET=target] scripts/setup.sh BUILD_DIR BUILD_TYPE [extra cmake arguments]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,4 +26,5 @@ build_dir=${1:-build}
 build_type=${2:-Release}
 shift 2 || true
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "$@"
-cmake --build "$build_dir"
+# ZO_TARGET builds one target (and what it needs) instead of everything configured.
+cmake --build "$build_dir" ${ZO_TARGET:+--target "$ZO_TARGET"}

@@ -23,7 +23,7 @@ set -e
 [ "$code" = 1 ] && grep -q "cut short" "$work/err" || fail "a truncated file gives $code: $(cat "$work/err")"
 
 # Installed: the program, its texture, the desktop file and the icon.
-DESTDIR="$work/root" cmake --install "$build" --prefix /usr --component Unspecified >/dev/null
+DESTDIR="$work/root" cmake --install "$build" --prefix /usr --component zo_designer >/dev/null
 for f in usr/bin/zo-designer usr/share/zo-designer/backTexture_01.bmp usr/share/applications/zo-designer.desktop \
          usr/share/icons/hicolor/scalable/apps/zo-designer.svg; do
   [ -e "$work/root/$f" ] || fail "cmake --install left out $f"
