@@ -255,25 +255,26 @@ void TDesignerForm::CancelPrompt() {
   FMessage.clear();
 }
 
-void TDesignerForm::AnswerPrompt(const std::string& AText) {
+void TDesignerForm::AnswerPrompt(const std::string& AAnswer) {
+  const std::string answer = AAnswer;  // a copy: the answer may be the field's own text, which a next question clears
   const TPromptKind kind = FPrompt;
   const std::function<void()> then = std::move(FPromptThen);
   const std::string path = FPromptPath;
-  const bool discard = AText == "\x01discard";
+  const bool discard = answer == "\x01discard";
   const bool named = FPromptEdit->Visible();
   ClosePrompt();
   FMessage.clear();
-  if (named && !discard && AText.empty()) {
+  if (named && !discard && answer.empty()) {
     ShowMessage("No file name given: nothing was done.");
     return;
   }
   switch (kind) {
-    case TPromptKind::Open: OpenFile(AText); break;
-    case TPromptKind::SaveAs: SaveAsAsking(AText); break;
-    case TPromptKind::Export: ExportSelection(AText); break;
+    case TPromptKind::Open: OpenFile(answer); break;
+    case TPromptKind::SaveAs: SaveAsAsking(answer); break;
+    case TPromptKind::Export: ExportSelection(answer); break;
     case TPromptKind::Unsaved:
       if (!discard) {
-        SaveAsAsking(AText, then);
+        SaveAsAsking(answer, then);
         break;
       }
       FAutosave.Discard();
@@ -313,8 +314,8 @@ void TDesignerForm::SaveAsAsking(const std::string& APath, std::function<void()>
   const bool exists = fs::exists(fs::symlink_status(APath, error));
   const bool itself = !FFileName.empty() && fs::equivalent(APath, FFileName, error);
   if (exists && !itself) {
-    Ask(TPromptKind::Replace, "'" + APath + "' exists already. Replace it?", "");
     FPromptPath = APath;
+    Ask(TPromptKind::Replace, "'" + FPromptPath + "' exists already. Replace it?", "");
     FPromptThen = std::move(AThen);
     return;
   }

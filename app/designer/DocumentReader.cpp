@@ -207,6 +207,7 @@ class TDocumentSax {
   bool FVersionSeen = false;
   bool FStopped = false;
   std::size_t FUnknownValues = 0;
+  std::size_t FLineCount = 0;
   std::string FKey;
 };
 
@@ -217,6 +218,8 @@ bool TDocumentSax::Fault(const std::string& AText, std::size_t ALine) {
 }
 
 bool TDocumentSax::Stop(const std::string& AText) {
+  // What stopped the reading is what the user hears of.
+  FFault.reset();
   Fault(AText);
   FStopped = true;
   return false;
@@ -256,7 +259,7 @@ bool TDocumentSax::Open(TFrame::TKind AKind) {
     if (parent.Role == TFrame::Document && parent.Field == dfLines && AKind == TFrame::Array) {
       frame.Role = TFrame::Lines;
     } else if (parent.Role == TFrame::Lines && AKind == TFrame::Object) {
-      if (FContent.Drawing.Lines.size() >= MaxDocumentLines)
+      if (++FLineCount > MaxDocumentLines)
         return Stop("more than " + std::to_string(MaxDocumentLines) + " lines");
       frame.Role = TFrame::Line;
       FLine = TLineState{};
