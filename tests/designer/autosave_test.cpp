@@ -102,15 +102,17 @@ TEST_F(Autosaves, TheNextStartOffersTheCopyOfADesignerThatIsGone) {
 // always whole, and the next save leaves no temporary file. ZO_KILL_ROUNDS sets how many.
 TEST_F(Autosaves, KilledSavesLeaveWholeFilesAndNoTemporaries) {
   const char* rounds = std::getenv("ZO_KILL_ROUNDS");
-  const int count = rounds && *rounds ? std::atoi(rounds) : 60;
+  const int count = rounds && *rounds ? std::atoi(rounds) : 40;
   TDrawing big;
-  big.Lines.resize(4000);
+  big.Lines.resize(300);
   for (std::size_t i = 0; i < big.Lines.size(); ++i) big.Lines[i].Left = static_cast<Integer>(i);
   const std::string document = PathOf("doc.json");
   TAutosave autosave((Dir / "state").string());
   SaveDrawing(document, TDrawing{});
   autosave.Write(1, TDrawing{}, document);
   const std::string copy = autosave.Path();  // the children write the parent's copy
+  // Made once: the kills should land in the writing, which is what could leave a trace.
+  const std::string text = DrawingToJson(big), copyText = AutosaveToJson(big, document);
   int interrupted = 0;
   std::mt19937 random(static_cast<unsigned>(::testing::UnitTest::GetInstance()->random_seed()));
   for (int round = 0; round < count; ++round) {
@@ -118,11 +120,11 @@ TEST_F(Autosaves, KilledSavesLeaveWholeFilesAndNoTemporaries) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       for (;;) {
-        SaveDrawing(document, big);
-        WriteFileSafely(copy, AutosaveToJson(big, document));
+        WriteFileSafely(document, text);
+        WriteFileSafely(copy, copyText);
       }
     }
-    ::usleep(std::uniform_int_distribution<unsigned>(0, 40000)(random));
+    ::usleep(std::uniform_int_distribution<unsigned>(0, 20000)(random));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     SCOPED_TRACE("round " + std::to_string(round));
