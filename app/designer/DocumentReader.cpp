@@ -381,7 +381,9 @@ bool TDocumentSax::RealNumber(const char* AName, const TScalar& AValue, double A
   const double value = AValue.Kind == TScalar::Signed     ? static_cast<double>(AValue.SignedValue)
                        : AValue.Kind == TScalar::Unsigned ? static_cast<double>(AValue.UnsignedValue)
                                                           : AValue.FloatValue;
-  if (!std::isfinite(value) || value < AMin || value > AMax) {
+  // Checked once more as it is kept, so a value just inside the range never rounds out of it.
+  if (!std::isfinite(value) || value < AMin || value > AMax || static_cast<Single>(value) < AMin ||
+      static_cast<Single>(value) > AMax) {
     char range[64];
     std::snprintf(range, sizeof range, "%g to %g", AMin, AMax);
     return Fault(Quoted(AName) + " is " + AValue.NumberText() + ", outside " + range);
