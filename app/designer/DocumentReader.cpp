@@ -184,6 +184,9 @@ class TDocumentSax {
     std::uint32_t Seen = 0;        // bit i: field i was given
   };
 
+  static const char* FieldName(const TFrame& AFrame) {
+    return AFrame.Role == TFrame::Document ? DocumentFieldNames[AFrame.Field] : LineFields[AFrame.Field].Name;
+  }
   bool Open(TFrame::TKind AKind);
   bool Close();
   bool Scalar(const TScalar& AValue);
@@ -256,23 +259,19 @@ bool TDocumentSax::Open(TFrame::TKind AKind) {
     frame.Role = TFrame::Document;
   } else {
     const TFrame& parent = FStack.back();
-    if (parent.Role == TFrame::Document && parent.Field == dfLines && AKind == TFrame::Array) {
+    const bool linesField = parent.Role == TFrame::Document && parent.Field == dfLines;
+    if (linesField && AKind == TFrame::Array) {
       frame.Role = TFrame::Lines;
     } else if (parent.Role == TFrame::Lines && AKind == TFrame::Object) {
-      if (++FLineCount > MaxDocumentLines)
-        return Stop("more than " + std::to_string(MaxDocumentLines) + " lines");
+      if (++FLineCount > MaxDocumentLines) return Stop("more than " + std::to_string(MaxDocumentLines) + " lines");
       frame.Role = TFrame::Line;
       FLine = TLineState{};
-    } else if (parent.Role == TFrame::Unknown) {
+    } else if (parent.Role == TFrame::Unknown || (parent.Role != TFrame::Lines && parent.Field == SIZE_MAX)) {
       if (!CountUnknown()) return false;
-    } else if (parent.Role == TFrame::Lines) {
-      if (!Fault("a line is not an object")) return false;
-    } else if (parent.Field != SIZE_MAX) {
-      const std::string name =
-          parent.Role == TFrame::Document ? DocumentFieldNames[parent.Field] : LineFields[parent.Field].Name;
-      if (!Fault(Quoted(name) + (parent.Field == dfLines && parent.Role == TFrame::Document ? " is not a list"
-                                                                                              : " is not a single value")))
-        return false;
+    } else if (!Fault(parent.Role == TFrame::Lines ? std::string("a line is not an object")
+                      : linesField               ? std::string("\"lines\" is not a list")
+                                                 : Quoted(FieldName(parent)) + " is not a single value")) {
+      return false;
     }
   }
   FStack.push_back(frame);

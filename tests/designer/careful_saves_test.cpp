@@ -111,12 +111,19 @@ TEST_F(CarefulSaves, ALinkIsWrittenThroughAndModeAndNewFileModeAreKept) {
   fs::create_directory(Dir / "real");
   std::ofstream(Dir / "real" / "doc.json") << "old";
   ::chmod((Dir / "real" / "doc.json").c_str(), 0600);
+  // Someone else's file keeps its owner where the system allows it to be given (to root).
+  const bool chowned = ::geteuid() == 0 && ::chown((Dir / "real" / "doc.json").c_str(), 4321, 4321) == 0;
   fs::create_symlink("real/doc.json", Dir / "link.json");
   Ctrl('1');
   ASSERT_TRUE(Form->SaveFile(PathOf("link.json"))) << Form->Message();
   EXPECT_TRUE(fs::is_symlink(Dir / "link.json"));
   EXPECT_EQ(DrawingFromJson(Read(Dir / "real" / "doc.json")).Lines.size(), 1u);
   EXPECT_EQ(ModeOf(Dir / "real" / "doc.json"), 0600u);
+  struct stat info {};
+  ASSERT_EQ(::stat((Dir / "real" / "doc.json").c_str(), &info), 0);
+  if (chowned) {
+    EXPECT_EQ(info.st_uid, 4321u);
+  }
   EXPECT_EQ(fs::directory_iterator(Dir / "real")->path().filename(), "doc.json");  // nothing beside it
   // New files, drawings and pictures alike, get what the umask leaves.
   const mode_t old = ::umask(022);

@@ -67,6 +67,9 @@ TEST(DocumentReader, RefusesValuesTheDesignerNeverWritesNamingFieldAndLine) {
       {"flipX", "\"flipX\": false", "\"flipX\": 0", "\"flipX\" is not true or false"},
       {"selected", "\"selected\": false", "\"selected\": false, \"selected\": true", "\"selected\" is given twice"},
       {"lines", "\"lines\": [", "\"lines\": [7, ", "a line is not an object"},
+      {"lines", "\"lines\": [", "\"lines\": {\"a\": 1}, \"x\": [", "\"lines\" is not a list"},
+      {"zoom", "\"zoom\": 100", "\"zoom\": {\"a\": 100}", "\"zoom\" is not a single value"},
+      {"left", "\"left\": 0", "\"left\": [0]", "\"left\" is not a single value"},
       {"version", "\"version\": 1", "\"version\": 0", "\"version\" is not a version number"},
       {"version", "\"version\": 1", "\"version\": 1.0", "\"version\" is not a version number"},
   };
