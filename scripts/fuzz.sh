@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the BMP reader's libFuzzer target (tests/fuzz) with clang and runs it from the seed
-# corpus. Crashes, leaks, allocations above 64 MB and inputs slower than 100 ms fail the run.
-# Usage: scripts/fuzz.sh [--seconds T] [--jobs J] [--build DIR]
+# Builds a libFuzzer target of tests/fuzz with clang and runs it from its seed corpus: the BMP
+# reader's or the designer's document reader's. Crashes, leaks, allocations above 64 MB and
+# inputs slower than 100 ms fail the run.
+# Usage: scripts/fuzz.sh [--target bmp|document] [--seconds T] [--jobs J] [--build DIR]
+#   --target NAME the reader to fuzz (default bmp)
 #   --seconds T   how long to fuzz (default 60)
 #   --jobs J      parallel fuzzing processes (default 1)
 #   --build DIR   build directory (default build-fuzz)
@@ -10,9 +12,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds=60 jobs=1 build=build-fuzz
+seconds=60 jobs=1 build=build-fuzz target=bmp
 while [ $# -gt 0 ]; do
   case "$1" in
+    --target) target=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
@@ -34,16 +37,23 @@ if ! "$CXX" -fsanitize=fuzzer,address "$probe/p.cpp" -o "$probe/p" 2>/dev/null; 
 fi
 rm -rf "$probe"
 
-cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$CXX" >/dev/null
-cmake --build "$build" >/dev/null
+case "$target" in
+  bmp) program=fuzz_bmp_reader seeds=(tests/fuzz/corpus/*.bmp) extra=(-max_len=65536) ;;
+  document) program=fuzz_document_reader seeds=(tests/fuzz/documents/*.json)
+            extra=(-max_len=16384 -dict="$PWD/tests/fuzz/document.dict") ;;
+  *) echo "unknown target: $target (bmp or document)" >&2; exit 2 ;;
+esac
 
-corpus="$build/corpus"
+cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$CXX" >/dev/null
+cmake --build "$build" --target "$program" >/dev/null
+
+corpus="$build/corpus-$target"
 mkdir -p "$corpus"
-cp tests/fuzz/corpus/*.bmp "$corpus/"
+cp "${seeds[@]}" "$corpus/"
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=print_stacktrace=1
 parallel=()
 [ "$jobs" -gt 1 ] && parallel=(-fork="$jobs")
 cd "$build"
-exec ./fuzz_bmp_reader "${parallel[@]}" -max_total_time="$seconds" -malloc_limit_mb=64 -rss_limit_mb=2048 \
-  -timeout=10 -max_len=65536 -print_final_stats=1 corpus
+exec "./$program" "${parallel[@]}" -max_total_time="$seconds" -malloc_limit_mb=64 -rss_limit_mb=2048 \
+  -timeout=10 "${extra[@]}" -print_final_stats=1 "corpus-$target"

@@ -45,13 +45,8 @@ void TDesignerForm::Add(std::string AId, std::string ACaption, std::vector<TShor
 }
 
 void TDesignerForm::BuildCommands() {
-  Add("new", "New", {Ctrl('N')}, [this] {
-    if (Modified()) Ask(TPromptKind::NewUnsaved, "Save the changes first? File:", FFileName.empty() ? "drawing.json" : FFileName);
-    else NewDocument();
-  });
-  Add("open", "Open", {Ctrl('O')}, [this] {
-    Ask(TPromptKind::Open, "Open the drawing (JSON):", FFileName.empty() ? "drawing.json" : FFileName);
-  });
+  Add("new", "New", {Ctrl('N')}, [this] { NewCommand(); });
+  Add("open", "Open", {Ctrl('O')}, [this] { OpenCommand(); });
   Add("save", "Save", {Ctrl('S')}, [this] { SaveCommand(false); });
   Add("saveas", "Save as", {CtrlShift('S')}, [this] { SaveCommand(true); });
   Add("export", "Export", {Ctrl('E')}, [this] { Ask(TPromptKind::Export, "Export the selection (.png or .bmp):", "selection.png"); });

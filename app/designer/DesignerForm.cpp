@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "DocumentFile.h"
+#include "SafeFile.h"
 #include "SurfaceState.h"
 
 namespace zo::designer {
@@ -42,6 +43,7 @@ std::string TShortCut::Text() const {
 TDesignerForm::TDesignerForm(TComponent* AOwner) : TForm(AOwner) {
   SetBounds(0, 0, 1120, 720);
   SetCaption("Untitled - zo-designer");
+  Application->SetTitle("zo-designer");  // the title of the message boxes
   SetColor(clBtnFace);
   SetPosition(poScreenCenter);
   Font().SetHeight(-12);
@@ -56,10 +58,15 @@ TDesignerForm::TDesignerForm(TComponent* AOwner) : TForm(AOwner) {
   OnShortCut = [this](std::uint16_t Key, TShiftState Shift) { return ShortCut(Key, Shift); };
   OnMouseWheel = [this](TObject*, TShiftState Shift, Integer Delta, TPoint P) { MouseWheel(Shift, Delta, P); };
   OnCloseQuery = [this](TObject*, bool& CanClose) {
-    if (FClosing || !Modified()) return;
+    if (FClosing || !Modified()) {
+      FAutosave.Discard();
+      return;
+    }
     CanClose = false;
-    Ask(TPromptKind::CloseUnsaved, "Save the changes before closing? File:",
-        FFileName.empty() ? "drawing.json" : FFileName);
+    AskBeforeDropping([this] {
+      FClosing = true;
+      Close();
+    });
   };
   OnShow = [this](TObject*) {
     FShownTitle.clear();
@@ -127,6 +134,7 @@ bool TDesignerForm::ShortCut(std::uint16_t AKey, TShiftState AShift) {
 void TDesignerForm::Idle() {
   Checkpoint(FNudgeKey);
   FNudgeKey = false;
+  AutosaveIdle();
   // The extents the view and the status bar show render every line they cover: only a changed
   // drawing or selection is worth that, never a mere pointer move.
   if (GetCaptureControl() || FHistory.Current() == FShownDrawing) return;
@@ -207,17 +215,29 @@ void TDesignerForm::UpdateStatus() {
 
 // ---- prompts ----------------------------------------------------------------------------------
 
+namespace {
+
+// What each question shows besides its text and OK.
+struct TPromptLook {
+  bool Edit, Discard, Cancel;
+};
+
+}  // namespace
+
 void TDesignerForm::Ask(TPromptKind AKind, const std::string& AQuestion, const std::string& ADefault) {
+  const bool named = AKind == TPromptKind::Open || AKind == TPromptKind::SaveAs || AKind == TPromptKind::Export ||
+                     AKind == TPromptKind::Unsaved;
+  const TPromptLook look{named, AKind == TPromptKind::Unsaved || AKind == TPromptKind::Recover,
+                         AKind != TPromptKind::Message};
   FPrompt = AKind;
   FMessage = AQuestion;
   FPromptLabel->SetCaption(AQuestion);
-  const bool question = AKind != TPromptKind::Message;
-  FPromptEdit->SetVisible(question);
+  FPromptEdit->SetVisible(look.Edit);
   FPromptEdit->SetText(ADefault);
-  FPromptDiscard->SetVisible(AKind == TPromptKind::CloseUnsaved || AKind == TPromptKind::NewUnsaved);
-  FPromptCancel->SetVisible(question);
+  FPromptDiscard->SetVisible(look.Discard);
+  FPromptCancel->SetVisible(look.Cancel);
   FPromptBar->SetVisible(true);
-  if (question) FPromptEdit->SetFocus();
+  if (look.Edit) FPromptEdit->SetFocus();
   else FPromptOk->SetFocus();
 }
 
@@ -225,6 +245,7 @@ void TDesignerForm::ShowMessage(const std::string& AText) { Ask(TPromptKind::Mes
 
 void TDesignerForm::ClosePrompt() {
   FPrompt = TPromptKind::None;
+  FPromptThen = nullptr;
   FPromptBar->SetVisible(false);
   SetActiveControl(FSurface);
 }
@@ -234,27 +255,37 @@ void TDesignerForm::CancelPrompt() {
   FMessage.clear();
 }
 
-void TDesignerForm::AnswerPrompt(const std::string& AText) {
+void TDesignerForm::AnswerPrompt(const std::string& AAnswer) {
+  const std::string answer = AAnswer;  // a copy: the answer may be the field's own text, which a next question clears
   const TPromptKind kind = FPrompt;
-  const bool discard = AText == "\x01discard";
+  const std::function<void()> then = std::move(FPromptThen);
+  const std::string path = FPromptPath;
+  const bool discard = answer == "\x01discard";
+  const bool named = FPromptEdit->Visible();
   ClosePrompt();
   FMessage.clear();
-  if (kind != TPromptKind::Message && !discard && AText.empty()) {
+  if (named && !discard && answer.empty()) {
     ShowMessage("No file name given: nothing was done.");
     return;
   }
   switch (kind) {
-    case TPromptKind::Open: OpenFile(AText); break;
-    case TPromptKind::SaveAs: SaveFile(AText); break;
-    case TPromptKind::Export: ExportSelection(AText); break;
-    case TPromptKind::CloseUnsaved:
-      if (discard || SaveFile(AText)) {
-        FClosing = true;
-        Close();
+    case TPromptKind::Open: OpenFile(answer); break;
+    case TPromptKind::SaveAs: SaveAsAsking(answer); break;
+    case TPromptKind::Export: ExportSelection(answer); break;
+    case TPromptKind::Unsaved:
+      if (!discard) {
+        SaveAsAsking(answer, then);
+        break;
       }
+      FAutosave.Discard();
+      if (then) then();
       break;
-    case TPromptKind::NewUnsaved:
-      if (discard || SaveFile(AText)) NewDocument();
+    case TPromptKind::Replace:
+      if (SaveFile(path) && then) then();
+      break;
+    case TPromptKind::Recover:
+      if (discard) DiscardRecovery(path);
+      else RestoreRecovery(path);
       break;
     case TPromptKind::Message:
     case TPromptKind::None: break;
@@ -263,9 +294,110 @@ void TDesignerForm::AnswerPrompt(const std::string& AText) {
   UpdateStatus();
 }
 
+void TDesignerForm::AskBeforeDropping(std::function<void()> AThen) {
+  Checkpoint();
+  if (!Modified()) {
+    if (AThen) AThen();
+    return;
+  }
+  Ask(TPromptKind::Unsaved, "Save the changes first? File:", FFileName.empty() ? "drawing.json" : FFileName);
+  FPromptThen = std::move(AThen);
+}
+
+void TDesignerForm::OpenAsking(const std::string& APath) {
+  AskBeforeDropping([this, APath] { OpenFile(APath); });
+}
+
+void TDesignerForm::SaveAsAsking(const std::string& APath, std::function<void()> AThen) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const bool exists = fs::exists(fs::symlink_status(APath, error));
+  const bool itself = !FFileName.empty() && fs::equivalent(APath, FFileName, error);
+  if (exists && !itself) {
+    FPromptPath = APath;
+    Ask(TPromptKind::Replace, "'" + FPromptPath + "' exists already. Replace it?", "");
+    FPromptThen = std::move(AThen);
+    return;
+  }
+  if (SaveFile(APath) && AThen) AThen();
+}
+
 void TDesignerForm::SaveCommand(bool AAs) {
   if (AAs || FFileName.empty()) Ask(TPromptKind::SaveAs, "Save the drawing as (JSON):", FFileName.empty() ? "drawing.json" : FFileName);
   else SaveFile(FFileName);
+}
+
+void TDesignerForm::NewCommand() {
+  AskBeforeDropping([this] { NewDocument(); });
+}
+
+void TDesignerForm::OpenCommand() {
+  AskBeforeDropping([this] {
+    Ask(TPromptKind::Open, "Open the drawing (JSON):", FFileName.empty() ? "drawing.json" : FFileName);
+  });
+}
+
+// ---- autosave and recovery -------------------------------------------------------------------
+
+void TDesignerForm::AutosaveIdle() {
+  if (GetCaptureControl()) return;
+  const std::string error = FAutosave.Idle(Modified(), FHistory.Revision(), FHistory.Current(), FFileName);
+  if (!error.empty() && !PromptOpen()) ShowMessage(error);
+}
+
+bool TDesignerForm::AutosaveNow() {
+  Checkpoint();
+  try {
+    FAutosave.Write(FHistory.Revision(), FHistory.Current(), FFileName);
+  } catch (const EFileError& e) {
+    ShowMessage("The autosave failed: " + std::string(e.what()));
+    return false;
+  }
+  return true;
+}
+
+bool TDesignerForm::OfferRecovery() {
+  const std::string copy = FAutosave.FindLeftOver();
+  if (copy.empty()) return false;
+  std::string of;
+  try {
+    const TDocumentContent content = LoadDocument(copy);
+    of = content.AutosaveOf.empty() ? "an untitled drawing" : "'" + content.AutosaveOf + "'";
+  } catch (const EDocumentError& e) {
+    ShowMessage("A recovery copy cannot be read and was left where it is: " + std::string(e.what()));
+    return true;
+  }
+  Ask(TPromptKind::Recover, "zo-designer stopped with unsaved changes to " + of + ". OK restores them, Discard deletes them.", "");
+  FPromptPath = copy;
+  return true;
+}
+
+void TDesignerForm::RestoreRecovery(const std::string& APath) {
+  AskBeforeDropping([this, APath] {
+    TDocumentContent content;
+    try {
+      content = LoadDocument(APath);
+    } catch (const EDocumentError& e) {
+      ShowMessage(std::string(e.what()) + ". Nothing was changed.");
+      return;
+    }
+    ApplyDrawing(*FSurface, this, content.Drawing);
+    FTextureBox->SetChecked(content.Drawing.BackImage);
+    FFileName = content.AutosaveOf;
+    FScrollX = FScrollY = 0;
+    LayoutViewport();
+    // Unsaved again, as it was: the document on disk is still the old one.
+    FHistory.Reset(CaptureDrawing(*FSurface));
+    FSavedRevision = 0;  // no revision is ever 0
+    // Ours before theirs goes: there is always one whole copy.
+    if (AutosaveNow()) DiscardRecovery(APath);
+    SetActiveControl(FSurface);
+  });
+}
+
+void TDesignerForm::DiscardRecovery(const std::string& APath) {
+  std::error_code error;
+  std::filesystem::remove(APath, error);
 }
 
 // ---- documents --------------------------------------------------------------------------------
@@ -280,6 +412,7 @@ void TDesignerForm::NewDocument() {
   LayoutViewport();
   FHistory.Reset(CaptureDrawing(*FSurface));
   FSavedRevision = FHistory.Revision();
+  FAutosave.Discard();
 }
 
 bool TDesignerForm::OpenFile(const std::string& APath) {
@@ -289,6 +422,9 @@ bool TDesignerForm::OpenFile(const std::string& APath) {
   } catch (const EDocumentError& e) {
     ShowMessage(std::string(e.what()) + ". Nothing was changed.");
     return false;
+  } catch (const std::exception& e) {
+    ShowMessage("cannot open '" + APath + "': " + e.what() + ". Nothing was changed.");
+    return false;
   }
   ApplyDrawing(*FSurface, this, drawing);
   FTextureBox->SetChecked(drawing.BackImage);
@@ -297,6 +433,8 @@ bool TDesignerForm::OpenFile(const std::string& APath) {
   LayoutViewport();
   FHistory.Reset(CaptureDrawing(*FSurface));
   FSavedRevision = FHistory.Revision();
+  FAutosave.Discard();
+  RemoveStaleTemporaries(std::filesystem::path(APath).parent_path().string());
   SetActiveControl(FSurface);
   UpdateTitle();
   UpdateStatus();
@@ -313,6 +451,7 @@ bool TDesignerForm::SaveFile(const std::string& APath) {
   }
   FFileName = APath;
   FSavedRevision = FHistory.Revision();
+  FAutosave.Discard();
   UpdateTitle();
   UpdateStatus();
   return true;
@@ -336,25 +475,27 @@ bool TDesignerForm::ExportSelection(const std::string& APath) {
     ShowMessage("The selection gives no picture to export.");
     return false;
   }
-  // Written beside the target and renamed over it, so a failure leaves no half-written file.
-  const fs::path target(APath);
-  std::string temp = TempPathBeside(APath);
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    ShowMessage("Cannot export to '" + APath + "': the folder cannot be written to.");
-    return false;
-  }
-  ::close(fd);
+  // Encoded in a private folder, then written as a save is: whole or not at all, with the reason.
+  std::string bytes;
   std::error_code error;
-  if (image->Save(temp, encoder) != Ok) {
-    fs::remove(temp, error);
-    ShowMessage("Cannot export to '" + APath + "': writing the picture failed.");
+  std::string folder = (std::filesystem::temp_directory_path(error) / "zo-designer-export-XXXXXX").string();
+  if (::mkdtemp(folder.data())) {
+    const std::string picture = folder + "/picture";
+    try {
+      if (image->Save(picture, encoder) == Ok) bytes = ReadFileBounded(picture, std::size_t{1} << 31);
+    } catch (const EFileError&) {
+      bytes.clear();
+    }
+    std::filesystem::remove_all(folder, error);
+  }
+  if (bytes.empty()) {
+    ShowMessage("Cannot export to '" + APath + "': the picture could not be encoded (is the temporary folder full?).");
     return false;
   }
-  fs::rename(temp, target, error);
-  if (error) {
-    fs::remove(temp, error);
-    ShowMessage("Cannot export to '" + APath + "': " + error.message());
+  try {
+    WriteFileSafely(APath, bytes);
+  } catch (const EFileError& e) {
+    ShowMessage("Cannot export to '" + e.Path() + "': " + e.Reason());
     return false;
   }
   return true;

@@ -17,6 +17,7 @@
 #include <zo/vcl/ScrollBars.h>
 #include <zo/vcl/StdCtrls.h>
 
+#include "Autosave.h"
 #include "Drawing.h"
 #include "UndoHistory.h"
 
@@ -59,6 +60,18 @@ class TDesignerForm : public TForm {
   bool SaveFile(const std::string& APath);
   bool ExportSelection(const std::string& APath);
   void NewDocument();
+  // Runs AThen at once when nothing is unsaved; else asks to save (Save, Discard, Cancel) and
+  // runs it once the changes are saved or discarded. Whatever drops the drawing goes through here.
+  void AskBeforeDropping(std::function<void()> AThen);
+  // Opens a file the user named outside the Open prompt (a dropped file), asking first.
+  void OpenAsking(const std::string& APath);
+  // Saves to APath, asking first when that would replace another file; AThen runs once saved.
+  void SaveAsAsking(const std::string& APath, std::function<void()> AThen = nullptr);
+  // Autosave: the idle step writes the recovery copy; these are for the start and for tests.
+  TAutosave& Autosave() { return FAutosave; }
+  bool AutosaveNow();
+  // Offers the recovery copy a designer that stopped left behind; false when there is none.
+  bool OfferRecovery();
   bool Modified() const;
   const std::string& FileName() const { return FFileName; }
   std::string Title() const;
@@ -79,6 +92,9 @@ class TDesignerForm : public TForm {
   TEdit* ColorEdit() const { return FColorEdit; }
   TEdit* ZoomEdit() const { return FZoomEdit; }
   TEdit* PromptEdit() const { return FPromptEdit; }
+  TButton* PromptOkButton() const { return FPromptOk; }
+  TButton* PromptDiscardButton() const { return FPromptDiscard; }
+  TButton* PromptCancelButton() const { return FPromptCancel; }
   TCheckBox* StartArrowBox() const { return FStartArrowBox; }
   TCheckBox* EndArrowBox() const { return FEndArrowBox; }
   TCheckBox* TextureBox() const { return FTextureBox; }
@@ -122,11 +138,16 @@ class TDesignerForm : public TForm {
   void ScrollTo(Integer AX, Integer AY);
 
   // Prompts: a question with a text answer, or a message.
-  enum class TPromptKind { None, Open, SaveAs, Export, Message, CloseUnsaved, NewUnsaved };
+  enum class TPromptKind { None, Open, SaveAs, Export, Message, Unsaved, Replace, Recover };
   void Ask(TPromptKind AKind, const std::string& AQuestion, const std::string& ADefault);
   void ShowMessage(const std::string& AText);
   void ClosePrompt();
   void SaveCommand(bool AAs);
+  void NewCommand();
+  void OpenCommand();
+  void RestoreRecovery(const std::string& APath);
+  void DiscardRecovery(const std::string& APath);
+  void AutosaveIdle();
 
   void Checkpoint(bool AMerge = false);
   void UpdateStatus();
@@ -158,6 +179,9 @@ class TDesignerForm : public TForm {
   TButton* FPromptCancel = nullptr;
   TPromptKind FPrompt = TPromptKind::None;
   std::string FMessage;
+  std::function<void()> FPromptThen;  // what the open question lets go on
+  std::string FPromptPath;            // the file it is about
+  TAutosave FAutosave;
 
   TUndoHistory FHistory;
   std::uint64_t FSavedRevision = 0;

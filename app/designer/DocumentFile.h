@@ -3,13 +3,17 @@
 #include <stdexcept>
 #include <string>
 
+#include "DocumentReader.h"
 #include "Drawing.h"
 
 namespace zo::designer {
 
 constexpr int DocumentVersion = 1;
+constexpr const char* DocumentFormatName = "zo-designer";
 // Larger files are refused before they are read.
 constexpr long long MaxDocumentBytes = 64LL * 1024 * 1024;
+constexpr std::size_t MaxDocumentLines = 100000;
+constexpr Integer MaxCoordinate = 1000000;
 
 // A document that cannot be read or written; what() says why, for the user.
 class EDocumentError : public std::runtime_error {
@@ -18,16 +22,17 @@ class EDocumentError : public std::runtime_error {
 };
 
 std::string DrawingToJson(const TDrawing& ADrawing);
+// An autosaved copy: a drawing marked with the file it belongs to (empty for an untitled one).
+std::string AutosaveToJson(const TDrawing& ADrawing, const std::string& AFileName);
 // Throws EDocumentError for text that is not JSON, is cut short, comes from a newer version or
-// holds values out of range.
+// holds values out of range; the message names the field and the text line.
 TDrawing DrawingFromJson(const std::string& AText);
 
-// Writes a temporary file beside APath and renames it over APath, so a failed save leaves the
-// old file as it was. Throws EDocumentError.
-// A mkstemp pattern for a hidden file in the folder of APath: "dir/.name.XXXXXX".
-std::string TempPathBeside(const std::string& APath);
-
+// Written safely (see SafeFile.h): a failed save leaves the old file as it was. Throws
+// EDocumentError naming the file and the reason.
 void SaveDrawing(const std::string& APath, const TDrawing& ADrawing);
 TDrawing LoadDrawing(const std::string& APath);
+// A document or an autosaved copy.
+TDocumentContent LoadDocument(const std::string& APath);
 
 }  // namespace zo::designer

@@ -1,10 +1,15 @@
 // zo-designer: draw, arrange, zoom, undo, save, reopen and export line drawings.
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <stop_token>
 #include <string>
+#include <thread>
 
 #include <zo/backend/HeadlessWindowSystem.h>
 #include <zo/backend/SdlWindowSystem.h>
@@ -146,6 +151,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zo-designer: %s\n", form->Message().c_str());
     if (options.Headless) code = 1;
   }
+  // A designer that stopped with unsaved changes left a copy: offered back before anything else.
+  if (form->OfferRecovery() && options.Headless) std::fprintf(stderr, "zo-designer: %s\n", form->Message().c_str());
   if (options.Headless) {
     form->Show();
     Application->ProcessMessages();
@@ -160,6 +167,16 @@ int main(int argc, char** argv) {
       }
     }
   } else {
+    // The loop sleeps until something happens; the autosave wakes it now and then to look.
+    std::jthread autosaveTicker([](std::stop_token AStop) {
+      std::mutex mutex;
+      std::condition_variable_any wake;
+      std::unique_lock lock(mutex);
+      while (!AStop.stop_requested()) {
+        wake.wait_for(lock, AStop, std::chrono::seconds(5), [] { return false; });
+        if (!AStop.stop_requested()) Application->WindowSystem().Wake();
+      }
+    });
     Application->Run();
   }
   Application->OnIdle = nullptr;

@@ -2,6 +2,7 @@
 // The designer's window on a fresh headless window system, driven through real input.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,17 +18,19 @@ namespace zo::designer {
 class DesignerFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    Dir = std::filesystem::temp_directory_path() /
+          ("zo-designer-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(Dir);
+    std::filesystem::create_directories(Dir);
+    // Autosaves go into the test's folder, never the user's.
+    ::setenv("XDG_STATE_HOME", (Dir / "state").c_str(), 1);
     auto display = std::make_unique<backend::HeadlessWindowSystem>();
     Display = display.get();
     Application->SetWindowSystem(std::move(display));
     Form = new TDesignerForm(nullptr);
     Form->Show();
     Pump();
-    Dir = std::filesystem::temp_directory_path() /
-          ("zo-designer-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(Dir);
-    std::filesystem::create_directories(Dir);
   }
   void TearDown() override {
     delete Form;

@@ -76,6 +76,8 @@ TEST_F(Documents, SaveAndOpenThroughThePromptBar) {
   EXPECT_EQ(Form->FileName(), PathOf("typed.json"));
   Key(VK_DELETE);
   Ctrl('O');
+  ASSERT_NE(Form->Message().find("Save the changes first?"), std::string::npos) << Form->Message();
+  ClickControl(Form->PromptDiscardButton());
   Key(VK_RETURN);  // the prompt offers the current file
   EXPECT_EQ(Now(), saved);
 }
@@ -118,7 +120,7 @@ TEST_F(Documents, ABadFileIsRefusedWithAMessageAndChangesNothing) {
     Key(VK_ESCAPE);
   }
   EXPECT_FALSE(Form->OpenFile(PathOf("missing.json")));
-  EXPECT_NE(Form->Message().find("no such file"), std::string::npos);
+  EXPECT_NE(Form->Message().find("No such file or directory"), std::string::npos);
 }
 
 TEST_F(Documents, AFailedSaveLeavesTheOldFileAndNoTrace) {
@@ -181,7 +183,7 @@ TEST_F(Documents, ExportWritesTheSelectionWithAlphaAsPngOrBmp) {
     const char* Message;
   };
   for (const Bad& bad : {Bad{"sel.gif", true, "neither"}, Bad{"none.png", false, "Nothing is selected"},
-                         Bad{"no-folder/x.png", true, "cannot be written"}}) {
+                         Bad{"no-folder/x.png", true, "No such file or directory"}}) {
     Line(0)->SetSelected(bad.Select);
     EXPECT_FALSE(Form->ExportSelection(PathOf(bad.Name))) << bad.Name;
     EXPECT_NE(Form->Message().find(bad.Message), std::string::npos) << Form->Message();

@@ -22,6 +22,33 @@ set +e
 set -e
 [ "$code" = 1 ] && grep -q "cut short" "$work/err" || fail "a truncated file gives $code: $(cat "$work/err")"
 
+# Files the reader refuses: one clear line and exit code 1, never an abort.
+export XDG_STATE_HOME="$work/state"
+good='{"format": "zo-designer", "version": 1, "zoom": 100, "backgroundTexture": false, "lines": []}'
+printf '%s' "${good/\"zoom\": 100/\"zoom\": 1e400}" >"$work/huge.json"
+printf '%s' "${good/\"version\": 1/\"version\": 9223372036854775808}" >"$work/newer.json"
+mkfifo "$work/fifo.json"
+mkdir "$work/folder.json"
+while IFS='|' read -r file message; do
+  set +e
+  (cd "$work" && timeout 20 "$designer" --headless "$file") >/dev/null 2>"$work/err"; code=$?
+  set -e
+  [ "$code" = 1 ] && grep -qF "$message" "$work/err" || fail "$file gives $code: $(head -c 400 "$work/err")"
+done <<'ROWS'
+huge.json|"zoom" is 1e400, a number out of range
+newer.json|newer zo-designer (document version 9223372036854775808;
+fifo.json|it is not a regular file
+folder.json|Is a directory
+missing.json|No such file or directory
+ROWS
+
+# The copy a designer that is gone left behind is offered at the start.
+mkdir -p "$work/state/zo-designer"
+sh -c 'exit 0' & gone=$!; wait "$gone"
+printf '%s' "${good%\}}, \"autosaveOf\": \"/home/u/plan.json\"}" >"$work/state/zo-designer/autosave-$gone.json"
+"$designer" --headless 2>"$work/err" >/dev/null || true
+grep -qF "unsaved changes to '/home/u/plan.json'" "$work/err" || fail "no recovery offered: $(head -c 400 "$work/err")"
+
 # Installed: the program, its texture, the desktop file and the icon.
 DESTDIR="$work/root" cmake --install "$build" --prefix /usr --component zo_designer >/dev/null
 for f in usr/bin/zo-designer usr/share/zo-designer/backTexture_01.bmp usr/share/applications/zo-designer.desktop \
