@@ -1,5 +1,7 @@
 #include "SurfaceState.h"
 
+#include <unordered_set>
+
 #include <zo/vcl/Forms.h>
 
 namespace zo::designer {
@@ -91,6 +93,101 @@ void StackAsListed(TzoContainerPanel& ASurface) {
   }
 }
 
+namespace {
+
+// The controls StackAsListed raises, in the order it raises them.
+std::vector<TControl*> ListedStack(TzoContainerPanel& ASurface) {
+  TzoCtrlList& list = *ASurface.CtrlList();
+  std::vector<TControl*> stack;
+  stack.reserve(static_cast<size_t>(list.Count()) * 11);
+  for (TzoBaseDragResize* element : list) {
+    if (auto* line = dynamic_cast<TzoGPResizeLine*>(element); line && line->ExtendCtrl())
+      stack.push_back(line->ExtendCtrl());
+    stack.push_back(element);
+  }
+  for (TzoBaseDragResize* element : list) {
+    if (!element->RubberBand()) continue;
+    stack.push_back(element->RubberBand());
+    for (int h = 0; h < 8; ++h) stack.push_back(element->GrabHandle(h));
+  }
+  return stack;
+}
+
+}  // namespace
+
+void StackAsListedInOnePass(TzoContainerPanel& ASurface) {
+  const std::vector<TControl*> raised = ListedStack(ASurface);
+  const std::unordered_set<TControl*> moving(raised.begin(), raised.end());
+  const int count = ASurface.ControlCount();
+  std::vector<TControl*> target;
+  target.reserve(static_cast<size_t>(count));
+  bool windowed = false;
+  for (int i = 0; i < count; ++i) {
+    TControl* child = ASurface.Controls(i);
+    windowed = windowed || child->IsWindowed();
+    if (!moving.count(child)) target.push_back(child);
+  }
+  target.insert(target.end(), raised.begin(), raised.end());
+  // Windowed children, or companions that are not children, stack by other rules: raise them one by one.
+  if (windowed || moving.size() != raised.size() || static_cast<int>(target.size()) != count) {
+    StackAsListed(ASurface);
+    return;
+  }
+  int same = 0;
+  while (same < count && ASurface.Controls(same) == target[static_cast<size_t>(same)]) ++same;
+  // Off the top first: each child taken is then the last one, found and removed at once.
+  for (int i = count - 1; i >= same; --i) ASurface.RemoveControl(ASurface.Controls(i));
+  for (size_t i = static_cast<size_t>(same); i < target.size(); ++i) ASurface.InsertControl(target[i]);
+}
+
+void ArrangeAsListed(TzoContainerPanel& ASurface, const std::vector<TzoBaseDragResize*>& AOrder) {
+  TzoCtrlList& list = *ASurface.CtrlList();
+  for (int i = 0; i < static_cast<int>(AOrder.size()) && i < list.Count(); ++i) {
+    if (list.Items(i) == AOrder[static_cast<size_t>(i)]) continue;
+    for (int j = i + 1; j < list.Count(); ++j)
+      if (list.Items(j) == AOrder[static_cast<size_t>(i)]) {
+        list.Move(j, i);
+        break;
+      }
+  }
+  StackAsListedInOnePass(ASurface);
+}
+
+std::vector<TzoGPResizeLine*> AppendLines(TzoContainerPanel& ASurface, TComponent* AOwner, int ACount) {
+  TzoCtrlList& list = *ASurface.CtrlList();
+  std::vector<TzoGPResizeLine*> taken;
+  taken.reserve(static_cast<size_t>(std::max(ACount, 0)));
+  // The surface looks for each posted line from the top of its children down: batches keep
+  // that search short.
+  constexpr int Batch = 64;
+  for (int first = 0; first < ACount; first += Batch) {
+    const int before = list.Count();
+    std::vector<TzoGPResizeLine*> batch;
+    for (int i = first; i < ACount && i < first + Batch; ++i) {
+      batch.push_back(new TzoGPResizeLine(AOwner));
+      batch.back()->SetParent(&ASurface);
+    }
+    const int wanted = before + static_cast<int>(batch.size());
+    for (int i = 0; i < 4 && list.Count() < wanted; ++i) Application->ProcessMessages();
+    bool inOrder = list.Count() == wanted;
+    for (size_t i = 0; inOrder && i < batch.size(); ++i) inOrder = list.Items(before + static_cast<int>(i)) == batch[i];
+    if (!inOrder) {
+      const std::unordered_set<TzoBaseDragResize*> listed(list.begin() + before, list.end());
+      for (TzoGPResizeLine*& line : batch)
+        if (!listed.count(line)) {
+          delete line;
+          line = nullptr;
+        }
+      std::erase(batch, nullptr);
+    }
+    for (TzoGPResizeLine* line : batch) {
+      line->SetInverseDisp(true);
+      taken.push_back(line);
+    }
+  }
+  return taken;
+}
+
 void ApplyDrawing(TzoContainerPanel& ASurface, TComponent* AOwner, const TDrawing& ADrawing) {
   TzoCtrlList& list = *ASurface.CtrlList();
   const TSurfaceHidden hidden(ASurface);
@@ -98,12 +195,11 @@ void ApplyDrawing(TzoContainerPanel& ASurface, TComponent* AOwner, const TDrawin
   if (ASurface.ZoomCurrensValue() != ADrawing.Zoom) ASurface.SetZoomValue(ADrawing.Zoom);
   ASurface.SetBackImage(ADrawing.BackImage);
   const int wanted = static_cast<int>(ADrawing.Lines.size());
-  while (list.Count() > wanted) ASurface.DeleteCtrl(list.Count() - 1);
-  while (list.Count() < wanted)
-    if (!AppendLine(ASurface, AOwner)) break;
+  while (list.Count() > wanted) list.Delete(list.Count() - 1);
+  if (list.Count() < wanted) AppendLines(ASurface, AOwner, wanted - list.Count());
   for (int i = 0; i < list.Count() && i < wanted; ++i)
     if (auto* line = dynamic_cast<TzoGPResizeLine*>(list.Items(i))) ApplyLine(*line, ADrawing.Lines[static_cast<size_t>(i)]);
-  StackAsListed(ASurface);
+  StackAsListedInOnePass(ASurface);
 }
 
 }  // namespace zo::designer
