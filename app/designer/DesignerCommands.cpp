@@ -139,8 +139,9 @@ void TDesignerForm::PasteLines(const std::vector<TLineState>& ALines) {
   FSurface->DeSelectAllCtrls();
   const TSurfaceHidden hidden(*FSurface);
   // All appended first: taking in a new line clears the selection of the others.
-  const std::vector<TzoGPResizeLine*> lines = AppendLines(*FSurface, this, static_cast<int>(ALines.size()));
+  const std::vector<TzoGPResizeLine*> lines = AppendLines(*FSurface, this, ALines);
   for (size_t i = 0; i < lines.size(); ++i) {
+    if (!lines[i]) continue;
     TLineState placed = ALines[i];
     placed.Selected = true;
     ApplyLine(*lines[i], ViewOf(placed, FSurface->ZoomCurrensValue()));

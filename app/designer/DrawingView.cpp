@@ -36,8 +36,7 @@ void TDrawingView::ShowAll() {
     FSurface.DeleteAllCtrls();
     FSurface.SetZoomValue(drawing.Zoom);
     FSurface.SetBackImage(drawing.BackImage);
-    FShown = AppendLines(FSurface, FOwner, static_cast<int>(drawing.Lines.size()));
-    FShown.resize(drawing.Lines.size(), nullptr);
+    FShown = AppendLines(FSurface, FOwner, drawing.Lines);
     for (size_t i = 0; i < FShown.size(); ++i)
       if (FShown[i]) ApplyLine(*FShown[i], ViewOf(drawing.Lines[i], Zoom()));
     StackAsListedInOnePass(FSurface);
@@ -119,13 +118,14 @@ void TDrawingView::Show(const TDrawingChange& AChange, bool AUndo) {
   std::unordered_set<TzoBaseDragResize*> leaving;
   for (const auto& [id, line] : controls)
     if (!wanted.count(id)) leaving.insert(line);
-  int coming = 0;
-  for (TLineId id : FModel.Ids()) coming += controls.count(id) ? 0 : 1;
+  std::vector<TLineState> coming;
+  for (size_t i = 0; i < FModel.Ids().size(); ++i)
+    if (!controls.count(FModel.Ids()[i])) coming.push_back(FModel.Drawing().Lines[i]);
   TzoCtrlList& list = *FSurface.CtrlList();
   {
     // Taking lines in runs the message loop: hidden, the surface is not painted each time.
     std::optional<TSurfaceHidden> hidden;
-    if (coming > 0) hidden.emplace(FSurface);
+    if (!coming.empty()) hidden.emplace(FSurface);
     for (int i = list.Count() - 1; i >= 0 && !leaving.empty(); --i)
       if (leaving.count(list.Items(i))) list.Delete(i);
     std::vector<TzoGPResizeLine*> added = AppendLines(FSurface, FOwner, coming);

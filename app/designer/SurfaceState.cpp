@@ -41,15 +41,29 @@ TDrawing CaptureDrawing(TzoContainerPanel& ASurface) {
   return d;
 }
 
+namespace {
+
+// Each change of a line measures its picture afresh: only what differs is set.
+void ApplyLook(TzoGPResizeLine& ALine, const TLineState& AState) {
+  if (ALine.LineType() != AState.LineType) ALine.SetLineType(AState.LineType);
+  if (ALine.PenWidth() != AState.PenWidth) ALine.SetPenWidth(AState.PenWidth);
+  if (ALine.PenColor() != AState.PenColor) ALine.SetPenColor(AState.PenColor);
+  if (ALine.ArrowWidth() != AState.ArrowWidth) ALine.SetArrowWidth(AState.ArrowWidth);
+  if (ALine.ArrowHeight() != AState.ArrowHeight) ALine.SetArrowHeight(AState.ArrowHeight);
+  if (ALine.StartArrow() != AState.StartArrow) ALine.SetStartArrow(AState.StartArrow);
+  if (ALine.EndArrow() != AState.EndArrow) ALine.SetEndArrow(AState.EndArrow);
+}
+
+void SetBoundsOf(TzoGPResizeLine& ALine, Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+  if (ALine.Left() != ALeft || ALine.Top() != ATop || ALine.Width() != AWidth || ALine.Height() != AHeight)
+    ALine.SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+}  // namespace
+
 void ApplyLine(TzoGPResizeLine& ALine, const TLineState& AState) {
   ALine.SetInverseDisp(true);
-  ALine.SetLineType(AState.LineType);
-  ALine.SetPenWidth(AState.PenWidth);
-  ALine.SetPenColor(AState.PenColor);
-  ALine.SetArrowWidth(AState.ArrowWidth);
-  ALine.SetArrowHeight(AState.ArrowHeight);
-  ALine.SetStartArrow(AState.StartArrow);
-  ALine.SetEndArrow(AState.EndArrow);
+  ApplyLook(ALine, AState);
   if (ALine.InverseHolz() != AState.FlipX || ALine.InverseVert() != AState.FlipY) {
     // The element turns its direction when it paints with a negative extent: hand it the
     // mirrored bounds and let it paint once.
@@ -59,7 +73,7 @@ void ApplyLine(TzoGPResizeLine& ALine, const TLineState& AState) {
                     AState.FlipX ? -w : w, AState.FlipY ? -h : h);
     ALine.PaintControl();
   }
-  ALine.SetBounds(AState.Left, AState.Top, AState.Width, AState.Height);
+  SetBoundsOf(ALine, AState.Left, AState.Top, AState.Width, AState.Height);
   ALine.SetSelected(AState.Selected);
 }
 
@@ -153,19 +167,24 @@ void ArrangeAsListed(TzoContainerPanel& ASurface, const std::vector<TzoBaseDragR
   StackAsListedInOnePass(ASurface);
 }
 
-std::vector<TzoGPResizeLine*> AppendLines(TzoContainerPanel& ASurface, TComponent* AOwner, int ACount) {
+std::vector<TzoGPResizeLine*> AppendLines(TzoContainerPanel& ASurface, TComponent* AOwner,
+                                          const std::vector<TLineState>& AStates) {
   TzoCtrlList& list = *ASurface.CtrlList();
   std::vector<TzoGPResizeLine*> taken;
-  taken.reserve(static_cast<size_t>(std::max(ACount, 0)));
+  taken.reserve(AStates.size());
   // The surface looks for each posted line from the top of its children down: batches keep
   // that search short.
-  constexpr int Batch = 64;
-  for (int first = 0; first < ACount; first += Batch) {
+  constexpr size_t Batch = 64;
+  for (size_t first = 0; first < AStates.size(); first += Batch) {
     const int before = list.Count();
     std::vector<TzoGPResizeLine*> batch;
-    for (int i = first; i < ACount && i < first + Batch; ++i) {
-      batch.push_back(new TzoGPResizeLine(AOwner));
-      batch.back()->SetParent(&ASurface);
+    for (size_t i = first; i < AStates.size() && i < first + Batch; ++i) {
+      auto* line = new TzoGPResizeLine(AOwner);
+      // Without a parent a line has no picture to measure: its look costs nothing yet.
+      ApplyLook(*line, AStates[i]);
+      SetBoundsOf(*line, AStates[i].Left, AStates[i].Top, AStates[i].Width, AStates[i].Height);
+      line->SetParent(&ASurface);
+      batch.push_back(line);
     }
     const int wanted = before + static_cast<int>(batch.size());
     for (int i = 0; i < 4 && list.Count() < wanted; ++i) Application->ProcessMessages();
@@ -178,10 +197,9 @@ std::vector<TzoGPResizeLine*> AppendLines(TzoContainerPanel& ASurface, TComponen
           delete line;
           line = nullptr;
         }
-      std::erase(batch, nullptr);
     }
     for (TzoGPResizeLine* line : batch) {
-      line->SetInverseDisp(true);
+      if (line) line->SetInverseDisp(true);
       taken.push_back(line);
     }
   }
@@ -196,7 +214,8 @@ void ApplyDrawing(TzoContainerPanel& ASurface, TComponent* AOwner, const TDrawin
   ASurface.SetBackImage(ADrawing.BackImage);
   const int wanted = static_cast<int>(ADrawing.Lines.size());
   while (list.Count() > wanted) list.Delete(list.Count() - 1);
-  if (list.Count() < wanted) AppendLines(ASurface, AOwner, wanted - list.Count());
+  if (list.Count() < wanted)
+    AppendLines(ASurface, AOwner, std::vector<TLineState>(ADrawing.Lines.begin() + list.Count(), ADrawing.Lines.end()));
   for (int i = 0; i < list.Count() && i < wanted; ++i)
     if (auto* line = dynamic_cast<TzoGPResizeLine*>(list.Items(i))) ApplyLine(*line, ADrawing.Lines[static_cast<size_t>(i)]);
   StackAsListedInOnePass(ASurface);

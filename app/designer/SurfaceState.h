@@ -45,8 +45,11 @@ void ArrangeAsListed(TzoContainerPanel& ASurface, const std::vector<TzoBaseDragR
 // Appends a line to the surface and returns it, registered in the surface's list and brought to
 // the current zoom, or nullptr when the surface did not take it.
 TzoGPResizeLine* AppendLine(TzoContainerPanel& ASurface, TComponent* AOwner);
-// Appends ACount lines at once, with a few runs of the message loop for all of them; returns those
-// the surface took, in the order of its list.
-std::vector<TzoGPResizeLine*> AppendLines(TzoContainerPanel& ASurface, TComponent* AOwner, int ACount);
+// Appends a line for each of AStates, given its look and bounds before the surface takes it in
+// (which brings it from 100 % to the zoom), with a few runs of the message loop for many lines.
+// Returns the lines beside AStates, nullptr where the surface did not take one. Flips and the
+// selection are left to ApplyLine.
+std::vector<TzoGPResizeLine*> AppendLines(TzoContainerPanel& ASurface, TComponent* AOwner,
+                                          const std::vector<TLineState>& AStates);
 
 }  // namespace zo::designer
