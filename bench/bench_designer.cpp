@@ -275,7 +275,7 @@ BENCHMARK(BM_UndoDrag)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Duplicate)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragAll)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneGroupDrag)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Open)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open)->Arg(3000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

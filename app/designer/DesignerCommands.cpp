@@ -139,7 +139,7 @@ void TDesignerForm::PasteLines(const std::vector<TLineState>& ALines) {
   FSurface->DeSelectAllCtrls();
   const TSurfaceHidden hidden(*FSurface);
   // All appended first: taking in a new line clears the selection of the others.
-  const std::vector<TzoGPResizeLine*> lines = AppendLines(*FSurface, this, ALines);
+  const std::vector<TzoGPResizeLine*> lines = AppendLines(*FSurface, nullptr, ALines);  // the surface's list owns them
   for (size_t i = 0; i < lines.size(); ++i) {
     if (!lines[i]) continue;
     TLineState placed = ALines[i];

@@ -66,7 +66,7 @@ TDesignerForm::TDesignerForm(TComponent* AOwner) : TForm(AOwner) {
     UpdateTitle();
   };
   LayoutViewport();
-  FView = std::make_unique<TDrawingView>(*FSurface, this, FModel);
+  FView = std::make_unique<TDrawingView>(*FSurface, nullptr, FModel);
   FModel.Reset(CaptureDrawing(*FSurface));
   FHistory.Reset();
   FSavedRevision = FHistory.Revision();
@@ -74,6 +74,10 @@ TDesignerForm::TDesignerForm(TComponent* AOwner) : TForm(AOwner) {
   UpdateStatus();
   UpdateTitle();
 }
+
+// The lines go first, in time linear in their number; the controls' own teardown takes them
+// from the bottom of the stack up.
+TDesignerForm::~TDesignerForm() { DeleteAllElements(*FSurface); }
 
 const std::vector<Integer>& TDesignerForm::ZoomSteps() {
   static const std::vector<Integer> steps = {20, 25, 33, 50, 67, 75, 100, 125, 150, 200, 300, 400, 500, 750, 1000, 1500};

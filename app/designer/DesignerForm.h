@@ -44,6 +44,7 @@ struct TCommand {
 class TDesignerForm : public TForm {
  public:
   explicit TDesignerForm(TComponent* AOwner);
+  ~TDesignerForm() override;
 
   // Runs a command by its id as its button or shortcut would; false for an unknown id.
   bool Execute(const std::string& AId);

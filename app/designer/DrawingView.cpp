@@ -33,7 +33,7 @@ void TDrawingView::ShowAll() {
   FExpected.clear();
   {
     const TSurfaceHidden hidden(FSurface);
-    FSurface.DeleteAllCtrls();
+    DeleteAllElements(FSurface);
     FSurface.SetZoomValue(drawing.Zoom);
     FSurface.SetBackImage(drawing.BackImage);
     FShown = AppendLines(FSurface, FOwner, drawing.Lines);

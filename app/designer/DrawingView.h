@@ -13,7 +13,8 @@ namespace zo::designer {
 
 class TDrawingView {
  public:
-  // New lines are owned by AOwner.
+  // New lines are owned by AOwner as well as by the surface's list; without one (nullptr) the
+  // list alone owns them, and destroying many costs no search of an owner's components.
   TDrawingView(TzoContainerPanel& ASurface, TComponent* AOwner, TDrawingModel& AModel);
 
   // Builds the surface afresh from the model, hidden while it fills.

@@ -8,28 +8,32 @@ namespace zo::designer {
 namespace {
 
 Integer Scaled(std::int64_t AValue, std::int64_t AMul, std::int64_t ADiv) {
-  if (ADiv <= 0) return static_cast<Integer>(AValue);
+  if (ADiv <= 0) AMul = ADiv = 1;
   const std::int64_t p = AValue * AMul;
   const std::int64_t q = (p >= 0 ? p + ADiv / 2 : p - ADiv / 2) / ADiv;  // half away from zero
   constexpr std::int64_t lo = std::numeric_limits<Integer>::min(), hi = std::numeric_limits<Integer>::max();
   return static_cast<Integer>(q < lo ? lo : q > hi ? hi : q);
 }
 
-// One axis of an edit: the drawing's position and size, as the view showed them and as it shows them now.
+// One axis of an edit: the drawing's position and size, as the view showed them and as it shows
+// them now. The view's steps are mapped back, so the drawing keeps what lies below a view pixel.
 void EditedAxis(Integer& APos, Integer& ASize, Integer AWasPos, Integer AWasSize, Integer ANowPos, Integer ANowSize,
                 Integer AZoom) {
-  if (ANowPos == AWasPos && ANowSize == AWasSize) return;
-  const std::int64_t far = std::int64_t{APos} + ASize;
-  if (ANowSize == AWasSize) {
-    APos = ToDrawing(ANowPos, AZoom);  // moved
-  } else if (ANowPos == AWasPos) {
-    ASize = ToDrawing(ANowSize, AZoom);  // the far edge moved
-  } else if (std::int64_t{ANowPos} + ANowSize == std::int64_t{AWasPos} + AWasSize) {
-    APos = ToDrawing(ANowPos, AZoom);  // the near edge moved
-    ASize = static_cast<Integer>(far - APos);
-  } else {
-    APos = ToDrawing(ANowPos, AZoom);
-    ASize = ToDrawing(ANowSize, AZoom);
+  auto step = [AZoom](Integer AFrom, Integer ATo) {
+    return Scaled(std::int64_t{ATo} - AFrom, 100, AZoom);
+  };
+  auto add = [](Integer A, Integer B) { return Scaled(std::int64_t{A} + B, 1, 1); };
+  const Integer far = add(APos, ASize);
+  const bool nearMoved = ANowPos != AWasPos;
+  const bool farMoved = add(ANowPos, ANowSize) != add(AWasPos, AWasSize);
+  if (nearMoved && ANowSize == AWasSize) {
+    APos = add(APos, step(AWasPos, ANowPos));  // moved
+  } else if (nearMoved && !farMoved) {
+    APos = add(APos, step(AWasPos, ANowPos));  // the near edge moved
+    ASize = add(far, -APos);
+  } else if (nearMoved || farMoved) {
+    APos = add(APos, step(AWasPos, ANowPos));
+    ASize = add(ASize, step(AWasSize, ANowSize));
   }
 }
 

@@ -154,6 +154,20 @@ void StackAsListedInOnePass(TzoContainerPanel& ASurface) {
   for (size_t i = static_cast<size_t>(same); i < target.size(); ++i) ASurface.InsertControl(target[i]);
 }
 
+void DeleteAllElements(TzoContainerPanel& ASurface) {
+  TzoCtrlList& list = *ASurface.CtrlList();
+  if (list.Count() == 0) return;
+  // A destroyed control leaves its parent's children, a search and a shift of what lies above
+  // it. Taken off from the top first, each is found and removed at once, and the elements
+  // then go from the end of the list.
+  const std::vector<TControl*> stack = ListedStack(ASurface);
+  const std::unordered_set<TControl*> companions(stack.begin(), stack.end());
+  for (int i = ASurface.ControlCount() - 1; i >= 0; --i)
+    if (TControl* child = ASurface.Controls(i); companions.count(child)) ASurface.RemoveControl(child);
+  while (list.Count() > 0) list.Delete(list.Count() - 1);
+  ASurface.DeleteAllCtrls();
+}
+
 void ArrangeAsListed(TzoContainerPanel& ASurface, const std::vector<TzoBaseDragResize*>& AOrder) {
   TzoCtrlList& list = *ASurface.CtrlList();
   for (int i = 0; i < static_cast<int>(AOrder.size()) && i < list.Count(); ++i) {

@@ -42,6 +42,9 @@ void StackAsListedInOnePass(TzoContainerPanel& ASurface);
 // Puts the surface's list in the order of AOrder (the same elements) and stacks it so.
 void ArrangeAsListed(TzoContainerPanel& ASurface, const std::vector<TzoBaseDragResize*>& AOrder);
 
+// DeleteAllCtrls, in time linear in the number of elements.
+void DeleteAllElements(TzoContainerPanel& ASurface);
+
 // Appends a line to the surface and returns it, registered in the surface's list and brought to
 // the current zoom, or nullptr when the surface did not take it.
 TzoGPResizeLine* AppendLine(TzoContainerPanel& ASurface, TComponent* AOwner);
