@@ -32,6 +32,21 @@ using namespace zo::designer;
 
 namespace {
 
+// ACount lines of 60 x 30 in rows of AColumns, AStep pixels apart.
+TDrawing GridDrawing(int ACount, int AColumns, Integer AStep) {
+  TDrawing drawing;
+  for (int i = 0; i < ACount; ++i) {
+    TLineState s;
+    s.Left = 20 + (i % AColumns) * AStep;
+    s.Top = 20 + (i / AColumns) * AStep;
+    s.Width = 60;
+    s.Height = 30;
+    s.EndArrow = i % 2 == 0;
+    drawing.Lines.push_back(s);
+  }
+  return drawing;
+}
+
 class TDesignerScene {
  public:
   explicit TDesignerScene(int ACount) {
@@ -40,17 +55,7 @@ class TDesignerScene {
     Application->SetWindowSystem(std::move(display));
     Form = new TDesignerForm(nullptr);
     Form->Show();
-    TDrawing drawing;
-    for (int i = 0; i < ACount; ++i) {
-      TLineState s;
-      s.Left = 20 + (i % 40) * 20;
-      s.Top = 20 + (i / 40) * 20;
-      s.Width = 60;
-      s.Height = 30;
-      s.EndArrow = i % 2 == 0;
-      drawing.Lines.push_back(s);
-    }
-    ApplyDrawing(*Form->Surface(), Form, drawing);
+    ApplyDrawing(*Form->Surface(), Form, GridDrawing(ACount, 40, 20));
     Application->ProcessMessages();
     Form->Idle();
     Application->ProcessMessages();
@@ -102,25 +107,15 @@ TDrawing SceneDrawing(int ACount) {
 }
 
 // The designer showing the scene's lines, opened as a document would be.
-class TCommandScene {
+class TCommandScene : public TDesignerScene {
  public:
-  explicit TCommandScene(int ACount) {
-    auto display = std::make_unique<backend::HeadlessWindowSystem>();
-    Display = display.get();
-    Application->SetWindowSystem(std::move(display));
-    Form = new TDesignerForm(nullptr);
-    Form->Show();
+  explicit TCommandScene(int ACount) : TDesignerScene(0) {
     Path = (std::filesystem::temp_directory_path() / ("zo-bench-designer-" + std::to_string(::getpid()) + ".json")).string();
     SaveDrawing(Path, SceneDrawing(ACount));
     Form->OpenFile(Path);
     Pump();
   }
-  ~TCommandScene() {
-    delete Form;
-    std::filesystem::remove(Path);
-  }
-  TCommandScene(const TCommandScene&) = delete;
-  TCommandScene& operator=(const TCommandScene&) = delete;
+  ~TCommandScene() { std::filesystem::remove(Path); }
 
   void Pump() {
     Application->ProcessMessages();
@@ -151,8 +146,6 @@ class TCommandScene {
     throw std::runtime_error("no line of the scene can be pressed");
   }
 
-  backend::HeadlessWindowSystem* Display = nullptr;
-  TDesignerForm* Form = nullptr;
   std::string Path;
 };
 
@@ -249,17 +242,7 @@ void BM_Open(benchmark::State& AState) {
   const int n = static_cast<int>(AState.range(0));
   TCommandScene scene(0);
   const std::string path = scene.Path + ".open";
-  TDrawing drawing;
-  for (int i = 0; i < n; ++i) {
-    TLineState s;
-    s.Left = 20 + (i % 200) * 9;
-    s.Top = 20 + (i / 200) * 9;
-    s.Width = 60;
-    s.Height = 30;
-    s.EndArrow = i % 2 == 0;
-    drawing.Lines.push_back(s);
-  }
-  SaveDrawing(path, drawing);
+  SaveDrawing(path, GridDrawing(n, 200, 9));
   for (auto _ : AState) {
     scene.Form->OpenFile(path);
     scene.Pump();

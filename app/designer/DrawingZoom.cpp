@@ -42,23 +42,21 @@ void EditedAxis(Integer& APos, Integer& ASize, Integer AWasPos, Integer AWasSize
 Integer ToView(Integer AValue, Integer AZoom) { return Scaled(AValue, AZoom, 100); }
 Integer ToDrawing(Integer AValue, Integer AZoom) { return Scaled(AValue, 100, AZoom); }
 
-TLineState ViewOf(const TLineState& ALine, Integer AZoom) {
-  TLineState v = ALine;
-  v.Left = ToView(ALine.Left, AZoom);
-  v.Top = ToView(ALine.Top, AZoom);
-  v.Width = ToView(ALine.Width, AZoom);
-  v.Height = ToView(ALine.Height, AZoom);
-  return v;
+namespace {
+
+TLineState Rescaled(const TLineState& ALine, Integer AMul, Integer ADiv) {
+  TLineState s = ALine;
+  s.Left = Scaled(ALine.Left, AMul, ADiv);
+  s.Top = Scaled(ALine.Top, AMul, ADiv);
+  s.Width = Scaled(ALine.Width, AMul, ADiv);
+  s.Height = Scaled(ALine.Height, AMul, ADiv);
+  return s;
 }
 
-TLineState DrawingOf(const TLineState& AView, Integer AZoom) {
-  TLineState d = AView;
-  d.Left = ToDrawing(AView.Left, AZoom);
-  d.Top = ToDrawing(AView.Top, AZoom);
-  d.Width = ToDrawing(AView.Width, AZoom);
-  d.Height = ToDrawing(AView.Height, AZoom);
-  return d;
-}
+}  // namespace
+
+TLineState ViewOf(const TLineState& ALine, Integer AZoom) { return Rescaled(ALine, AZoom, 100); }
+TLineState DrawingOf(const TLineState& AView, Integer AZoom) { return Rescaled(AView, 100, AZoom); }
 
 TLineState EditedLine(const TLineState& ALine, const TLineState& AWas, const TLineState& ANow, Integer AZoom) {
   TLineState d = ANow;
