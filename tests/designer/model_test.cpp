@@ -67,6 +67,35 @@ TEST_F(Model, ZoomingAwayAndBackChangesNothingByteForByte) {
   }
 }
 
+// A document saved at a zoom holds its lines at 100 %: it opens at that zoom and saves unchanged.
+TEST_F(Model, ADocumentSavedAtAZoomOpensAndSavesUnchanged) {
+  TDrawing drawing;
+  drawing.Zoom = 33;
+  for (int i = 0; i < 5; ++i) {
+    TLineState s;
+    s.Left = 101 + 37 * i;
+    s.Top = 67 + 13 * i;
+    s.Width = 163 - 11 * i;
+    s.Height = 97 + 7 * i;
+    s.FlipX = i % 2 == 1;
+    s.LineType = i == 3 ? ltHorz : ltNormal;
+    drawing.Lines.push_back(s);
+  }
+  drawing.Lines[3].Height = 3;
+  SaveDrawing(PathOf("zoomed.json"), drawing);
+  ASSERT_TRUE(Form->OpenFile(PathOf("zoomed.json")));
+  EXPECT_EQ(Form->Surface()->ZoomCurrensValue(), 33);
+  EXPECT_EQ(Now().Lines[0], ViewOf(drawing.Lines[0], 33));
+  Ctrl('0');
+  Ctrl(Minus);
+  Ctrl(Minus);
+  ASSERT_TRUE(Form->SaveFile(PathOf("again.json")));
+  TDrawing again = LoadDrawing(PathOf("again.json"));
+  EXPECT_EQ(again.Zoom, 67);
+  again.Zoom = drawing.Zoom;
+  EXPECT_EQ(again, drawing);
+}
+
 // A drag at a zoom moves the line in the document by the drag mapped to 100 %, once; the size
 // it did not change stays exact, and undo at yet another zoom brings back the document exactly.
 TEST_F(Model, AnEditAtAZoomIsMappedBackOnceAndUndoneExactly) {
