@@ -10,9 +10,12 @@ namespace zo::designer {
 
 namespace {
 
-// Shows AState on ALine unless it already shows it.
-void ShowLine(TzoGPResizeLine& ALine, const TLineState& AState) {
-  if (CaptureLine(ALine) != AState) ApplyLine(ALine, AState);
+// Shows AState on ALine unless it already shows it; returns what it shows then, which differs
+// where the line refuses a value (a horizontal or vertical line keeps a pixel of length).
+TLineState ShowLine(TzoGPResizeLine& ALine, const TLineState& AState) {
+  if (CaptureLine(ALine) == AState) return AState;
+  ApplyLine(ALine, AState);
+  return CaptureLine(ALine);
 }
 
 }  // namespace
@@ -37,8 +40,9 @@ void TDrawingView::ShowAll() {
     FSurface.SetZoomValue(drawing.Zoom);
     FSurface.SetBackImage(drawing.BackImage);
     FShown = AppendLines(FSurface, FOwner, drawing.Lines);
+    FSeen.assign(FShown.size(), TLineState{});
     for (size_t i = 0; i < FShown.size(); ++i)
-      if (FShown[i]) ApplyLine(*FShown[i], ViewOf(drawing.Lines[i], Zoom()));
+      if (FShown[i]) FSeen[i] = ShowLine(*FShown[i], ViewOf(drawing.Lines[i], Zoom()));
     StackAsListedInOnePass(FSurface);
   }
   ForgetUnshown();
@@ -58,10 +62,15 @@ TDrawingChange TDrawingView::Read() {
   change.BackImageBefore = drawing.BackImage;
   change.BackImageAfter = FSurface.BackImage();
   const std::vector<TzoGPResizeLine*> now = ListedLines();
+  // Against what the line showed when last seen, not what the model would show: a value the
+  // line refuses is no edit.
+  std::vector<TLineState> seen;
+  seen.reserve(now.size());
   auto compare = [&](size_t AIndex, TzoGPResizeLine* ALine) {
-    const TLineState view = CaptureLine(*ALine), was = ViewOf(drawing.Lines[AIndex], zoom);
+    const TLineState view = CaptureLine(*ALine), &was = FSeen[AIndex];
     if (view != was)
       change.Lines.push_back({ids[AIndex], drawing.Lines[AIndex], EditedLine(drawing.Lines[AIndex], was, view, zoom)});
+    seen.push_back(view);
   };
   if (now == FShown) {
     for (size_t i = 0; i < now.size(); ++i) compare(i, now[i]);
@@ -77,8 +86,10 @@ TDrawingChange TDrawingView::Read() {
         change.OrderAfter.push_back(ids[it->second]);
       } else {
         const TLineId id = FModel.NewId();
-        change.Lines.push_back({id, std::nullopt, Taken(line, CaptureLine(*line))});
+        const TLineState view = CaptureLine(*line);
+        change.Lines.push_back({id, std::nullopt, Taken(line, view)});
         change.OrderAfter.push_back(id);
+        seen.push_back(view);
       }
     }
     for (size_t i = 0; i < kept.size(); ++i)
@@ -90,11 +101,15 @@ TDrawingChange TDrawingView::Read() {
   if (change.Empty()) return change;
   FModel.Apply(change, false);
   FShown = now;
+  FSeen = std::move(seen);
   // The view shows what the model holds: an edit the model keeps only to the nearest drawing
   // pixel (above 100 %) is shown so.
   if (zoom != 100)
     for (const TLineChange& c : change.Lines)
-      if (c.After) ShowLine(*FShown[static_cast<size_t>(FModel.IndexOf(c.Id))], ViewOf(*c.After, zoom));
+      if (c.After) {
+        const auto i = static_cast<size_t>(FModel.IndexOf(c.Id));
+        FSeen[i] = ShowLine(*FShown[i], ViewOf(*c.After, zoom));
+      }
   return change;
 }
 
@@ -106,7 +121,7 @@ void TDrawingView::Show(const TDrawingChange& AChange, bool AUndo) {
     for (const TLineChange& c : AChange.Lines) {
       const int i = FModel.IndexOf(c.Id);
       const std::optional<TLineState>& state = AUndo ? c.Before : c.After;
-      if (i >= 0 && state && FShown[static_cast<size_t>(i)]) ShowLine(*FShown[static_cast<size_t>(i)], ViewOf(*state, zoom));
+      if (i >= 0 && state) FSeen[static_cast<size_t>(i)] = ShowLine(*FShown[static_cast<size_t>(i)], ViewOf(*state, zoom));
     }
     FSurface.SetBackImage(FModel.Drawing().BackImage);
     return;
@@ -137,8 +152,9 @@ void TDrawingView::Show(const TDrawingChange& AChange, bool AUndo) {
     }
     const TDrawing& drawing = FModel.Drawing();
     // Taking lines in selects the newest alone: every line gets its state back.
+    FSeen.assign(FShown.size(), TLineState{});
     for (size_t i = 0; i < FShown.size(); ++i)
-      if (FShown[i]) ShowLine(*FShown[i], ViewOf(drawing.Lines[i], zoom));
+      if (FShown[i]) FSeen[i] = ShowLine(*FShown[i], ViewOf(drawing.Lines[i], zoom));
     std::vector<TzoBaseDragResize*> order;
     for (TzoGPResizeLine* line : FShown)
       if (line) order.push_back(line);
@@ -153,7 +169,7 @@ void TDrawingView::SetZoom(Integer AZoom) {
   FSurface.SetZoomValue(AZoom);
   FModel.SetZoom(Zoom());
   const TDrawing& drawing = FModel.Drawing();
-  for (size_t i = 0; i < FShown.size(); ++i) ShowLine(*FShown[i], ViewOf(drawing.Lines[i], Zoom()));
+  for (size_t i = 0; i < FShown.size(); ++i) FSeen[i] = ShowLine(*FShown[i], ViewOf(drawing.Lines[i], Zoom()));
 }
 
 void TDrawingView::ForgetUnshown() {
@@ -166,6 +182,10 @@ void TDrawingView::ForgetUnshown() {
     if (FShown[i]) gone.OrderAfter.push_back(FModel.Ids()[i]);
   gone.BackImageBefore = gone.BackImageAfter = FModel.Drawing().BackImage;
   FModel.Apply(gone, false);
+  std::vector<TLineState> seen;
+  for (size_t i = 0; i < FShown.size(); ++i)
+    if (FShown[i]) seen.push_back(FSeen[i]);
+  FSeen = std::move(seen);
   std::erase(FShown, nullptr);
 }
 

@@ -43,6 +43,7 @@ class TDrawingView {
   TComponent* FOwner;
   TDrawingModel& FModel;
   std::vector<TzoGPResizeLine*> FShown;  // beside the model's lines; compared, never followed, once gone
+  std::vector<TLineState> FSeen;         // what each showed when last read or shown
   std::unordered_map<TzoGPResizeLine*, TLineState> FExpected;
 };
 

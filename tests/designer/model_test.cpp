@@ -48,8 +48,10 @@ TEST_F(Model, ZoomingAwayAndBackChangesNothingByteForByte) {
     Form->NewDocument();
     Ctrl('1');
     Ctrl('2');
+    Ctrl('3');
     Line(0)->SetBounds(353, 137, 170, 75);
     Line(1)->SetBounds(41, 419, 233, 9);
+    Line(2)->SetBounds(611, 23, 9, 2);  // too short to show at 20 %: the line keeps a pixel
     Pump();
     ASSERT_TRUE(Form->SaveFile(PathOf("before.json")));
     const TDrawing view = Now();
