@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "DesignerForm.h"
+#include "DrawingZoom.h"
 #include "SurfaceState.h"
 
 namespace zo::designer {
@@ -55,11 +56,11 @@ void TDesignerForm::BuildCommands() {
   Add("selectall", "Select all", {Ctrl('A')}, [this] { FSurface->SelectAllCtrls(); });
   Add("delete", "Delete", {Key(VK_DELETE)}, [this] { DeleteSelection(); });
   Add("duplicate", "Duplicate", {Ctrl('D')}, [this] {
-    const std::vector<TLineState> lines = SelectedLines();
-    std::vector<TLineState> moved = lines;
+    std::vector<TLineState> moved = SelectedLines();
+    const Integer offset = ToDrawing(PasteOffset, FSurface->ZoomCurrensValue());
     for (TLineState& s : moved) {
-      s.Left += PasteOffset;
-      s.Top += PasteOffset;
+      s.Left += offset;
+      s.Top += offset;
     }
     PasteLines(moved);
   });
@@ -67,9 +68,10 @@ void TDesignerForm::BuildCommands() {
   Add("paste", "Paste", {Ctrl('V')}, [this] {
     ++FPasteCount;
     std::vector<TLineState> moved = FClipboard;
+    const Integer offset = ToDrawing(PasteOffset * FPasteCount, FSurface->ZoomCurrensValue());
     for (TLineState& s : moved) {
-      s.Left += PasteOffset * FPasteCount;
-      s.Top += PasteOffset * FPasteCount;
+      s.Left += offset;
+      s.Top += offset;
     }
     PasteLines(moved);
   });
@@ -99,10 +101,8 @@ void TDesignerForm::BuildCommands() {
 
 std::vector<TLineState> TDesignerForm::SelectedLines() {
   std::vector<TLineState> lines;
-  TzoCtrlList& list = *FSurface->CtrlList();
-  for (int i = 0; i < list.Count(); ++i)
-    if (auto* line = dynamic_cast<TzoGPResizeLine*>(list.Items(i)); line && line->Selected())
-      lines.push_back(CaptureLine(*line));
+  for (const TLineState& s : FModel.Drawing().Lines)
+    if (s.Selected) lines.push_back(s);
   return lines;
 }
 
@@ -126,7 +126,7 @@ void TDesignerForm::NewLine(TzoLineType AType) {
   s.StartArrow = FStartArrowBox->Checked();
   s.EndArrow = FEndArrowBox->Checked();
   s.Selected = true;
-  PasteLines({s});
+  PasteLines({DrawingOf(s, zoom)});
 }
 
 void TDesignerForm::PasteLines(const std::vector<TLineState>& ALines) {
@@ -134,13 +134,13 @@ void TDesignerForm::PasteLines(const std::vector<TLineState>& ALines) {
   FSurface->DeSelectAllCtrls();
   const TSurfaceHidden hidden(*FSurface);
   // All appended first: taking in a new line clears the selection of the others.
-  std::vector<TzoGPResizeLine*> lines;
-  for (size_t i = 0; i < ALines.size(); ++i)
-    if (TzoGPResizeLine* line = AppendLine(*FSurface, this)) lines.push_back(line);
+  const std::vector<TzoGPResizeLine*> lines = AppendLines(*FSurface, nullptr, ALines);  // the surface's list owns them
   for (size_t i = 0; i < lines.size(); ++i) {
+    if (!lines[i]) continue;
     TLineState placed = ALines[i];
     placed.Selected = true;
-    ApplyLine(*lines[i], placed);
+    ApplyLine(*lines[i], ViewOf(placed, FSurface->ZoomCurrensValue()));
+    FView->Expect(lines[i], placed);
   }
   SetActiveControl(FSurface);
 }
@@ -155,32 +155,31 @@ void TDesignerForm::DeleteSelection() {
 }
 
 // To front and to back keep the order among the selected lines; one step moves each selected
-// line past its next unselected neighbour.
+// line past its next unselected neighbour. The order is worked out on the drawing, then the
+// surface's list and its controls take it in one pass.
 void TDesignerForm::Restack(bool AToFront, bool AOneStep) {
-  TzoCtrlList& list = *FSurface->CtrlList();
-  std::vector<TzoBaseDragResize*> selected;
-  for (int i = 0; i < list.Count(); ++i)
-    if (list.Items(i)->Selected()) selected.push_back(list.Items(i));
-  if (selected.empty()) return;
+  const std::vector<TLineState>& lines = FModel.Drawing().Lines;
+  const std::vector<TzoGPResizeLine*>& shown = FView->Shown();
+  std::vector<size_t> order;
+  bool any = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    order.push_back(i);
+    any = any || lines[i].Selected;
+  }
+  if (!any) return;
+  auto selected = [&](size_t AIndex) { return lines[order[AIndex]].Selected; };
   if (!AOneStep) {
-    if (!AToFront) std::reverse(selected.begin(), selected.end());
-    for (TzoBaseDragResize* element : selected) {
-      const int index = list.IndexOf(element);
-      if (index < 0) continue;
-      if (AToFront) FSurface->BringToFrontCtrl(index);
-      else FSurface->SendToBackCtrl(index);
-    }
-    StackAsListed(*FSurface);
-    return;
-  }
-  if (AToFront) {
-    for (int i = list.Count() - 2; i >= 0; --i)
-      if (list.Items(i)->Selected() && !list.Items(i + 1)->Selected()) FSurface->SetZOrderCtrl(i, i + 1);
+    std::stable_partition(order.begin(), order.end(), [&](size_t i) { return lines[i].Selected != AToFront; });
+  } else if (AToFront) {
+    for (size_t i = order.size() - 1; i-- > 0;)
+      if (selected(i) && !selected(i + 1)) std::swap(order[i], order[i + 1]);
   } else {
-    for (int i = 1; i < list.Count(); ++i)
-      if (list.Items(i)->Selected() && !list.Items(i - 1)->Selected()) FSurface->SetZOrderCtrl(i, i - 1);
+    for (size_t i = 1; i < order.size(); ++i)
+      if (selected(i) && !selected(i - 1)) std::swap(order[i], order[i - 1]);
   }
-  StackAsListed(*FSurface);
+  std::vector<TzoBaseDragResize*> controls;
+  for (size_t i : order) controls.push_back(shown[i]);
+  ArrangeAsListed(*FSurface, controls);
 }
 
 void TDesignerForm::ZoomTo(Integer AZoom) {
@@ -188,11 +187,10 @@ void TDesignerForm::ZoomTo(Integer AZoom) {
   const Integer before = FSurface->ZoomCurrensValue();
   if (zoom == before) return;
   Checkpoint();
-  FSurface->SetZoomValue(zoom);
+  FView->SetZoom(zoom);
   // The same part of the drawing stays in view.
   FScrollX = static_cast<Integer>(std::int64_t{FScrollX} * zoom / before);
   FScrollY = static_cast<Integer>(std::int64_t{FScrollY} * zoom / before);
-  FHistory.Rebase(CaptureDrawing(*FSurface));
   LayoutViewport();
   UpdateStatus();
 }
@@ -224,14 +222,11 @@ void TDesignerForm::ApplyZoomField() {
 
 void TDesignerForm::Undo(bool ARedo) {
   Checkpoint();
-  const std::optional<TDrawing> drawing = ARedo ? FHistory.Redo() : FHistory.Undo();
-  if (!drawing) return;
-  const Integer zoom = FSurface->ZoomCurrensValue();
-  ApplyDrawing(*FSurface, this, *drawing);
-  // A step taken at another zoom comes back at the zoom in use now.
-  if (drawing->Zoom != zoom) FSurface->SetZoomValue(zoom);
+  const TDrawingChange* step = ARedo ? FHistory.Redo() : FHistory.Undo();
+  if (!step) return;
+  // The drawing holds no zoom: a step taken at another zoom comes back at the zoom in use now.
+  FView->Show(*step, !ARedo);
   FTextureBox->SetChecked(FSurface->BackImage());
-  FHistory.Rebase(CaptureDrawing(*FSurface));
 }
 
 // A field becomes that property of new lines and of the selected ones; the other properties of

@@ -73,12 +73,18 @@ TDesignerForm::TDesignerForm(TComponent* AOwner) : TForm(AOwner) {
     UpdateTitle();
   };
   LayoutViewport();
-  FHistory.Reset(CaptureDrawing(*FSurface));
+  FView = std::make_unique<TDrawingView>(*FSurface, nullptr, FModel);
+  FModel.Reset(CaptureDrawing(*FSurface));
+  FHistory.Reset();
   FSavedRevision = FHistory.Revision();
   SetActiveControl(FSurface);
   UpdateStatus();
   UpdateTitle();
 }
+
+// The lines go first, in time linear in their number; the controls' own teardown takes them
+// from the bottom of the stack up.
+TDesignerForm::~TDesignerForm() { DeleteAllElements(*FSurface); }
 
 const std::vector<Integer>& TDesignerForm::ZoomSteps() {
   static const std::vector<Integer> steps = {20, 25, 33, 50, 67, 75, 100, 125, 150, 200, 300, 400, 500, 750, 1000, 1500};
@@ -137,12 +143,12 @@ void TDesignerForm::Idle() {
   AutosaveIdle();
   // The extents the view and the status bar show render every line they cover: only a changed
   // drawing or selection is worth that, never a mere pointer move.
-  if (GetCaptureControl() || FHistory.Current() == FShownDrawing) return;
+  if (GetCaptureControl() || FModel.Drawing() == FShownDrawing) return;
   RefreshView();
 }
 
 void TDesignerForm::RefreshView() {
-  FShownDrawing = FHistory.Current();
+  FShownDrawing = FModel.Drawing();
   LayoutViewport();
   ShowSelectionProperties();
   UpdateStatus();
@@ -151,22 +157,22 @@ void TDesignerForm::RefreshView() {
 
 void TDesignerForm::Checkpoint(bool AMerge) {
   if (GetCaptureControl()) return;  // a drag is under way: it becomes one step when it ends
-  const TDrawing now = CaptureDrawing(*FSurface);
+  const TDrawingChange change = FView->Read();
   if (AMerge) {
     std::vector<bool> selection;
-    for (const TLineState& s : now.Lines) selection.push_back(s.Selected);
+    for (const TLineState& s : FModel.Drawing().Lines) selection.push_back(s.Selected);
     // A run of nudges moves one selection; another selection starts a new run.
     if (selection != FNudgeSelection) FHistory.BreakMerge();
     FNudgeSelection = selection;
   }
-  FHistory.Commit(now, AMerge);
+  FHistory.Commit(change, AMerge);
 }
 
 // A new selection shows the look of its first line in the property fields.
 void TDesignerForm::ShowSelectionProperties() {
   std::vector<bool> selection;
   const TLineState* first = nullptr;
-  for (const TLineState& s : FHistory.Current().Lines) {
+  for (const TLineState& s : FModel.Drawing().Lines) {
     selection.push_back(s.Selected);
     if (s.Selected && !first) first = &s;
   }
@@ -403,14 +409,14 @@ void TDesignerForm::DiscardRecovery(const std::string& APath) {
 // ---- documents --------------------------------------------------------------------------------
 
 void TDesignerForm::NewDocument() {
-  FSurface->DeleteAllCtrls();
-  FSurface->SetBackImage(false);
+  FModel.Reset(TDrawing{});
+  FView->ShowAll();
   FTextureBox->SetChecked(false);
   FFileName.clear();
   FScrollX = FScrollY = 0;
   FNewCount = 0;
   LayoutViewport();
-  FHistory.Reset(CaptureDrawing(*FSurface));
+  FHistory.Reset();
   FSavedRevision = FHistory.Revision();
   FAutosave.Discard();
 }
@@ -426,12 +432,13 @@ bool TDesignerForm::OpenFile(const std::string& APath) {
     ShowMessage("cannot open '" + APath + "': " + e.what() + ". Nothing was changed.");
     return false;
   }
-  ApplyDrawing(*FSurface, this, drawing);
+  FModel.Reset(drawing);
+  FView->ShowAll();
   FTextureBox->SetChecked(drawing.BackImage);
   FFileName = APath;
   FScrollX = FScrollY = 0;
   LayoutViewport();
-  FHistory.Reset(CaptureDrawing(*FSurface));
+  FHistory.Reset();
   FSavedRevision = FHistory.Revision();
   FAutosave.Discard();
   RemoveStaleTemporaries(std::filesystem::path(APath).parent_path().string());
@@ -444,7 +451,7 @@ bool TDesignerForm::OpenFile(const std::string& APath) {
 bool TDesignerForm::SaveFile(const std::string& APath) {
   Checkpoint();
   try {
-    SaveDrawing(APath, FHistory.Current());
+    SaveDrawing(APath, FModel.Drawing());
   } catch (const EDocumentError& e) {
     ShowMessage(e.what());
     return false;

@@ -2,6 +2,7 @@
 // The designer's main window: tool bars with every command, the line properties, the design
 // surface in a scrolling view, a prompt bar for file names and questions, and a status bar.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 
 #include "Autosave.h"
 #include "Drawing.h"
+#include "DrawingModel.h"
+#include "DrawingView.h"
 #include "UndoHistory.h"
 
 namespace zo::designer {
@@ -42,6 +45,7 @@ struct TCommand {
 class TDesignerForm : public TForm {
  public:
   explicit TDesignerForm(TComponent* AOwner);
+  ~TDesignerForm() override;
 
   // Runs a command by its id as its button or shortcut would; false for an unknown id.
   bool Execute(const std::string& AId);
@@ -100,6 +104,8 @@ class TDesignerForm : public TForm {
   TCheckBox* TextureBox() const { return FTextureBox; }
   const std::vector<TPanel*>& Swatches() const { return FSwatches; }
   const TUndoHistory& History() const { return FHistory; }
+  // The drawing as a document holds it, at 100 % whatever the zoom, as of the last idle step or command.
+  const TDrawing& Document() const { return FModel.Drawing(); }
   // The part of the surface the view shows, in surface coordinates.
   TRect VisibleArea() const;
 
@@ -183,6 +189,8 @@ class TDesignerForm : public TForm {
   std::string FPromptPath;            // the file it is about
   TAutosave FAutosave;
 
+  TDrawingModel FModel;
+  std::unique_ptr<TDrawingView> FView;
   TUndoHistory FHistory;
   std::uint64_t FSavedRevision = 0;
   std::string FFileName;

@@ -1,5 +1,7 @@
 #pragma once
 // Reads a drawing off the design surface and puts one back on it.
+#include <vector>
+
 #include "Drawing.h"
 
 #include <zo/components/zoContainerPanel.h>
@@ -31,11 +33,26 @@ void ApplyDrawing(TzoContainerPanel& ASurface, TComponent* AOwner, const TDrawin
 
 // Stacks the controls the lines are drawn on in the order of the surface's list, with every
 // rubber band and grab handle above them all. The surface's own restacking moves the elements
-// but not the controls their pictures are on.
+// but not the controls their pictures are on. Raises each control in turn: the reference for
+// StackAsListedInOnePass.
 void StackAsListed(TzoContainerPanel& ASurface);
+// The same order as StackAsListed, reached in one pass: the children already in place at the
+// bottom stay, the rest is taken off and put back in order.
+void StackAsListedInOnePass(TzoContainerPanel& ASurface);
+// Puts the surface's list in the order of AOrder (the same elements) and stacks it so.
+void ArrangeAsListed(TzoContainerPanel& ASurface, const std::vector<TzoBaseDragResize*>& AOrder);
+
+// DeleteAllCtrls, in time linear in the number of elements.
+void DeleteAllElements(TzoContainerPanel& ASurface);
 
 // Appends a line to the surface and returns it, registered in the surface's list and brought to
 // the current zoom, or nullptr when the surface did not take it.
 TzoGPResizeLine* AppendLine(TzoContainerPanel& ASurface, TComponent* AOwner);
+// Appends a line for each of AStates, given its look and bounds before the surface takes it in
+// (which brings it from 100 % to the zoom), with a few runs of the message loop for many lines.
+// Returns the lines beside AStates, nullptr where the surface did not take one. Flips and the
+// selection are left to ApplyLine.
+std::vector<TzoGPResizeLine*> AppendLines(TzoContainerPanel& ASurface, TComponent* AOwner,
+                                          const std::vector<TLineState>& AStates);
 
 }  // namespace zo::designer

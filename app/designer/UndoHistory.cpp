@@ -2,48 +2,45 @@
 
 namespace zo::designer {
 
-void TUndoHistory::Reset(const TDrawing& ACurrent) {
+void TUndoHistory::Reset() {
   FUndo.clear();
   FRedo.clear();
-  FCurrent = ACurrent;
   FMergeOpen = false;
   FRevision = ++FLastRevision;
 }
 
-bool TUndoHistory::Commit(const TDrawing& ACurrent, bool AMerge) {
-  if (ACurrent.SameContent(FCurrent)) {
-    FCurrent = ACurrent;  // only the selection moved on
-    return false;
-  }
-  if (!(AMerge && FMergeOpen && !FUndo.empty())) {
-    FUndo.push_back({FCurrent, FRevision});
+bool TUndoHistory::Commit(const TDrawingChange& AChange, bool AMerge) {
+  if (!AChange.ChangesContent()) return false;  // only the selection moved on
+  const std::uint64_t before = FRevision;
+  FRevision = ++FLastRevision;
+  if (AMerge && FMergeOpen && !FUndo.empty()) {
+    FUndo.back().Change.Append(AChange);
+    FUndo.back().RevisionAfter = FRevision;
+  } else {
+    FUndo.push_back({AChange, before, FRevision});
     if (static_cast<int>(FUndo.size()) > MaxSteps) FUndo.erase(FUndo.begin());
   }
   FRedo.clear();
-  FCurrent = ACurrent;
-  FRevision = ++FLastRevision;
   FMergeOpen = AMerge;
   return true;
 }
 
-std::optional<TDrawing> TUndoHistory::Undo() {
-  if (FUndo.empty()) return std::nullopt;
-  FRedo.push_back({FCurrent, FRevision});
-  FCurrent = FUndo.back().Drawing;
-  FRevision = FUndo.back().Revision;
+const TDrawingChange* TUndoHistory::Undo() {
+  if (FUndo.empty()) return nullptr;
+  FRedo.push_back(std::move(FUndo.back()));
   FUndo.pop_back();
+  FRevision = FRedo.back().RevisionBefore;
   FMergeOpen = false;
-  return FCurrent;
+  return &FRedo.back().Change;
 }
 
-std::optional<TDrawing> TUndoHistory::Redo() {
-  if (FRedo.empty()) return std::nullopt;
-  FUndo.push_back({FCurrent, FRevision});
-  FCurrent = FRedo.back().Drawing;
-  FRevision = FRedo.back().Revision;
+const TDrawingChange* TUndoHistory::Redo() {
+  if (FRedo.empty()) return nullptr;
+  FUndo.push_back(std::move(FRedo.back()));
   FRedo.pop_back();
+  FRevision = FUndo.back().RevisionAfter;
   FMergeOpen = false;
-  return FCurrent;
+  return &FUndo.back().Change;
 }
 
 }  // namespace zo::designer

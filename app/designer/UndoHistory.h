@@ -1,33 +1,29 @@
 #pragma once
-// Undo and redo over whole drawings: each step keeps the drawing as it was before the step.
+// Undo and redo by change: each step holds the lines it touched, before and after, so taking a
+// step back or forth costs what the step touched, however large the drawing.
 #include <cstdint>
-#include <optional>
 #include <vector>
 
-#include "Drawing.h"
+#include "DrawingModel.h"
 
 namespace zo::designer {
 
 class TUndoHistory {
  public:
-  // Forgets every step; ACurrent is what the surface shows now.
-  void Reset(const TDrawing& ACurrent);
-  // The surface shows ACurrent without a change of the drawing (it was zoomed, or a step was
-  // just put back): no step, the same revision.
-  void Rebase(const TDrawing& ACurrent) { FCurrent = ACurrent; }
-  // Records the change from the last drawing seen to ACurrent, if it changed anything but the
+  // Forgets every step: the drawing as it is now is a new revision.
+  void Reset();
+  // Records AChange, already made to the drawing, as a step if it changed more than the
   // selection. With AMerge, a change that follows a merging one joins its step (a run of key
-  // nudges is one step). Returns whether the drawing had changed.
-  bool Commit(const TDrawing& ACurrent, bool AMerge = false);
+  // nudges is one step). Returns whether the drawing's content changed.
+  bool Commit(const TDrawingChange& AChange, bool AMerge = false);
   // The next change starts a step of its own.
   void BreakMerge() { FMergeOpen = false; }
 
   bool CanUndo() const { return !FUndo.empty(); }
   bool CanRedo() const { return !FRedo.empty(); }
-  // The drawing to show, or nothing when there is no step.
-  std::optional<TDrawing> Undo();
-  std::optional<TDrawing> Redo();
-  const TDrawing& Current() const { return FCurrent; }
+  // The step to undo (or to do again), or nullptr when there is none; valid until the next call.
+  const TDrawingChange* Undo();
+  const TDrawingChange* Redo();
   // Names the drawing as of the last step taken, undone or redone; equal revisions mean equal
   // drawings, so a document is unmodified while its saved revision is current.
   std::uint64_t Revision() const { return FRevision; }
@@ -38,11 +34,10 @@ class TUndoHistory {
 
  private:
   struct TStep {
-    TDrawing Drawing;
-    std::uint64_t Revision = 0;
+    TDrawingChange Change;
+    std::uint64_t RevisionBefore = 0, RevisionAfter = 0;
   };
   std::vector<TStep> FUndo, FRedo;
-  TDrawing FCurrent;
   std::uint64_t FRevision = 0, FLastRevision = 0;
   bool FMergeOpen = false;
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include <zo/backend/HeadlessWindowSystem.h>
@@ -14,6 +15,21 @@
 #include "SurfaceState.h"
 
 namespace zo::designer {
+
+// Readable failures: a line as "left,top widthxheight", its look and flags.
+inline void PrintTo(const TLineState& ALine, std::ostream* AOut) {
+  *AOut << ALine.Left << "," << ALine.Top << " " << ALine.Width << "x" << ALine.Height << " type " << ALine.LineType
+        << " pen " << ALine.PenWidth << " #" << std::hex << ALine.PenColor << std::dec << (ALine.FlipX ? " flipX" : "")
+        << (ALine.FlipY ? " flipY" : "") << (ALine.StartArrow ? " start" : "") << (ALine.EndArrow ? " end" : "")
+        << (ALine.Selected ? " selected" : "");
+}
+inline void PrintTo(const TDrawing& ADrawing, std::ostream* AOut) {
+  *AOut << "zoom " << ADrawing.Zoom << (ADrawing.BackImage ? " texture" : "") << ", lines:";
+  for (const TLineState& line : ADrawing.Lines) {
+    *AOut << "\n  ";
+    PrintTo(line, AOut);
+  }
+}
 
 class DesignerFixture : public ::testing::Test {
  protected:

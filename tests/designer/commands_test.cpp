@@ -62,22 +62,27 @@ TEST_F(Commands, UndoBringsBackTheExactDrawingAndRedoTheChange) {
       {"align top", 'T', true, true},        {"align bottom", 'B', true, true}, {"centre", 'H', true, true},
       {"cascade", 'K', true, true},          {"texture", 'T', true, false},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.What);
-    Form->NewDocument();
-    ThreeLines();
-    const TDrawing before = Now();
-    Key(row.Key, {row.Shift, row.Ctrl, false});
-    const TDrawing after = Now();
-    ASSERT_FALSE(after.SameContent(before)) << "the command changed nothing";
-    Ctrl('Z');
-    EXPECT_EQ(Now(), before);
-    Ctrl('Y');
-    EXPECT_TRUE(Now().SameContent(after));
-    Ctrl('Z');
-    CtrlShift('Z');
-    EXPECT_TRUE(Now().SameContent(after));
-  }
+  // At 100 %, and at zooms where the view cannot show every drawing pixel or shows each as several.
+  for (const int zoomSteps : {0, -3, 3})
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.What) + " at zoom step " + std::to_string(zoomSteps));
+      Form->NewDocument();
+      ThreeLines();
+      for (int i = 0; i < std::abs(zoomSteps); ++i) Ctrl(zoomSteps > 0 ? VK_OEM_PLUS : VK_OEM_MINUS);
+      const TDrawing before = Now(), document = Form->Document();
+      Key(row.Key, {row.Shift, row.Ctrl, false});
+      const TDrawing after = Now(), changed = Form->Document();
+      ASSERT_FALSE(after.SameContent(before)) << "the command changed nothing";
+      Ctrl('Z');
+      EXPECT_EQ(Now(), before);
+      EXPECT_EQ(Form->Document(), document);
+      Ctrl('Y');
+      EXPECT_TRUE(Now().SameContent(after));
+      EXPECT_TRUE(Form->Document().SameContent(changed));
+      Ctrl('Z');
+      CtrlShift('Z');
+      EXPECT_TRUE(Now().SameContent(after));
+    }
 }
 
 TEST_F(Commands, RestackingMovesTheSelectedLinesInTheStackingOrder) {
