@@ -347,14 +347,14 @@ void TDesignerForm::OpenCommand() {
 
 void TDesignerForm::AutosaveIdle() {
   if (GetCaptureControl()) return;
-  const std::string error = FAutosave.Idle(Modified(), FHistory.Revision(), FHistory.Current(), FFileName);
+  const std::string error = FAutosave.Idle(Modified(), FHistory.Revision(), FModel.Drawing(), FFileName);
   if (!error.empty() && !PromptOpen()) ShowMessage(error);
 }
 
 bool TDesignerForm::AutosaveNow() {
   Checkpoint();
   try {
-    FAutosave.Write(FHistory.Revision(), FHistory.Current(), FFileName);
+    FAutosave.Write(FHistory.Revision(), FModel.Drawing(), FFileName);
   } catch (const EFileError& e) {
     ShowMessage("The autosave failed: " + std::string(e.what()));
     return false;
@@ -387,13 +387,14 @@ void TDesignerForm::RestoreRecovery(const std::string& APath) {
       ShowMessage(std::string(e.what()) + ". Nothing was changed.");
       return;
     }
-    ApplyDrawing(*FSurface, this, content.Drawing);
+    FModel.Reset(content.Drawing);
+    FView->ShowAll();
     FTextureBox->SetChecked(content.Drawing.BackImage);
     FFileName = content.AutosaveOf;
     FScrollX = FScrollY = 0;
     LayoutViewport();
     // Unsaved again, as it was: the document on disk is still the old one.
-    FHistory.Reset(CaptureDrawing(*FSurface));
+    FHistory.Reset();
     FSavedRevision = 0;  // no revision is ever 0
     // Ours before theirs goes: there is always one whole copy.
     if (AutosaveNow()) DiscardRecovery(APath);

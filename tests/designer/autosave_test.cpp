@@ -49,7 +49,7 @@ TEST_F(Autosaves, ACopyIsWrittenAfterTheIntervalAndGoesWithASaveOrADiscard) {
   const TDocumentContent copy = LoadDocument(Copy());
   EXPECT_TRUE(copy.Autosaved);
   EXPECT_EQ(copy.AutosaveOf, "");
-  EXPECT_EQ(copy.Drawing, Form->History().Current());
+  EXPECT_EQ(copy.Drawing, Form->Document());
   // Unchanged: not written again; changed: again after an interval.
   fs::remove(Copy());
   Wait(60s);
@@ -74,7 +74,7 @@ TEST_F(Autosaves, TheNextStartOffersTheCopyOfADesignerThatIsGone) {
   Ctrl('1');
   Ctrl('1');
   ASSERT_TRUE(Form->AutosaveNow());
-  const TDrawing unsaved = Form->History().Current();
+  const TDrawing unsaved = Form->Document();
   // As if this designer had been killed: its copy now carries a pid that has ended.
   const fs::path left = fs::path(Copy()).parent_path() / ("autosave-" + std::to_string(GonePid()) + ".json");
   fs::rename(Copy(), left);
