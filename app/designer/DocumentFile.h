@@ -1,5 +1,6 @@
 #pragma once
-// Drawings as JSON documents: {"format": "zo-designer", "version": 1, ...}.
+// Drawings as JSON documents: {"format": "zo-designer", "version": 2, ...}. Version 2 holds the
+// lines at 100 % whatever the zoom; version 1 held them at the zoom and is read as well.
 #include <stdexcept>
 #include <string>
 
@@ -8,7 +9,7 @@
 
 namespace zo::designer {
 
-constexpr int DocumentVersion = 1;
+constexpr int DocumentVersion = 2;
 constexpr const char* DocumentFormatName = "zo-designer";
 // Larger files are refused before they are read.
 constexpr long long MaxDocumentBytes = 64LL * 1024 * 1024;

@@ -1,5 +1,7 @@
 #include "DocumentReader.h"
 
+#include "DrawingZoom.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -208,6 +210,7 @@ class TDocumentSax {
   std::optional<std::string> FFault;
   std::optional<std::string> FNewer;  // the version of a newer document, as written
   bool FVersionSeen = false;
+  std::int64_t FVersion = DocumentVersion;
   bool FStopped = false;
   std::size_t FUnknownValues = 0;
   std::size_t FLineCount = 0;
@@ -315,6 +318,7 @@ bool TDocumentSax::Version(const TScalar& AValue) {
     FNewer = AValue.NumberText();
     return false;  // nothing more to learn
   }
+  FVersion = AValue.SignedValue;
   return !FFault;
 }
 
@@ -419,6 +423,9 @@ TDocumentContent TDocumentSax::Result() {
     throw EDocumentError("the drawing was saved by a newer zo-designer (document version " + *FNewer +
                          "; this one reads up to " + std::to_string(DocumentVersion) + ")");
   if (FFault) throw EDocumentError("not a valid drawing: " + *FFault);
+  // Version 1 kept its lines at the zoom it was saved at; the drawing holds them at 100 %.
+  if (FVersion == 1 && FContent.Drawing.Zoom != 100)
+    for (TLineState& line : FContent.Drawing.Lines) line = DrawingOf(line, FContent.Drawing.Zoom);
   return std::move(FContent);
 }
 

@@ -5,6 +5,7 @@
 
 #include "DocumentFile.h"
 #include "DocumentReader.h"
+#include "DrawingZoom.h"
 
 namespace zo::designer {
 namespace {
@@ -70,8 +71,8 @@ TEST(DocumentReader, RefusesValuesTheDesignerNeverWritesNamingFieldAndLine) {
       {"lines", "\"lines\": [", "\"lines\": {\"a\": 1}, \"x\": [", "\"lines\" is not a list"},
       {"zoom", "\"zoom\": 100", "\"zoom\": {\"a\": 100}", "\"zoom\" is not a single value"},
       {"left", "\"left\": 0", "\"left\": [0]", "\"left\" is not a single value"},
-      {"version", "\"version\": 1", "\"version\": 0", "\"version\" is not a version number"},
-      {"version", "\"version\": 1", "\"version\": 1.0", "\"version\" is not a version number"},
+      {"version", "\"version\": 2", "\"version\": 0", "\"version\" is not a version number"},
+      {"version", "\"version\": 2", "\"version\": 1.0", "\"version\" is not a version number"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.New);
@@ -91,9 +92,9 @@ TEST(DocumentReader, AMissingFieldIsNamedWithTheLineItsObjectStartsOn) {
 
 TEST(DocumentReader, ANewerVersionSaysSoWhateverElseItHolds) {
   const std::string good = DrawingToJson(OneLine());
-  for (const char* version : {"2", "9223372036854775807", "9223372036854775808", "18446744073709551615"}) {
+  for (const char* version : {"3", "9223372036854775807", "9223372036854775808", "18446744073709551615"}) {
     SCOPED_TRACE(version);
-    std::string text = Replace(good, "\"version\": 1", std::string("\"version\": ") + version);
+    std::string text = Replace(good, "\"version\": 2", std::string("\"version\": ") + version);
     // What a later version may add comes before the version in the file.
     text = Replace(text, "\"color\": \"#8000A0FF\"", "\"color\": {\"space\": \"oklab\"}");
     const std::string message = Refusal(text);
@@ -158,6 +159,22 @@ TEST(DocumentReader, EscapesAndAnyFieldOrderAreRead) {
   EXPECT_TRUE(copy.Autosaved);
   EXPECT_EQ(copy.AutosaveOf, "/home/u/a \"b\".json");
   EXPECT_EQ(copy.Drawing, want);
+}
+
+TEST(DocumentReader, AFirstVersionDocumentSavedAtAZoomComesBackAtActualSize) {
+  TDrawing at100 = OneLine();
+  at100.Zoom = 200;
+  at100.Lines[0].Left = 30;
+  at100.Lines[0].Top = 41;
+  at100.Lines[0].Width = 70;
+  at100.Lines[0].Height = 9;
+  // The first version wrote the lines as the view showed them.
+  TDrawing shown = at100;
+  for (TLineState& line : shown.Lines) line = ViewOf(line, 200);
+  const std::string text = Replace(DrawingToJson(shown), "\"version\": 2", "\"version\": 1");
+  EXPECT_EQ(ReadDocument(text).Drawing, at100);
+  // The current version holds them at 100 % already.
+  EXPECT_EQ(ReadDocument(DrawingToJson(at100)).Drawing, at100);
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST_F(Documents, ABadFileIsRefusedWithAMessageAndChangesNothing) {
     const char* Message;
   };
   std::string newer = good;
-  newer.replace(newer.find("\"version\": 1"), 12, "\"version\": 7");
+  newer.replace(newer.find("\"version\": 2"), 12, "\"version\": 7");
   std::string wild = good;
   wild.replace(wild.find("\"zoom\": 100"), 11, "\"zoom\": 99999");
   std::string colour = good;
