@@ -309,7 +309,8 @@ TEST_F(LineStroke, AbsurdLinesStayBounded) {
   const Case cases[] = {
       {"100,000 px long", Bounds(10, 10, 100000, 50), 3.0f, 100, false},
       {"pen of a million", Bounds(10, 10, 100, 100), 1e6f, 100, true},
-      {"long diagonal at zoom 1500", Bounds(10, 10, 15000, 15000), 3.0f, 1500, false},
+      {"long diagonal at zoom 1500", Bounds(10, 10, 15000, 15000), 3.0f, 1500, true},
+      {"beyond a bitmap's side", Bounds(10, 10, 32500, 40), 3.0f, 100, false},
       {"long flat line at zoom 1500", Bounds(10, 10, 15000, 6), 3.0f, 1500, true},
   };
   for (const Case& c : cases) {
