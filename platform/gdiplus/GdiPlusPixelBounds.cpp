@@ -59,7 +59,7 @@ class TPixelBoundsFinder {
       for (TVec& p : polygon) p = p + TVec{0.5, 0.5};
       FHulls.push_back(std::move(polygon));
     }
-    // A stroked polyline within the boxes of its segments grown by the mitre reach.
+    // A stroked polyline lies within the boxes of its segments grown by the mitre reach.
     const double m = MiterReach(AShapes.PenWidth);
     for (const TPolyline& line : AShapes.Lines)
       for (std::size_t i = 0; i + 1 < line.size(); ++i) {
@@ -82,6 +82,9 @@ class TPixelBoundsFinder {
   TBox Find() {
     const TBox reach = Reach();
     if (reach.Empty()) return {};
+    // Cairo strokes a polyline clipped to a band of rows with joins of its own: such a stroke is
+    // rendered whole.
+    if (!FShapes.Lines.empty()) return Render({0, 0, FWidth, FHeight});
     // The top and the bottom rows with colour, each band below (above) the last.
     TBox box;
     Integer y = reach.Top;
