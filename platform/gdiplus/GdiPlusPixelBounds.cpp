@@ -110,31 +110,27 @@ class TPixelBoundsFinder {
   }
 
  private:
-  // Where the outline lies within the rows [ATop, ABottom).
-  TSpan ColumnsWithin(double ATop, double ABottom) const {
-    TSpan xs;
+  // Where along one axis the outline lies within the slab [ALo, AHi] of the other: of rows
+  // (AOfColumns false) it gives columns, of columns the rows.
+  TSpan Within(double ALo, double AHi, bool AOfColumns) const {
+    auto across = [AOfColumns](const TVec& p) { return AOfColumns ? p.X : p.Y; };
+    auto along = [AOfColumns](const TVec& p) { return AOfColumns ? p.Y : p.X; };
+    TSpan span;
     for (const TPolyline& hull : FHulls)
       for (std::size_t i = 0; i < hull.size(); ++i) {
         const TVec& a = hull[i];
         const TVec& b = hull[(i + 1) % hull.size()];
-        if (a.Y >= ATop && a.Y <= ABottom) xs.Add(a.X);
-        for (const double y : {ATop, ABottom})
-          if ((a.Y - y) * (b.Y - y) < 0) xs.Add(a.X + (b.X - a.X) * (y - a.Y) / (b.Y - a.Y));
+        if (across(a) >= ALo && across(a) <= AHi) span.Add(along(a));
+        for (const double edge : {ALo, AHi})
+          if (std::isfinite(edge) && (across(a) - edge) * (across(b) - edge) < 0)
+            span.Add(along(a) + (along(b) - along(a)) * (edge - across(a)) / (across(b) - across(a)));
       }
-    return xs;
+    return span;
   }
-
+  TSpan ColumnsWithin(double ATop, double ABottom) const { return Within(ATop, ABottom, false); }
   // The rows in which the outline lies left of AX (or right of it).
   TSpan RowsBeyond(double AX, bool ALeft) const {
-    TSpan ys;
-    for (const TPolyline& hull : FHulls)
-      for (std::size_t i = 0; i < hull.size(); ++i) {
-        const TVec& a = hull[i];
-        const TVec& b = hull[(i + 1) % hull.size()];
-        if (ALeft ? a.X < AX : a.X > AX) ys.Add(a.Y);
-        if ((a.X - AX) * (b.X - AX) < 0) ys.Add(a.Y + (b.Y - a.Y) * (AX - a.X) / (b.X - a.X));
-      }
-    return ys;
+    return ALeft ? Within(-INFINITY, AX, true) : Within(AX, INFINITY, true);
   }
 
   // The coloured pixels within the rows [ATop, ABottom), rendered with every column the outline
