@@ -6,7 +6,7 @@
 //
 //   cell                 peer mode     what one iteration does
 //   BM_ExtentWarm/S      extent S      read ExtendRect of one S x S line, nothing changed
-//   BM_ExtentCold/S      -             read it after a change of the pen's alpha (measured afresh)
+//   BM_ExtentCold/S      -             read it after a change of alpha, pen or size (measured afresh)
 //   BM_ExtentReference/S -             the reference measure: full off-screen bitmap, every pixel
 //   BM_Export/N          export N      GPBitmapFromSelectedCtrls with all N selected
 //   BM_ArrowNudge/N      groupmove N   all N selected, one arrow key, repaint
@@ -107,12 +107,20 @@ void BM_ExtentWarm(benchmark::State& AState) {
   }
 }
 
+// Each read follows one change, in turn of the pen's alpha, the pen's width and the size (a
+// resize step), each undone on its next turn.
 void BM_ExtentCold(benchmark::State& AState) {
   TExtentScene scene(static_cast<Integer>(AState.range(0)));
-  bool flip = false;
+  TzoGPResizeLine& line = *scene.Line;
+  int turn = 0;
   for (auto _ : AState) {
-    scene.Line->SetPenColor((flip = !flip) ? 0xFE008000 : 0xFF008000);
-    TRect r = scene.Line->ExtendRect();
+    const bool undo = turn / 3 % 2 == 1;
+    switch (turn++ % 3) {
+      case 0: line.SetPenColor(undo ? 0xFF008000 : 0xFE008000); break;
+      case 1: line.SetPenWidth(undo ? 3.0f : 4.0f); break;
+      case 2: line.SetBounds(line.Left(), line.Top(), line.Width() + (undo ? -1 : 1), line.Height() + (undo ? -1 : 1)); break;
+    }
+    TRect r = line.ExtendRect();
     benchmark::DoNotOptimize(r);
   }
 }

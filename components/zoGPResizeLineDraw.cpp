@@ -1,6 +1,6 @@
 // The line element's drawing: direct drawing with pen and arrow caps, the cropped copy for other
 // canvases and bitmaps, and the reference measure of the extended bounds: rendering off-screen
-// and scanning every pixel.
+// and scanning every pixel. Segment, pen and caps come from the builder the kept stroke uses.
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -10,24 +10,9 @@
 #include <utility>
 
 #include <zo/components/zoGPResizeLine.h>
+#include <zo/rtl/ScopedChange.h>
 
 namespace zo {
-
-namespace {
-
-// FCanDrawFlag is off for the duration of an off-screen rendering, also if a step raises.
-class TCanDrawOff {
- public:
-  explicit TCanDrawOff(bool& AFlag) : FFlag(AFlag) { FFlag = false; }
-  ~TCanDrawOff() { FFlag = true; }
-  TCanDrawOff(const TCanDrawOff&) = delete;
-  TCanDrawOff& operator=(const TCanDrawOff&) = delete;
-
- private:
-  bool& FFlag;
-};
-
-}  // namespace
 
 // ---- DrawRoutine ----------------------------------------------------------------------------
 
@@ -75,77 +60,23 @@ void TzoGPResizeLine::DrawRoutine(TCanvas* ACanvas, TGPBitmap* AGPBitmap, Intege
 // margins), on the canvas when one is given, else into the bitmap (which may be nullptr: then
 // only the extension control moves and pen and path are replaced).
 void TzoGPResizeLine::DirectDraw(TCanvas* ACanvas, TGPBitmap* AGPBitmap) {
-  FExtendCtrl->SetBounds(WrapToInteger(std::int64_t{Left()} - FExtendHorz), WrapToInteger(std::int64_t{Top()} - FExtendVert),
-                         WrapToInteger(std::int64_t{Width()} + 2 * std::int64_t{FExtendHorz}),
-                         WrapToInteger(std::int64_t{Height()} + 2 * std::int64_t{FExtendVert}));
-
-  FGPPath.reset();
-  FGPPen.reset();
-  FGPPen = std::make_unique<TGPPen>(FPenColor, 1.0f);
-  FGPPen->SetWidth(ScaledPenWidth());
-
-  const auto startCap = std::make_unique<TGPAdjustableArrowCap>(FArrowHeight, FArrowWidth, true);
-  const auto endCap = std::make_unique<TGPAdjustableArrowCap>(FArrowHeight, FArrowWidth, true);
-  if (FStartArrow) FGPPen->SetCustomStartCap(startCap.get());
-  if (FEndArrow) FGPPen->SetCustomEndCap(endCap.get());
-
+  const TRect ext = ExtensionBounds();
+  FExtendCtrl->SetBounds(ext.Left, ext.Top, ext.Width(), ext.Height());
+  ReplacePenAndPath(StrokeKeyOf(DrawLeft(), DrawTop(), DrawRight(), DrawBottom()));
   // The canvas handle is taken after the extension control has moved, so it has the new place.
   const std::unique_ptr<TGPGraphics> graphics =
       ACanvas ? std::make_unique<TGPGraphics>(ACanvas->Handle()) : std::make_unique<TGPGraphics>(AGPBitmap);
-
-  FGPPath = std::make_unique<TGPGraphicsPath>(FillModeAlternate);
-
-  // The segment joins corners of the draw rectangle: each axis runs backwards when the end
-  // point lies before the start point on it; the fixed types run along the middle.
-  Integer l = DrawLeft(), t = DrawTop(), r = DrawRight(), b = DrawBottom();
-  if (FLineStartPos.X > FLineEndPos.X) std::swap(l, r);
-  if (FLineStartPos.Y > FLineEndPos.Y) std::swap(t, b);
-  if (FLineType == ltHorz) t = b = static_cast<Integer>((std::int64_t{t} + b) / 2);
-  if (FLineType == ltVert) l = r = static_cast<Integer>((std::int64_t{l} + r) / 2);
-  FGPPath->AddLine(WrapToInteger(std::int64_t{l} + FExtendHorz), WrapToInteger(std::int64_t{t} + FExtendVert),
-                   WrapToInteger(std::int64_t{r} + FExtendHorz), WrapToInteger(std::int64_t{b} + FExtendVert));
-
   if (AntiAliasing()) graphics->SetSmoothingMode(SmoothingModeAntiAlias);
   graphics->DrawPath(FGPPen.get(), FGPPath.get());
 }
 
-// ---- off-screen rendering and the cropped copy ----------------------------------------------
-
-// Sized from the line's current bounds grown by the margins: the rectangle the drawing gives
-// the extension control, so a fresh or just moved line is measured and copied whole. An extent
-// that does not fit gives a bitmap without an image.
-std::unique_ptr<TGPBitmap> TzoGPResizeLine::NewOffscreenBitmap() const {
-  auto extent = [](Integer ASize, Integer AMargin) -> Integer {
-    const std::int64_t grown = std::int64_t{ASize} + 2 * std::int64_t{AMargin};
-    return grown > 0 && grown <= INT32_MAX ? static_cast<Integer>(grown) : 0;
-  };
-  return std::make_unique<TGPBitmap>(extent(Width(), FExtendHorz), extent(Height(), FExtendVert),
-                                     PixelFormat32bppARGB);
-}
+// ---- the cropped copy and the full scan ----------------------------------------------------
 
 // The cropped rendering is the coloured box rendered alone.
 TGPImage* TzoGPResizeLine::GPImageFromLine() {
   const TStroke& stroke = Stroke();
   if (stroke.Box.IsEmpty()) return new TGPBitmap(0, 0);
-  return RenderArea(stroke.Box).release();
-}
-
-TGPImage* TzoGPResizeLine::CroppedGPImage(TGPBitmap* ABitmap) {
-  const std::unique_ptr<TGPBitmap> source(ABitmap);
-  TGPRegion region;
-  GPRegionFromBitmap(source.get(), &region);  // a failed scan leaves the region empty
-  TGPRect bounds;
-  {
-    TGPGraphics graphics(Canvas().Handle());
-    region.GetBounds(bounds, &graphics);
-  }
-  TGPBitmap crop(bounds.Width, bounds.Height, PixelFormat32bppARGB);
-  {
-    TGPGraphics graphics(&crop);
-    graphics.DrawImage(source.get(), TGPRect(0, 0, bounds.Width, bounds.Height), bounds.X, bounds.Y, bounds.Width,
-                       bounds.Height, UnitPixel);
-  }
-  return crop.Clone();
+  return RenderBox().release();
 }
 
 // The region of the bitmap's pixels with alpha other than 0, as one-pixel-high runs. Most of
@@ -187,9 +118,12 @@ bool TzoGPResizeLine::GPRegionFromBitmap(TGPBitmap* ABitmap, TGPRegion* ARegion)
 TRect TzoGPResizeLine::ReferenceExtendRect() {
   TRect result{0, 0, 0, 0};
   if (!FExtendCtrl) return result;  // never placed: nothing to measure
-  const std::unique_ptr<TGPBitmap> bitmap = NewOffscreenBitmap();
+  // Sized as the extension control is at the drawing, so a fresh or just moved line is measured
+  // whole; an extent that does not fit gives a bitmap without an image.
+  const TStrokeKey key = CurrentStrokeKey();
+  const auto bitmap = std::make_unique<TGPBitmap>(key.ExtWidth, key.ExtHeight);
   {
-    TCanDrawOff off(FCanDrawFlag);
+    const TScopedChange<bool> drawDirectly(FCanDrawFlag, false);
     DrawRoutine(nullptr, bitmap.get(), 0, 0);
   }
   TGPRegion region;

@@ -1,6 +1,6 @@
-// The line's one rasterisation: what the stroke depends on, its pixels and coloured box rendered
-// once per change into a bitmap of only the pixels it can reach and kept as runs per row, the
-// extended bounds read from them, and the extension control placed and painted from them.
+// The line's geometry and its one rasterisation: the builder of segment, pen and caps that every
+// drawing uses, the coloured box measured once per change and the pixels kept as runs per row,
+// the extended bounds read from them, and the extension control placed and painted from them.
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <utility>
 
 #include <zo/components/zoGPResizeLine.h>
+#include <zo/rtl/ScopedChange.h>
 
 namespace zo {
 
@@ -19,15 +20,6 @@ namespace {
 Integer OffscreenExtent(Integer ASize, Integer AMargin) {
   const std::int64_t grown = std::int64_t{ASize} + 2 * std::int64_t{AMargin};
   return grown > 0 && grown <= INT32_MAX ? static_cast<Integer>(grown) : 0;
-}
-
-// floor(AValue) - 1 and ceil(AValue) + 1 kept within [0, ALimit]: the pixels an edge at AValue
-// can touch, with one pixel to spare.
-Integer FloorWithin(double AValue, Integer ALimit) {
-  return static_cast<Integer>(std::clamp(std::floor(AValue) - 1.0, 0.0, static_cast<double>(ALimit)));
-}
-Integer CeilWithin(double AValue, Integer ALimit) {
-  return static_cast<Integer>(std::clamp(std::ceil(AValue) + 1.0, 0.0, static_cast<double>(ALimit)));
 }
 
 }  // namespace
@@ -41,16 +33,16 @@ Single TzoGPResizeLine::ScaledPenWidth() const {
   return static_cast<Single>(w);
 }
 
-// The segment as the direct drawing computes it: between corners of the draw rectangle (mirrored
-// with InverseDisp on a flipped line), each axis backwards when the end point lies before the
-// start point on it, the fixed types along the middle, shifted by the margins.
-TzoGPResizeLine::TStrokeKey TzoGPResizeLine::CurrentStrokeKey() const {
+// The stroke of the segment between the corners (ALeft, ATop) and (ARight, ABottom) of a draw
+// rectangle in the line's coordinates: each axis backwards when the end point lies before the
+// start point on it, the fixed types along the middle, shifted by the margins into the extension
+// control's coordinates.
+TzoGPResizeLine::TStrokeKey TzoGPResizeLine::StrokeKeyOf(Integer ALeft, Integer ATop, Integer ARight,
+                                                         Integer ABottom) const {
   TStrokeKey key;
   key.ExtWidth = OffscreenExtent(Width(), FExtendHorz);
   key.ExtHeight = OffscreenExtent(Height(), FExtendVert);
-  const bool flipX = InverseDisp() && InverseHolz(), flipY = InverseDisp() && InverseVert();
-  Integer l = flipX ? Width() : 0, r = flipX ? 0 : Width();
-  Integer t = flipY ? Height() : 0, b = flipY ? 0 : Height();
+  Integer l = ALeft, t = ATop, r = ARight, b = ABottom;
   if (FLineStartPos.X > FLineEndPos.X) std::swap(l, r);
   if (FLineStartPos.Y > FLineEndPos.Y) std::swap(t, b);
   if (FLineType == ltHorz) t = b = static_cast<Integer>((std::int64_t{t} + b) / 2);
@@ -67,6 +59,13 @@ TzoGPResizeLine::TStrokeKey TzoGPResizeLine::CurrentStrokeKey() const {
   key.EndArrow = FEndArrow;
   key.AntiAlias = AntiAliasing();
   return key;
+}
+
+// The client rectangle as the base drawing sets the draw rectangle without offsets: mirrored on
+// an axis the line was flipped on while InverseDisp is on.
+TzoGPResizeLine::TStrokeKey TzoGPResizeLine::CurrentStrokeKey() const {
+  const bool flipX = InverseDisp() && InverseHolz(), flipY = InverseDisp() && InverseVert();
+  return StrokeKeyOf(flipX ? Width() : 0, flipY ? Height() : 0, flipX ? 0 : Width(), flipY ? 0 : Height());
 }
 
 const TzoGPResizeLine::TStroke& TzoGPResizeLine::Stroke() {
@@ -88,31 +87,17 @@ void TzoGPResizeLine::ReplacePenAndPath(const TStrokeKey& AKey) {
   FGPPath->AddLine(AKey.X0, AKey.Y0, AKey.X1, AKey.Y1);
 }
 
-// The stroke rendered alone into a bitmap of just AArea (extension control coordinates), shifted
-// by whole pixels from where the reference draws it, so every pixel comes out the same.
-std::unique_ptr<TGPBitmap> TzoGPResizeLine::RenderArea(const TRect& AArea) const {
-  const TStrokeKey& key = FStroke.Key;
-  auto bitmap = std::make_unique<TGPBitmap>(AArea.Width(), AArea.Height());
-  TGPGraphicsPath shifted(FillModeAlternate);
-  shifted.AddLine(key.X0 - AArea.Left, key.Y0 - AArea.Top, key.X1 - AArea.Left, key.Y1 - AArea.Top);
+// The coloured box rendered alone, shifted by whole pixels from where the reference draws it, so
+// every pixel comes out the same.
+std::unique_ptr<TGPBitmap> TzoGPResizeLine::RenderBox() {
+  auto bitmap = std::make_unique<TGPBitmap>(FStroke.Box.Width(), FStroke.Box.Height());
   TGPGraphics graphics(bitmap.get());
-  if (key.AntiAlias) graphics.SetSmoothingMode(SmoothingModeAntiAlias);
-  graphics.DrawPath(FGPPen.get(), &shifted);
+  StrokeAt(graphics, 0, 0);
   return bitmap;
 }
 
-// Where within AArea the stroke colours a pixel; empty when nowhere. Only ever a band of whole
-// rows of the reach: the rasteriser clips rows exactly, but folds what lies beyond a clipped
-// column into the pixels beside it.
-TRect TzoGPResizeLine::InkWithin(const TRect& AArea) const {
-  TGPRect ink;
-  if (RenderArea(AArea)->GetOpaqueBounds(ink) != Ok || ink.Width <= 0 || ink.Height <= 0) return {};
-  return Bounds(AArea.Left + ink.X, AArea.Top + ink.Y, ink.Width, ink.Height);
-}
-
-// The coloured box, found without rendering the whole stroke: the reach of its geometry bounds
-// it; bands of rows are rendered from its top and from its bottom inwards until one holds colour,
-// then only those bands between whose geometry could still widen the box.
+// The coloured box, and every pixel the stroke can touch, in the off-screen extent the reference
+// renders into; the drawing layer renders only the rows at the box's edges to find it.
 void TzoGPResizeLine::Measure(const TStrokeKey& AKey) {
   FStroke.Valid = true;
   FStroke.Key = AKey;
@@ -124,60 +109,31 @@ void TzoGPResizeLine::Measure(const TStrokeKey& AKey) {
   FStroke.MaskMade = false;
   ++FStroke.Generation;
   ReplacePenAndPath(AKey);
-  // Where the reference could not make its bitmap, it measures nothing.
-  if (!TGPBitmap::SizeSupported(AKey.ExtWidth, AKey.ExtHeight)) return;
-
-  TGPRectF reach;
-  FGPPath->GetBounds(reach, FGPPen.get());
-  if (reach.Width <= 0 && reach.Height <= 0 && reach.X == 0 && reach.Y == 0) {
-    FStroke.Measured = true;  // colours nothing
+  TGPRect box, reach;
+  const SmoothingMode smoothing = AKey.AntiAlias ? SmoothingModeAntiAlias : SmoothingModeDefault;
+  // Where the reference could not make its bitmap, it measures nothing; where it could, geometry
+  // beyond the drawing range colours nothing.
+  if (FGPPath->GetPixelBounds(box, FGPPen.get(), smoothing, AKey.ExtWidth, AKey.ExtHeight, &reach) == InvalidParameter)
     return;
-  }
-  const Integer l = FloorWithin(reach.X, AKey.ExtWidth), r = CeilWithin(double(reach.X) + reach.Width, AKey.ExtWidth);
-  const Integer t = FloorWithin(reach.Y, AKey.ExtHeight), b = CeilWithin(double(reach.Y) + reach.Height, AKey.ExtHeight);
-  if (std::int64_t{r - l} * (b - t) > MaxStrokePixels) return;
   FStroke.Measured = true;
-  if (r <= l || b <= t) return;
-  FStroke.Reach = Rect(l, t, r, b);
-
-  // The top and bottom rows with colour, then every band between whose geometry could still
-  // reach beyond the columns found so far.
-  constexpr Integer Band = 8;
-  auto band = [&](Integer ATop, Integer ABottom) { return InkWithin(Rect(l, ATop, r, ABottom)); };
-  TRect box;
-  for (Integer y = t; y < b && box.IsEmpty(); y += Band) box = band(y, std::min(y + Band, b));
-  if (box.IsEmpty()) return;
-  for (Integer y = b; y > box.Bottom; y -= Band) {
-    const TRect ink = band(std::max(y - Band, box.Bottom), y);
-    if (ink.IsEmpty()) continue;
-    box = Rect(std::min(box.Left, ink.Left), box.Top, std::max(box.Right, ink.Right), ink.Bottom);
-    break;
-  }
-  for (Integer y = box.Top; y < box.Bottom; y += Band) {
-    const Integer bottom = std::min(y + Band, box.Bottom);
-    TGPRectF part;
-    FGPPath->GetBounds(part, FGPPen.get(), y, bottom);
-    if (part.Width <= 0 && part.X == 0) continue;
-    if (FloorWithin(part.X, AKey.ExtWidth) >= box.Left && CeilWithin(double(part.X) + part.Width, AKey.ExtWidth) <= box.Right)
-      continue;
-    const TRect ink = band(y, bottom);
-    if (!ink.IsEmpty()) box = Rect(std::min(box.Left, ink.Left), box.Top, std::max(box.Right, ink.Right), box.Bottom);
-  }
-  FStroke.Box = box;
+  if (box.Width <= 0 || box.Height <= 0) return;
+  FStroke.Box = Bounds(box.X, box.Y, box.Width, box.Height);
+  FStroke.Reach = Bounds(reach.X, reach.Y, reach.Width, reach.Height);
   // Painting a box costs its area, stroking about the pixels the stroke covers: beyond some 30
   // times those (a thin line of about 200 x 200 px), stroking is the faster.
   const double length = std::hypot(double(AKey.X1) - AKey.X0, double(AKey.Y1) - AKey.Y0);
   const double arrow = 0.5 * AKey.ArrowHeight * AKey.ArrowWidth * double(AKey.Pen) * AKey.Pen;
   const double covered = length * (double(AKey.Pen) + 2) + (AKey.StartArrow + AKey.EndArrow) * arrow;
-  FStroke.Sparse = double(box.Width()) * box.Height() > 30 * covered;
+  FStroke.Sparse = double(FStroke.Box.Width()) * FStroke.Box.Height() > 30 * covered;
 }
 
 const TGPSpanMask* TzoGPResizeLine::StrokeMask() {
   const TStroke& stroke = Stroke();
   // A box too large for runs is stroked, and never rendered whole.
-  if (!stroke.MaskMade && !stroke.Sparse && TGPSpanMask::SizeSupported(stroke.Box.Width(), stroke.Box.Height())) {
+  if (!stroke.MaskMade && !stroke.Sparse && TGPSpanMask::SizeSupported(stroke.Box.Width(), stroke.Box.Height()) &&
+      std::int64_t{stroke.Box.Width()} * stroke.Box.Height() <= MaxKeptPixels) {
     FStroke.MaskMade = true;
-    FStroke.Mask.Assign(*RenderArea(stroke.Box), stroke.Key.Color);
+    FStroke.Mask.Assign(*RenderBox(), stroke.Key.Color);
   }
   return FStroke.Mask.IsEmpty() ? nullptr : &FStroke.Mask;
 }
@@ -275,11 +231,7 @@ void TzoGPResizeLine::PaintExtension(TCanvas& ACanvas) {
 // The extension control draws the line, in the same pass; the line's own paint only settles its
 // bounds and marks.
 void TzoGPResizeLine::Paint() {
-  FInOwnPaint = true;
-  struct TReset {
-    bool& Flag;
-    ~TReset() { Flag = false; }
-  } reset{FInOwnPaint};
+  const TScopedChange<bool> inOwnPaint(FInOwnPaint, true);
   TzoBaseDragResize::Paint();
 }
 

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <memory>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,39 @@ TEST_F(LineStroke, ExtendRectEqualsTheFullScan) {
     ASSERT_EQ(fast, line->ReferenceExtendRect());
     // A move by whole pixels shifts the kept measure; it still agrees.
     line->SetBounds(line->Left() + 7, line->Top() - 3, line->Width(), line->Height());
+    ASSERT_EQ(line->ExtendRect(), line->ReferenceExtendRect());
+    Surface->DeleteAllCtrls();
+  }
+}
+
+// Random looks at any angle and up to 1,000 px, each measured after one change of its pen, its
+// colour or its size, as an editor changes a line.
+TEST_F(LineStroke, RandomLooksEqualTheFullScanAfterAChange) {
+  std::mt19937 random(17);
+  auto uniform = [&](double ALo, double AHi) { return std::uniform_real_distribution<double>(ALo, AHi)(random); };
+  auto size = [&] { return static_cast<Integer>(random() % 8 == 0 ? uniform(300, 1000) : uniform(0, 160)); };
+  const TzoLineType types[] = {ltNormal, ltNormal, ltHorz, ltVert};
+  const ARGB colors[] = {0xFF008000, 0x80FF0000, 0x01000000, 0x02FFFFFF, 0xFE000080};
+  for (int i = 0; i < 120; ++i) {
+    StrokeLook look{Bounds(static_cast<Integer>(uniform(-60, 300)), static_cast<Integer>(uniform(-60, 300)), size(), size()),
+                    types[random() % 4],
+                    static_cast<Single>(random() % 3 == 0 ? uniform(1, 4) : uniform(1, 30)),
+                    random() % 2 == 0,
+                    random() % 3 == 0,
+                    static_cast<Single>(uniform(0, 10)),
+                    static_cast<Single>(uniform(1, 8)),
+                    colors[random() % 5],
+                    random() % 4 == 0 ? 200 : 100,
+                    random() % 2 == 0};
+    SCOPED_TRACE(Describe(look));
+    auto* line = Line(0, 0, 100, 100);
+    Apply(*line, look);
+    ASSERT_EQ(line->ExtendRect(), line->ReferenceExtendRect());
+    switch (i % 3) {
+      case 0: line->SetPenWidth(line->PenWidth() + 1.25f); break;
+      case 1: line->SetPenColor(line->PenColor() ^ 0x01000000); break;
+      case 2: line->SetBounds(line->Left(), line->Top(), line->Width() + 1, line->Height() + 1); break;
+    }
     ASSERT_EQ(line->ExtendRect(), line->ReferenceExtendRect());
     Surface->DeleteAllCtrls();
   }
@@ -296,6 +330,50 @@ TEST_F(LineStroke, DragStepIsOnePaintPass) {
   EXPECT_EQ(line->Left(), 105);
 }
 
+// ---- the largest zoom -----------------------------------------------------------------------
+
+// 400 x 400 at 1500 % is 6,000 x 6,000 px with a pen of 45: drawn on screen and exported whole.
+TEST_F(LineStroke, ALargeLineAtTheLargestZoomIsDrawnAndExported) {
+  auto* line = Line(10, 10, 400, 400);
+  line->SetPenColor(0xFF0000C0);
+  Surface->DeSelectAllCtrls();
+  Surface->SetZoomValue(1500);
+  Pump();
+  ASSERT_EQ(line->BoundsRect(), Bounds(150, 150, 6000, 6000));
+  const TRect extend = line->ExtendRect();
+  ASSERT_EQ(extend, line->ReferenceExtendRect());
+  EXPECT_LE(extend.Left, 150 - 15);
+  EXPECT_GE(extend.Right, 6150 + 15);
+
+  const TPoint o = Surface->FormOrigin();
+  struct Probe {
+    const char* Name;
+    Integer X, Y;  // surface coordinates
+    bool Coloured;
+  };
+  const Probe probes[] = {{"on the diagonal", 250, 250, true}, {"20 px across it", 236, 264, true},
+                          {"40 px off it", 250, 190, false}, {"further along", 290, 290, true}};
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(p.Name);
+    EXPECT_EQ(Display->PixelAt(p.X + o.X, p.Y + o.Y) == 0xFF0000C0, p.Coloured);
+  }
+
+  line->SetSelected(true);
+  std::unique_ptr<TGPBitmap> exported(Surface->GPBitmapFromSelectedCtrls());
+  ASSERT_EQ(exported->GetLastStatus(), Ok);
+  ASSERT_EQ(exported->GetWidth(), static_cast<UINT>(extend.Width()));
+  ASSERT_EQ(exported->GetHeight(), static_cast<UINT>(extend.Height()));
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(p.Name);
+    ARGB pixel = 0;
+    ASSERT_EQ(exported->GetPixel(p.X - extend.Left, p.Y - extend.Top, pixel), Ok);
+    EXPECT_EQ(pixel == 0xFF0000C0, p.Coloured);
+  }
+  ARGB corner = 1;
+  exported->GetPixel(extend.Width() - 1, 0, corner);
+  EXPECT_EQ(corner, 0u);
+}
+
 // ---- absurd lines ---------------------------------------------------------------------------
 
 TEST_F(LineStroke, AbsurdLinesStayBounded) {
@@ -309,7 +387,8 @@ TEST_F(LineStroke, AbsurdLinesStayBounded) {
   const Case cases[] = {
       {"100,000 px long", Bounds(10, 10, 100000, 50), 3.0f, 100, false},
       {"pen of a million", Bounds(10, 10, 100, 100), 1e6f, 100, true},
-      {"long diagonal at zoom 1500", Bounds(10, 10, 15000, 15000), 3.0f, 1500, false},
+      {"long diagonal at zoom 1500", Bounds(10, 10, 15000, 15000), 3.0f, 1500, true},
+      {"beyond a bitmap's side", Bounds(10, 10, 32500, 40), 3.0f, 100, false},
       {"long flat line at zoom 1500", Bounds(10, 10, 15000, 6), 3.0f, 1500, true},
   };
   for (const Case& c : cases) {

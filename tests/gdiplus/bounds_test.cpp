@@ -1,7 +1,9 @@
 // Bounds without a full scan: a bitmap's opaque bounds read in place against a pixel-by-pixel
-// scan, and a stroke's geometric bounds against the pixels it really colours.
+// scan, a stroke's geometric bounds against the pixels it really colours, and the pixel bounds
+// found from the edges against a full rendering.
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -132,6 +134,110 @@ TEST(StrokeBoundsTest, ATransparentPenOrNoPenGivesNothing) {
   EXPECT_EQ(bounds.Width, 0.0f);
   EXPECT_EQ(bounds.X, 0.0f);
   EXPECT_EQ(path.GetBounds(bounds, nullptr), InvalidParameter);
+}
+
+// ---- a stroke's pixel bounds against a full rendering ---------------------------------------
+
+struct PixelBoundsLook {
+  std::vector<TGPPoint> Points;  // two: a segment; more: a polyline, stroked with mitred joins
+  Single Pen;
+  bool StartArrow, EndArrow, FilledArrows;
+  Single ArrowHeight, ArrowWidth;
+  ARGB Color;
+  bool AntiAlias;
+  Integer Width, Height;
+};
+
+std::ostream& operator<<(std::ostream& AOut, const PixelBoundsLook& ALook) {
+  for (const TGPPoint& p : ALook.Points) AOut << "(" << p.X << "," << p.Y << ") ";
+  return AOut << "pen " << ALook.Pen << " arrows " << ALook.StartArrow << ALook.EndArrow << ALook.FilledArrows << " "
+              << ALook.ArrowHeight << "x" << ALook.ArrowWidth << " colour " << std::hex << ALook.Color << std::dec
+              << (ALook.AntiAlias ? " smooth " : " aliased ") << ALook.Width << "x" << ALook.Height;
+}
+
+// The slow, obvious way: draw into a fresh bitmap of the size and scan it.
+TGPRect RenderedBounds(const TGPGraphicsPath& APath, const TGPPen& APen, const PixelBoundsLook& ALook) {
+  TGPBitmap bitmap(ALook.Width, ALook.Height);
+  TGPGraphics graphics(&bitmap);
+  if (ALook.AntiAlias) graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+  graphics.DrawPath(&APen, &APath);
+  TGPRect bounds;
+  bitmap.GetOpaqueBounds(bounds);
+  return bounds;
+}
+
+TEST(PixelBoundsTest, EqualAFullRenderingOfRandomStrokes) {
+  std::mt19937 random(2024);
+  auto uniform = [&](double ALo, double AHi) { return std::uniform_real_distribution<double>(ALo, AHi)(random); };
+  auto pick = [&](auto... AValues) {
+    const std::vector<std::common_type_t<decltype(AValues)...>> values{AValues...};
+    return values[random() % values.size()];
+  };
+  for (int i = 0; i < 1500; ++i) {
+    PixelBoundsLook look;
+    look.Width = pick(40, 160, 400);
+    look.Height = pick(40, 160, 400);
+    // Any angle and length, from a point to a few hundred pixels, partly outside the bitmap now and then.
+    const int points = pick(2, 2, 2, 3, 4);
+    TGPPoint p{static_cast<Integer>(uniform(-20, look.Width + 20)), static_cast<Integer>(uniform(-20, look.Height + 20))};
+    for (int k = 0; k < points; ++k) {
+      look.Points.push_back(p);
+      const double angle = uniform(0, 2 * M_PI), length = pick(0.0, 1.0, 3.0, uniform(1, 60), uniform(60, 300));
+      p = {p.X + static_cast<Integer>(std::lround(length * std::cos(angle))),
+           p.Y + static_cast<Integer>(std::lround(length * std::sin(angle)))};
+    }
+    look.Pen = pick(1.0f, 1.5f, 3.0f, 7.3f, 20.0f, static_cast<Single>(uniform(1, 40)));
+    look.StartArrow = random() % 2, look.EndArrow = random() % 3 == 0, look.FilledArrows = random() % 5 != 0;
+    look.ArrowHeight = pick(0.0f, 1.0f, 4.5f, 10.0f, static_cast<Single>(uniform(0, 12)));
+    look.ArrowWidth = pick(1.0f, 3.3f, 8.0f, static_cast<Single>(uniform(1, 12)));
+    look.Color = pick(0xFF008000u, 0x80FF0000u, 0x02000000u, 0x01000000u, 0xFE0000FFu);
+    look.AntiAlias = random() % 4 != 0;
+    SCOPED_TRACE(testing::Message() << look);
+
+    TGPPen pen(look.Color, look.Pen);
+    TGPAdjustableArrowCap cap(look.ArrowHeight, look.ArrowWidth, look.FilledArrows);
+    if (look.StartArrow) pen.SetCustomStartCap(&cap);
+    if (look.EndArrow) pen.SetCustomEndCap(&cap);
+    TGPGraphicsPath path;
+    for (std::size_t k = 0; k + 1 < look.Points.size(); ++k)
+      path.AddLine(look.Points[k].X, look.Points[k].Y, look.Points[k + 1].X, look.Points[k + 1].Y);
+    TGPRect bounds, reach;
+    ASSERT_EQ(path.GetPixelBounds(bounds, &pen, look.AntiAlias ? SmoothingModeAntiAlias : SmoothingModeNone, look.Width,
+                                  look.Height, &reach),
+              Ok);
+    const TGPRect rendered = RenderedBounds(path, pen, look);
+    ASSERT_EQ(bounds, rendered);
+    if (rendered == TGPRect()) continue;
+    EXPECT_LE(reach.X, rendered.X);
+    EXPECT_LE(reach.Y, rendered.Y);
+    EXPECT_GE(reach.X + reach.Width, rendered.X + rendered.Width);
+    EXPECT_GE(reach.Y + reach.Height, rendered.Y + rendered.Height);
+  }
+}
+
+TEST(PixelBoundsTest, RefusesWhatNoBitmapCouldShow) {
+  TGPGraphicsPath path;
+  path.AddLine(0, 0, 50, 50);
+  TGPPen pen(0xFF000000, 3);
+  TGPRect bounds(1, 2, 3, 4), reach(1, 2, 3, 4);
+  struct Case {
+    const char* Name;
+    const TGPPen* Pen;
+    Integer Width, Height;
+    Status Expected;
+  };
+  TGPGraphicsPath far;
+  far.AddLine(0, 0, 5000000, 10);
+  for (const Case& c : {Case{"no pen", nullptr, 100, 100, InvalidParameter}, Case{"no size", &pen, 0, 100, InvalidParameter},
+                        Case{"wider than a bitmap", &pen, 40000, 100, InvalidParameter}}) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(path.GetPixelBounds(bounds, c.Pen, SmoothingModeAntiAlias, c.Width, c.Height, &reach), c.Expected);
+    EXPECT_EQ(bounds, TGPRect());
+    EXPECT_EQ(reach, TGPRect());
+  }
+  // Beyond the drawing range DrawPath draws nothing; so the bounds say.
+  EXPECT_EQ(far.GetPixelBounds(bounds, &pen, SmoothingModeAntiAlias, 100, 100, &reach), ValueOverflow);
+  EXPECT_EQ(bounds, TGPRect());
 }
 
 }  // namespace

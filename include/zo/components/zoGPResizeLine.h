@@ -63,7 +63,8 @@ class TzoGPResizeLine : public TzoBaseDragResize {
 
   /// The rectangle, in the parent's coordinates, of the pixels the line colours. Measured once
   /// per change of what the stroke looks like and kept with the stroke's pixels; a move shifts it.
-  /// (0, 0, 0, 0) for a line never placed, or one too large to render (see MaxStrokePixels).
+  /// (0, 0, 0, 0) for a line never placed, or one whose extension control is larger than a bitmap
+  /// can be (32767 pixels a side).
   TRect ExtendRect();
   /// The same rectangle measured the slow, obvious way: the line rendered into a full off-screen
   /// bitmap of the extension control's size and every pixel scanned. Kept as an oracle for tests.
@@ -156,7 +157,7 @@ class TzoGPResizeLine : public TzoBaseDragResize {
   struct TStroke {
     bool Valid = false;
     TStrokeKey Key;
-    bool Measured = false;              // false: no off-screen extent, or beyond MaxStrokePixels
+    bool Measured = false;              // false: no off-screen extent a bitmap can have
     TRect Box;                          // the coloured box, extension control coordinates
     TRect Reach;                        // every pixel the stroke can touch, likewise
     bool Sparse = false;  // the box is mostly empty: stroking beats compositing
@@ -166,14 +167,15 @@ class TzoGPResizeLine : public TzoBaseDragResize {
     bool MaskMade = false;
     unsigned Generation = 0;
   };
-  // A stroke whose box of reachable pixels is larger is neither measured nor drawn.
-  static constexpr long long MaxStrokePixels = 1LL << 25;
+  // A coloured box larger than this is stroked at each drawing, never kept.
+  static constexpr long long MaxKeptPixels = 1LL << 25;
 
+  // The one builder of the segment, pen and caps, from the corners of a draw rectangle.
+  TStrokeKey StrokeKeyOf(Integer ALeft, Integer ATop, Integer ARight, Integer ABottom) const;
   TStrokeKey CurrentStrokeKey() const;
   const TStroke& Stroke();
   void Measure(const TStrokeKey& AKey);
-  TRect InkWithin(const TRect& AArea) const;
-  std::unique_ptr<TGPBitmap> RenderArea(const TRect& AArea) const;
+  std::unique_ptr<TGPBitmap> RenderBox();
   const TGPSpanMask* StrokeMask();
   // The line with its coloured box's top-left pixel on (AX, AY): the kept runs composited, or
   // for a sparse box the stroke itself.
@@ -187,11 +189,8 @@ class TzoGPResizeLine : public TzoBaseDragResize {
   static TRect PaintedBox(const TStroke& AStroke);
   Single ScaledPenWidth() const;
   TGPImage* GPImageFromLine();
-  TGPImage* CroppedGPImage(TGPBitmap* ABitmap);
   bool GPRegionFromBitmap(TGPBitmap* ABitmap, TGPRegion* ARegion);
   void DirectDraw(TCanvas* ACanvas, TGPBitmap* AGPBitmap);
-  // A bitmap of the size the extension control takes at the next drawing.
-  std::unique_ptr<TGPBitmap> NewOffscreenBitmap() const;
   Integer CrossThickness(bool AArrowTest) const;
   void ApplyThickness(Integer AThickness);
 

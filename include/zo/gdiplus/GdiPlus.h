@@ -349,6 +349,14 @@ class TGPGraphicsPath {
   /// DrawPath of this path with the pen colours nothing; with rowsFrom < rowsTo, of the part of
   /// that stroke between those two horizontal edges only. Empty (all 0) when it colours nothing.
   Status GetBounds(TGPRectF& bounds, const TGPPen* pen, double rowsFrom = 0, double rowsTo = 0) const;
+  /// With a pen: the smallest rectangle holding every pixel that DrawPath of this path with the
+  /// pen colours in a fresh, transparent bitmap of width x height drawn with the smoothing mode:
+  /// exactly what GetOpaqueBounds of that bitmap gives, found by rendering only the rows and
+  /// columns at its edges. reach, when given, receives the pixels of that bitmap the stroke can
+  /// touch at all. A size no bitmap can have is InvalidParameter, geometry DrawPath refuses is
+  /// ValueOverflow; either leaves both rectangles empty (all 0).
+  Status GetPixelBounds(TGPRect& bounds, const TGPPen* pen, SmoothingMode smoothingMode, Integer width,
+                        Integer height, TGPRect* reach = nullptr) const;
 
  private:
   friend class TGPGraphics;
