@@ -45,7 +45,7 @@ case "$target" in
 esac
 
 cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$CXX" >/dev/null
-cmake --build "$build" --target "$program" >/dev/null
+cmake --build "$build" --target "$program" >"$build/build.log" 2>&1 || { cat "$build/build.log"; exit 1; }
 
 corpus="$build/corpus-$target"
 mkdir -p "$corpus"
