@@ -1,7 +1,7 @@
 // The peer's scene (bench/PeerScene.h) timed cell by cell, each cell the work one peer mode times,
 // repaint included: bench/compare.sh runs this program and the peer alternately and prints the
-// ratios. Cells that have no peer mode print their ratios within this run: a cold measure of a
-// line's extended bounds against the full off-screen reference, and placing and restacking at
+// ratios. This run itself prints the ratios measured within it: a cold measure of a line's
+// extended bounds against the full off-screen reference, and placing and bringing to front at
 // 10,000 lines against 1,000.
 //
 //   cell                 peer mode     what one iteration does
