@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs bench_scene and the Qt Graphics View peer alternately, cell by cell, pinned to one CPU, and
-# prints one table of every cell with the ratio ours / peer of the medians, above 1.0 or not:
-# the cells of the scene, placing and restacking, the peak RSS per element beside the peer's
-# `idle`, and how placing grows from 1,000 to 10,000 lines. A cell that runs longer than the time
-# bound, or whose benchmark this build lacks, is listed as skipped with the reason.
+# prints one table of every cell with the ratio ours / peer of the medians, above 1.0 or not, and
+# in how many rounds ours was the slower: the cells of the scene, placing and restacking, the peak
+# RSS per element beside the peer's `idle`, and how placing grows from 1,000 to 10,000 lines. A
+# cell that runs longer than the time bound, or whose benchmark this build lacks, is listed as
+# skipped with the reason.
 #
 #   bench/compare.sh [BUILD_DIR]          (BUILD_DIR: a Release build with bench_scene, default build-bench)
 #
@@ -83,8 +84,8 @@ why() { [ "$1" = 124 ] || [ "$1" = 137 ] && echo "over ${BOUND} s" || echo "fail
 
 rows=$work/rows
 : >"$rows"
-row() {  # cell N ours peer unit note
-  printf '%-11s %7s %12s %12s %9s  %s\n' "$1" "$2" "$3" "$4" "$5" "$6"
+row() {  # cell N ours peer ratio rounds-above-1.0 unit-or-note
+  printf '%-11s %7s %12s %12s %9s %8s  %s\n' "$1" "$2" "$3" "$4" "$5" "$6" "$7"
   printf '%s\t%s\t%s\n' "$1" "$2" "$5" >>"$rows"
 }
 ratio() { awk -v o="$1" -v p="$2" 'BEGIN { if (p > 0) printf "%.2f", o / p; else print "-" }'; }
@@ -108,17 +109,19 @@ measure() {
     done
   done
   if [ -n "$note" ]; then
-    row "$cell" "$n" "${o[0]:--}" "${p[0]:--}" skipped "$note"
+    row "$cell" "$n" "${o[0]:--}" "${p[0]:--}" skipped - "$note"
     return
   fi
   local om pm
   om=$(printf '%s\n' "${o[@]}" | median)
   pm=$(printf '%s\n' "${p[@]}" | median)
   medians[$cell/$n]="$om $pm"
-  local scale=1
+  local scale=1 above
   [ "$unit" = us ] && scale=1000
+  above=$(paste <(printf '%s\n' "${o[@]}") <(printf '%s\n' "${p[@]}") |
+    awk '{ a += $1 > $2 } END { printf "%d/%d", a, NR }')
   row "$cell" "$n" "$(awk -v v="$om" -v s=$scale 'BEGIN { printf "%.5g", v * s }')" \
-    "$(awk -v v="$pm" -v s=$scale 'BEGIN { printf "%.5g", v * s }')" "$(ratio "$om" "$pm")" "$unit"
+    "$(awk -v v="$pm" -v s=$scale 'BEGIN { printf "%.5g", v * s }')" "$(ratio "$om" "$pm")" "$above" "$unit"
 }
 
 listed() { "$ours" --benchmark_list_tests --benchmark_filter="^$1\$" 2>/dev/null | grep -qxF "$1"; }
@@ -139,7 +142,7 @@ declare -A cell_bench=(
 declare -A medians=()
 
 echo "ours against Qt Graphics View, medians of $ROUNDS alternating rounds on CPU $CPU, each run bounded by $BOUND s"
-printf '%-11s %7s %12s %12s %9s  %s\n' cell N ours peer ours/peer unit
+printf '%-11s %7s %12s %12s %9s %8s  %s\n' cell N ours peer ours/peer "rounds>1" unit
 for cell in $CELLS; do
   case $cell in
     memory)
@@ -152,9 +155,9 @@ for cell in $CELLS; do
         read -r o1 p1 <<<"${medians[place/1000]}"
         read -r o10 p10 <<<"${medians[place/10000]}"
         og=$(ratio "$o10" "$o1"); pg=$(ratio "$p10" "$p1")
-        row growth 1k-10k "$og" "$pg" "$(ratio "$og" "$pg")" "place 10,000 / place 1,000"
+        row growth 1k-10k "$og" "$pg" "$(ratio "$og" "$pg")" - "place 10,000 / place 1,000"
       else
-        row growth 1k-10k - - skipped "needs the place cells at 1000 and 10000 in this run"
+        row growth 1k-10k - - skipped - "needs the place cells at 1000 and 10000 in this run"
       fi ;;
     *)
       [ -n "${cell_bench[$cell]:-}" ] || { echo "unknown cell $cell" >&2; exit 2; }
@@ -162,7 +165,7 @@ for cell in $CELLS; do
       for n in $sizes; do
         name=${pattern/@N/$n}
         if ! listed "$name"; then
-          row "$cell" "$n" - - skipped "no $name in this build"
+          row "$cell" "$n" - - skipped - "no $name in this build"
           continue
         fi
         measure "$cell" "$n" "$unit" "ours_ms $name $reps" "peer_ms $mode $n"
