@@ -16,16 +16,17 @@
 #   CELLS="extent coldextent export nudge groupdrag drag fullview selectall place restackall memory growth"
 #   QTPEER the peer binary (built into /tmp/qtpeer when missing), INPROCESS=1 to also print the
 #   ratios measured inside our own process (the cold extent against its full-scan reference).
-# 100,000 lines are opt-in: NS="... 100000" PLACE_NS="... 100000" RESTACK_NS="... 100000".
+# 100,000 lines are opt-in: NS="... 100000" PLACE_NS="... 100000" RESTACK_NS="... 100000". An empty
+# size list (PLACE_NS=) leaves its cells out.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
 ours=$build/bench/bench_scene
-NS=${NS:-"1 100 2000 10000"}
-PLACE_NS=${PLACE_NS:-"1000 10000"}
-RESTACK_NS=${RESTACK_NS:-"2000 10000"}
-MEMORY_NS=${MEMORY_NS:-"2000"}
+NS=${NS-"1 100 2000 10000"}
+PLACE_NS=${PLACE_NS-"1000 10000"}
+RESTACK_NS=${RESTACK_NS-"2000 10000"}
+MEMORY_NS=${MEMORY_NS-"2000"}
 ROUNDS=${ROUNDS:-3}
 CPU=${CPU:-1}
 BOUND=${BOUND:-120}
