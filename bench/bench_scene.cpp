@@ -1,7 +1,7 @@
 // The peer's scene (bench/PeerScene.h) timed cell by cell, each cell the work one peer mode times,
 // repaint included: bench/compare.sh runs this program and the peer alternately and prints the
-// ratios. Cells that have no peer mode print their ratios within this run: a cold measure of a
-// line's extended bounds against the full off-screen reference, and placing and restacking at
+// ratios. This run itself prints the ratios measured within it: a cold measure of a line's
+// extended bounds against the full off-screen reference, and placing and bringing to front at
 // 10,000 lines against 1,000.
 //
 //   cell                 peer mode     what one iteration does
@@ -11,11 +11,16 @@
 //   BM_Export/N          export N      GPBitmapFromSelectedCtrls with all N selected
 //   BM_ArrowNudge/N      groupmove N   all N selected, one arrow key, repaint
 //   BM_GroupDrag/N       groupmove N   all N selected, the surface drags them 1 px, repaint
-//   BM_Drag/N            drag N        one line dragged 1 px, repaint
+//   BM_Drag/N            drag N        the peer's line N / 2 dragged 1 px, repaint
 //   BM_FullView/N        fullview N    repaint the whole view
 //   BM_SelectAll/N       selectall N   select all N, repaint
-//   BM_Place/N           -             place N lines on an empty surface and show them
+//   BM_Place/N           place N       one run: place N lines on the shown, empty surface (each
+//                                      becomes the only selected one) and repaint
+//   BM_RestackAll/N      restackall N  reverse the stacking order of all N lines, repaint
 //   BM_BringToFront/N    -             BringToFrontCtrl of the back-most of N, repaint
+//
+// Scene sizes are 1, 100, 1,000, 2,000, 10,000 and 100,000 up to ZO_SCENE_MAX_N (default 10,000):
+// building 100,000 lines takes minutes, so those cells are there only when asked for.
 //
 // `bench_scene idle N` builds and shows the scene once and exits, for peak RSS beside the peer's
 // `idle N`.
@@ -25,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -63,6 +69,19 @@ void DropScene() {
 
 TPoint MiddleOf(const TzoGPResizeLine* ALine) {
   return {ALine->Left() + ALine->Width() / 2, ALine->Top() + ALine->Height() / 2};
+}
+
+// The middle of the line the peer moves (its N / 2), made reachable for a press: the elements
+// stacked over that point become mouse-through, which the press itself clears again.
+TPoint PeerDragPoint(TPeerScene& AScene) {
+  TzoGPResizeLine* target = AScene.Lines.at(AScene.Lines.size() / 2);
+  const TPoint p = MiddleOf(target);
+  for (TControl* hit = AScene.Surface->ControlAtPos(p); hit != target; hit = AScene.Surface->ControlAtPos(p)) {
+    auto* over = dynamic_cast<TzoBaseDragResize*>(hit);
+    if (!over || over->Mousethrough()) throw std::runtime_error("the peer's drag line cannot be pressed");
+    over->SetMousethrough(true);
+  }
+  return p;
 }
 
 // The middle of a line from the middle of the list on, where a press reaches what AWanted accepts
@@ -156,15 +175,20 @@ void BM_ArrowNudge(benchmark::State& AState) {
   }
 }
 
-// Presses at APress and moves 1 px to and fro, one move and its repaint per iteration.
-void DragToAndFro(benchmark::State& AState, TPeerScene& AScene, TPoint APress) {
+// Presses at APress and moves 1 px to and fro, one move and its repaint per iteration. With
+// APressed, that element must have taken the press.
+void DragToAndFro(benchmark::State& AState, TPeerScene& AScene, TPoint APress,
+                  const TzoBaseDragResize* APressed = nullptr) {
   AScene.Display->MouseDown(APress.X, APress.Y);
   TPeerScene::Pump();
+  if (APressed && !APressed->Selected()) AState.SkipWithError("the press missed the peer's drag line");
   bool away = false;
   for (auto _ : AState) {
     AScene.Display->MouseMove(APress.X + ((away = !away) ? 1 : 0), APress.Y);
     TPeerScene::Pump();
   }
+  // Back where it started, so that the next cell of this scene finds it in place.
+  AScene.Display->MouseMove(APress.X, APress.Y);
   AScene.Display->MouseUp(APress.X, APress.Y);
   TPeerScene::Pump();
 }
@@ -178,8 +202,8 @@ void BM_GroupDrag(benchmark::State& AState) {
 void BM_Drag(benchmark::State& AState) {
   TPeerScene& scene = SceneOf(static_cast<int>(AState.range(0)));
   DeselectAll(scene);
-  DragToAndFro(AState, scene,
-               PressPoint(scene, [](TControl* AHit) { return dynamic_cast<TzoGPResizeLine*>(AHit) != nullptr; }));
+  const TPoint press = PeerDragPoint(scene);
+  DragToAndFro(AState, scene, press, scene.Lines[scene.Lines.size() / 2]);
 }
 
 void BM_FullView(benchmark::State& AState) {
@@ -216,6 +240,17 @@ void BM_Place(benchmark::State& AState) {
   }
 }
 
+// Every line gets a new stacking order, the reverse of the current one, through the surface's
+// own command: bringing the lines to the front from the second-front-most down.
+void BM_RestackAll(benchmark::State& AState) {
+  TPeerScene& scene = SceneOf(static_cast<int>(AState.range(0)));
+  DeselectAll(scene);
+  for (auto _ : AState) {
+    for (Integer i = scene.Surface->CtrlList()->Count() - 2; i >= 0; --i) scene.Surface->BringToFrontCtrl(i);
+    TPeerScene::Pump();
+  }
+}
+
 void BM_BringToFront(benchmark::State& AState) {
   TPeerScene& scene = SceneOf(static_cast<int>(AState.range(0)));
   for (auto _ : AState) {
@@ -224,10 +259,23 @@ void BM_BringToFront(benchmark::State& AState) {
   }
 }
 
-void SceneSizes(benchmark::internal::Benchmark* ABenchmark) {
-  for (const long n : {100, 2000, 10000}) ABenchmark->Arg(n);
+long MaxSceneSize() {
+  const char* max = std::getenv("ZO_SCENE_MAX_N");
+  return max && *max ? std::atol(max) : 10000;
+}
+
+// The sizes of AAll that ZO_SCENE_MAX_N allows, in milliseconds.
+void AddSizes(benchmark::internal::Benchmark* ABenchmark, std::initializer_list<long> AAll) {
+  for (const long n : AAll)
+    if (n <= MaxSceneSize()) ABenchmark->Arg(n);
   ABenchmark->Unit(benchmark::kMillisecond);
 }
+
+void SceneSizes(benchmark::internal::Benchmark* ABenchmark) {
+  AddSizes(ABenchmark, {1, 100, 1000, 2000, 10000, 100000});
+}
+void PlaceSizes(benchmark::internal::Benchmark* ABenchmark) { AddSizes(ABenchmark, {1000, 10000, 100000}); }
+void RestackSizes(benchmark::internal::Benchmark* ABenchmark) { AddSizes(ABenchmark, {2000, 10000, 100000}); }
 
 BENCHMARK(BM_ExtentWarm)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ExtentCold)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -239,7 +287,8 @@ BENCHMARK(BM_Drag)->Apply(SceneSizes);
 BENCHMARK(BM_FullView)->Apply(SceneSizes);
 BENCHMARK(BM_SelectAll)->Apply(SceneSizes);
 BENCHMARK(BM_BringToFront)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Place)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Place)->Apply(PlaceSizes)->Iterations(1);
+BENCHMARK(BM_RestackAll)->Apply(RestackSizes);
 
 int Idle(int ACount) {
   TPeerScene scene;
