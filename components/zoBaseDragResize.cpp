@@ -10,11 +10,7 @@ namespace zo {
 
 TzoBaseGrabHandle::TzoBaseGrabHandle(TComponent* AOwner)
     : TShape(AOwner), FResizeBase(dynamic_cast<TzoBaseDragResize*>(AOwner)) {
-  Brush().SetStyle(bsSolid);
-  Brush().SetColor(clWhite);
-  Pen().SetColor(clBlack);
-  Pen().SetWidth(2);
-  Pen().SetStyle(psSolid);
+  SetLook({.PenColor = clBlack, .PenWidth = 2, .PenStyle = psSolid, .BrushColor = clWhite, .BrushStyle = bsSolid});
 }
 
 void TzoBaseGrabHandle::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
@@ -43,10 +39,8 @@ void TzoBaseGrabHandle::Dispatch(TMessage& AMessage) {
 }
 
 TzoBaseRubberBand::TzoBaseRubberBand(TComponent* AOwner) : TShape(AOwner) {
-  Brush().SetStyle(bsClear);
-  Pen().SetColor(clBlack);
-  Pen().SetWidth(1);
-  Pen().SetStyle(psDot);
+  SetLook({.PenColor = clBlack, .PenWidth = 1, .PenStyle = psDot, .BrushColor = clWhite, .BrushStyle = bsClear});
+  SetTakesHits(false);
 }
 
 // ---- construction and parenting -------------------------------------------------------------
@@ -69,9 +63,6 @@ void TzoBaseDragResize::SetParent(TWinControl* AParent) {
   if (!AParent || HasCompanions()) return;
   FRubberBand = new TzoBaseRubberBand(this);
   FRubberBand->SetParent(Parent());
-  FRubberBand->Brush().SetStyle(bsClear);
-  FRubberBand->Pen().SetWidth(1);
-  FRubberBand->Pen().SetStyle(psDot);
   FRubberBand->SetVisible(false);
   for (size_t i = 0; i < FGrabHandle.size(); ++i) {
     auto* handle = new TzoBaseGrabHandle(this);
@@ -133,7 +124,12 @@ void TzoBaseDragResize::ResetInverseDisp() {
 void TzoBaseDragResize::SetGrabBrushColor(TColor AValue) {
   if (!HasCompanions() || AValue == FGrabBrushColor) return;
   FGrabBrushColor = AValue;
-  for (TzoBaseGrabHandle* handle : FGrabHandle) handle->Brush().SetColor(AValue);
+  for (TzoBaseGrabHandle* handle : FGrabHandle) {
+    TShapeLook look = handle->Look();
+    look.BrushColor = AValue;
+    if (look.BrushStyle == bsClear) look.BrushStyle = bsSolid;  // as a brush's colour does
+    handle->SetLook(look);
+  }
 }
 
 void TzoBaseDragResize::SetGrabHandleSize(Integer AValue) {

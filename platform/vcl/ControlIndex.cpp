@@ -1,12 +1,14 @@
 #include <zo/vcl/ControlIndex.h>
 
 #include <algorithm>
+#include <climits>
 
 #include <zo/vcl/Controls.h>
 
 namespace zo {
 
 std::int32_t& TControlIndex::SlotOf(TControl* AControl) { return AControl->FIndexSlot; }
+std::int32_t& TControlIndex::KeyOf(TControl* AControl) { return AControl->FIndexKey; }
 
 bool PaintedMeets(const TControl* AControl, const TRect& ARect) {
   TRect common;
@@ -14,7 +16,7 @@ bool PaintedMeets(const TControl* AControl, const TRect& ARect) {
 }
 
 bool BoundsContain(const TControl* AControl, TPoint P) {
-  return AControl->Visible() && AControl->NormalizedBoundsRect().Contains(P);
+  return AControl->Visible() && AControl->TakesHits() && AControl->NormalizedBoundsRect().Contains(P);
 }
 
 namespace {
@@ -48,60 +50,55 @@ class TLinearControlIndex final : public TControlIndex {
 // testing). Cell ranges are clamped to the grid, so a child or a query outside the client area
 // lands in the border cells and every answer stays exact. The rectangles are kept beside the
 // entries, so a query scans compact memory and asks the control itself only about candidates.
-// Stacking order is a key per child: appending or raising takes a key above all others,
-// lowering one below all others.
+// Only a child listed in either grid has an entry: a hidden one costs the index nothing.
+// Stacking order is a key per child, kept in the child: appending or raising takes a key above
+// all others, lowering one below all others; the keys are numbered afresh from the parent's list
+// when they run out.
 class TGridControlIndex final : public TControlIndex {
  public:
-  TGridControlIndex(const std::vector<TControl*>& AStack, const TRect& AClientRect) {
+  TGridControlIndex(const std::vector<TControl*>& AStack, const TRect& AClientRect) : FStack(AStack) {
     Layout(AClientRect);
     for (TControl* c : AStack) Added(c);
   }
 
   void Added(TControl* AControl) override {
-    std::uint32_t slot;
-    if (!FFree.empty()) {
-      slot = FFree.back();
-      FFree.pop_back();
-    } else {
-      slot = static_cast<std::uint32_t>(FEntries.size());
-      FEntries.emplace_back();
-    }
-    FEntries[slot] = TEntry{};
-    FEntries[slot].Control = AControl;
-    FEntries[slot].Key = ++FTopKey;
-    SlotOf(AControl) = static_cast<std::int32_t>(slot);
+    SlotOf(AControl) = NoEntry;
+    Restacked(AControl, true);
     Moved(AControl);
   }
 
   void Removed(TControl* AControl) override {
-    TEntry* e = EntryOf(AControl);
-    if (!e) return;
-    const auto slot = static_cast<std::uint32_t>(SlotOf(AControl));
-    for (TLayer& layer : FLayers) layer.Unlist(slot, e->Places[layer.Which]);
-    e->Control = nullptr;
-    FFree.push_back(slot);
+    if (TEntry* e = EntryOf(AControl)) Drop(*e, AControl);
     SlotOf(AControl) = -1;
   }
 
   void Restacked(TControl* AControl, bool AToFront) override {
-    if (TEntry* e = EntryOf(AControl)) e->Key = AToFront ? ++FTopKey : --FBottomKey;
+    if (AToFront ? FTopKey == INT32_MAX : FBottomKey == INT32_MIN) Renumber();  // the list has it in place
+    else KeyOf(AControl) = AToFront ? ++FTopKey : --FBottomKey;
   }
 
   void Moved(TControl* AControl) override {
-    TEntry* e = EntryOf(AControl);
-    if (!e) return;
-    const auto slot = static_cast<std::uint32_t>(SlotOf(AControl));
+    if (SlotOf(AControl) == -1) return;  // not a child: a windowed one, seen while it is destroyed
     const bool visible = AControl->Visible();
     const TRect rects[2] = {AControl->PaintedBoundsRect(), AControl->NormalizedBoundsRect()};
+    TCells cells[2];
+    const bool listed[2] = {visible && CellsOf(rects[Painted], cells[Painted]),
+                            visible && AControl->TakesHits() && CellsOf(rects[Bounded], cells[Bounded])};
+    TEntry* e = EntryOf(AControl);
+    if (!e) {
+      if (!listed[Painted] && !listed[Bounded]) return;
+      e = &NewEntry(AControl);
+    }
+    const auto slot = static_cast<std::uint32_t>(SlotOf(AControl));
     for (TLayer& layer : FLayers) {
       TPlace& place = e->Places[layer.Which];
       place.Rect = rects[layer.Which];
-      TCells cells;
-      const bool listed = visible && CellsOf(place.Rect, cells);
-      if (listed == place.Listed && (!listed || cells == place.Cells)) continue;
+      const TCells& now = cells[layer.Which];
+      if (listed[layer.Which] == place.Listed && (!place.Listed || now == place.Cells)) continue;
       layer.Unlist(slot, place);
-      if (listed) layer.List(slot, place, cells);
+      if (listed[layer.Which]) layer.List(slot, place, now);
     }
+    if (!listed[Painted] && !listed[Bounded]) Drop(*e, AControl);
   }
 
   void Resized(const TRect& AClientRect) override {
@@ -124,7 +121,7 @@ class TGridControlIndex final : public TControlIndex {
         TRect common;
         if (e.Control && e.Places[Painted].Listed && IntersectRect(common, e.Places[Painted].Rect, ARect) &&
             PaintedMeets(e.Control, ARect))
-          FFound.emplace_back(e.Key, e.Control);
+          FFound.emplace_back(KeyOf(e.Control), e.Control);
       }
       cells = {0, 0, -1, -1};
     }
@@ -136,7 +133,7 @@ class TGridControlIndex final : public TControlIndex {
           e.Stamp = FStamp;
           TRect common;
           if (IntersectRect(common, e.Places[Painted].Rect, ARect) && PaintedMeets(e.Control, ARect))
-            FFound.emplace_back(e.Key, e.Control);
+            FFound.emplace_back(KeyOf(e.Control), e.Control);
         }
     std::sort(FFound.begin(), FFound.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& found : FFound) AOut.push_back(found.second);
@@ -148,7 +145,8 @@ class TGridControlIndex final : public TControlIndex {
     FFound.clear();
     for (std::uint32_t slot : FLayers[Bounded].Cells[static_cast<size_t>(cells.Y0 * FColumns + cells.X0)]) {
       const TEntry& e = FEntries[slot];
-      if (e.Places[Bounded].Rect.Contains(P) && BoundsContain(e.Control, P)) FFound.emplace_back(e.Key, e.Control);
+      if (e.Places[Bounded].Rect.Contains(P) && BoundsContain(e.Control, P))
+        FFound.emplace_back(KeyOf(e.Control), e.Control);
     }
     std::sort(FFound.begin(), FFound.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& found : FFound) AOut.push_back(found.second);
@@ -156,6 +154,7 @@ class TGridControlIndex final : public TControlIndex {
 
  private:
   static constexpr long long CellSide = 64;
+  static constexpr std::int32_t NoEntry = -2;  // a child without an entry; -1: not a child
   static constexpr int MaxCellsPerSide = 256;
   enum TWhich { Painted = 0, Bounded = 1 };
 
@@ -171,7 +170,6 @@ class TGridControlIndex final : public TControlIndex {
   };
   struct TEntry {
     TControl* Control = nullptr;
-    std::int64_t Key = 0;
     std::uint32_t Stamp = 0;
     TPlace Places[2];
   };
@@ -200,6 +198,36 @@ class TGridControlIndex final : public TControlIndex {
         }
     }
   };
+
+  TEntry& NewEntry(TControl* AControl) {
+    std::uint32_t slot;
+    if (!FFree.empty()) {
+      slot = FFree.back();
+      FFree.pop_back();
+    } else {
+      slot = static_cast<std::uint32_t>(FEntries.size());
+      FEntries.emplace_back();
+    }
+    FEntries[slot] = TEntry{};
+    FEntries[slot].Control = AControl;
+    SlotOf(AControl) = static_cast<std::int32_t>(slot);
+    return FEntries[slot];
+  }
+
+  void Drop(TEntry& AEntry, TControl* AControl) {
+    const auto slot = static_cast<std::uint32_t>(SlotOf(AControl));
+    for (TLayer& layer : FLayers) layer.Unlist(slot, AEntry.Places[layer.Which]);
+    AEntry.Control = nullptr;
+    FFree.push_back(slot);
+    SlotOf(AControl) = NoEntry;
+  }
+
+  void Renumber() {
+    const auto count = static_cast<std::int32_t>(FStack.size());
+    FBottomKey = -(count / 2);
+    for (std::int32_t i = 0; i < count; ++i) KeyOf(FStack[static_cast<size_t>(i)]) = FBottomKey + i;
+    FTopKey = FBottomKey + count - 1;
+  }
 
   TEntry* EntryOf(TControl* AControl) {
     const std::int32_t slot = SlotOf(AControl);
@@ -245,7 +273,8 @@ class TGridControlIndex final : public TControlIndex {
   TLayer FLayers[2] = {{Painted, 1, {}}, {Bounded, 1, {}}};
   std::vector<TEntry> FEntries;
   std::vector<std::uint32_t> FFree;
-  std::int64_t FTopKey = 0, FBottomKey = 0;
+  const std::vector<TControl*>& FStack;
+  std::int32_t FTopKey = 0, FBottomKey = 0;
   std::uint32_t FStamp = 0;
   std::vector<std::pair<std::int64_t, TControl*>> FFound;
 };

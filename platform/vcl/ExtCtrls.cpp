@@ -112,23 +112,74 @@ void TCustomPanel::Paint() {
 
 // ---- TShape ---------------------------------------------------------------------------------
 
-TShape::TShape(TComponent* AOwner) : TGraphicControl(AOwner) {
-  FPen.OnChange = [this] { Invalidate(); };
-  FBrush.OnChange = [this] { Invalidate(); };
-  SetBounds(0, 0, 65, 65);
+TShape::TShape(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 65, 65); }
+
+TShape::TTools& TShape::Tools() {
+  if (FTools) return *FTools;
+  FTools = std::make_unique<TTools>();
+  const TShapeLook look = Look();
+  FTools->Pen.SetColor(look.PenColor);
+  FTools->Pen.SetWidth(look.PenWidth);
+  FTools->Pen.SetStyle(look.PenStyle);
+  FTools->Brush.SetColor(look.BrushColor);
+  FTools->Brush.SetStyle(look.BrushStyle);
+  FTools->Pen.OnChange = [this] { Invalidate(); };
+  FTools->Brush.OnChange = [this] { Invalidate(); };
+  return *FTools;
+}
+
+TShapeLook TShape::Look() const {
+  if (FTools)
+    return {FTools->Pen.Color(), FTools->Pen.Width(), FTools->Pen.Style(), FTools->Brush.Color(), FTools->Brush.Style()};
+  return {FPenColor, FPenWidth, static_cast<TPenStyle>(FPenStyle), FBrushColor, static_cast<TBrushStyle>(FBrushStyle)};
+}
+
+void TShape::SetLook(const TShapeLook& AValue) {
+  if (FTools) {
+    FTools->Pen.SetColor(AValue.PenColor);
+    FTools->Pen.SetWidth(AValue.PenWidth);
+    FTools->Pen.SetStyle(AValue.PenStyle);
+    FTools->Brush.SetColor(AValue.BrushColor);
+    FTools->Brush.SetStyle(AValue.BrushStyle);
+    return;
+  }
+  if (AValue == Look()) return;
+  FPenColor = AValue.PenColor;
+  FPenWidth = AValue.PenWidth;
+  FPenStyle = static_cast<std::uint8_t>(AValue.PenStyle);
+  FBrushColor = AValue.BrushColor;
+  FBrushStyle = static_cast<std::uint8_t>(AValue.BrushStyle);
+  Invalidate();
 }
 
 void TShape::SetShape(TShapeType AValue) {
-  if (AValue == FShape) return;
-  FShape = AValue;
+  if (AValue == Shape()) return;
+  FShape = static_cast<std::uint8_t>(AValue);
   Invalidate();
 }
 
 void TShape::Paint() {
   TCanvas& canvas = Canvas();
-  canvas.Pen().Assign(FPen);
-  canvas.Brush().Assign(FBrush);
+  if (FTools) {
+    canvas.Pen().Assign(FTools->Pen);
+    canvas.Brush().Assign(FTools->Brush);
+  } else {
+    TPen pen;
+    pen.SetColor(FPenColor);
+    pen.SetWidth(FPenWidth);
+    pen.SetStyle(static_cast<TPenStyle>(FPenStyle));
+    TBrush brush;
+    brush.SetColor(FBrushColor);
+    brush.SetStyle(static_cast<TBrushStyle>(FBrushStyle));
+    canvas.Pen().Assign(pen);
+    canvas.Brush().Assign(brush);
+  }
   canvas.Rectangle(0, 0, Width(), Height());
+}
+
+void TShape::CMVisibleChanged(TMessage& AMessage) {
+  TGraphicControl::CMVisibleChanged(AMessage);
+  if (!Visible()) ReleaseCanvas();
 }
 
 // ---- TSplitter ------------------------------------------------------------------------------

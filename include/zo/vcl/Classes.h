@@ -68,14 +68,14 @@ class TComponent : public TObject {
   /// The component that destroys this one, or nullptr.
   TComponent* Owner() const { return FOwner; }
   /// The number of components this one owns.
-  int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+  int ComponentCount() const { return FExtras ? static_cast<int>(FExtras->Components.size()) : 0; }
   /// Owned component AIndex.
   TComponent* Components(int AIndex) const;
   TComponentState ComponentState() const { return FComponentState; }
   /// The name, for the host's own use.
-  const std::string& Name() const { return FName; }
+  const std::string& Name() const;
   /// Sets Name.
-  void SetName(const std::string& AName) { FName = AName; }
+  void SetName(const std::string& AName);
 
   void InsertComponent(TComponent* AComponent);
   void RemoveComponent(TComponent* AComponent);
@@ -89,10 +89,16 @@ class TComponent : public TObject {
   TComponentState FComponentState;
 
  private:
+  // What most components never use, made on first use: a control owns nothing and has no name.
+  struct TExtras {
+    std::vector<TComponent*> Components;
+    std::string Name;
+    std::shared_ptr<void> LifeToken;
+  };
+  TExtras& Extras();
+
   TComponent* FOwner = nullptr;
-  std::vector<TComponent*> FComponents;
-  std::string FName;
-  std::shared_ptr<void> FLifeToken;
+  std::unique_ptr<TExtras> FExtras;
 };
 
 /// A reference that reads nullptr once its component is destroyed: for code that lets the message

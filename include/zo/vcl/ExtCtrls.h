@@ -50,23 +50,52 @@ class TPanel : public TCustomPanel {
 
 enum TShapeType { stRectangle };
 
+/// What a shape's pen and brush hold, short of a pattern bitmap.
+struct TShapeLook {
+  TColor PenColor = clBlack;
+  Integer PenWidth = 1;
+  TPenStyle PenStyle = psSolid;
+  TColor BrushColor = clWhite;
+  TBrushStyle BrushStyle = bsSolid;
+  friend bool operator==(const TShapeLook&, const TShapeLook&) = default;
+};
+
 /// A graphic control that draws a rectangle in its pen and brush.
 class TShape : public TGraphicControl {
  public:
   explicit TShape(TComponent* AOwner);
 
-  TPen& Pen() { return FPen; }
-  TBrush& Brush() { return FBrush; }
-  TShapeType Shape() const { return FShape; }
+  /// The pen, made on first use.
+  TPen& Pen() { return Tools().Pen; }
+  /// The brush, made on first use.
+  TBrush& Brush() { return Tools().Brush; }
+  TShapeType Shape() const { return static_cast<TShapeType>(FShape); }
   void SetShape(TShapeType AValue);
+  /// The pen and brush as they stand.
+  TShapeLook Look() const;
+  /// Sets the pen and brush at once, without making them; a pattern bitmap stays.
+  void SetLook(const TShapeLook& AValue);
 
  protected:
   void Paint() override;
+  /// A hidden shape frees its canvas: its Paint sets every tool it draws with.
+  void CMVisibleChanged(TMessage& AMessage) override;
 
  private:
-  TPen FPen;
-  TBrush FBrush;
-  TShapeType FShape = stRectangle;
+  struct TTools {
+    TPen Pen;
+    TBrush Brush;
+  };
+  TTools& Tools();
+
+  // The look until the pen or brush is asked for; they hold it from then on.
+  std::unique_ptr<TTools> FTools;
+  TColor FPenColor = clBlack;
+  Integer FPenWidth = 1;
+  TColor FBrushColor = clWhite;
+  std::uint8_t FPenStyle = psSolid;
+  std::uint8_t FBrushStyle = bsSolid;
+  std::uint8_t FShape = stRectangle;
 };
 
 /// A bar that resizes the aligned control next to it when dragged.
