@@ -8,33 +8,38 @@ namespace zo {
 
 // ---- grab handle and rubber band ------------------------------------------------------------
 
-TzoBaseGrabHandle::TzoBaseGrabHandle(TComponent* AOwner)
-    : TShape(AOwner), FResizeBase(dynamic_cast<TzoBaseDragResize*>(AOwner)) {
+TzoBaseGrabHandle::TzoBaseGrabHandle(TComponent* AOwner) : TShape(AOwner) {
   SetLook({.PenColor = clBlack, .PenWidth = 2, .PenStyle = psSolid, .BrushColor = clWhite, .BrushStyle = bsSolid});
 }
 
+TzoBaseDragResize* TzoBaseGrabHandle::ResizeBase() const { return dynamic_cast<TzoBaseDragResize*>(Owner()); }
+
 void TzoBaseGrabHandle::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  const unsigned releases = FResizeBase ? FResizeBase->FReleases : 0;
+  TzoBaseDragResize* base = ResizeBase();
+  const unsigned releases = base ? base->FReleases : 0;
   TShape::MouseDown(Button, Shift, X, Y);
-  if (!FResizeBase || !FResizeBase->Selected() || FResizeBase->FReleases != releases) return;
-  const TScopedChange forwarding(FResizeBase->FForwardedPress, true);
-  FResizeBase->MouseDown(Button, Shift, WrappingAdd(X, Left()), WrappingAdd(Y, Top()));
+  if (!base || !base->Selected() || base->FReleases != releases) return;
+  const TScopedChange forwarding(base->FForwardedPress, true);
+  base->MouseDown(Button, Shift, WrappingAdd(X, Left()), WrappingAdd(Y, Top()));
 }
 
 void TzoBaseGrabHandle::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  TzoBaseDragResize* base = ResizeBase();
   TShape::MouseMove(Shift, X, Y);
-  if (!FResizeBase || !FResizeBase->Selected()) return;
-  FResizeBase->MouseMove(Shift, WrappingAdd(X, Left()), WrappingAdd(Y, Top()));
+  if (!base || !base->Selected()) return;
+  base->MouseMove(Shift, WrappingAdd(X, Left()), WrappingAdd(Y, Top()));
 }
 
 void TzoBaseGrabHandle::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TzoBaseDragResize* base = ResizeBase();
   TShape::MouseUp(Button, Shift, X, Y);
-  if (!FResizeBase || !FResizeBase->Selected()) return;
-  FResizeBase->MouseUp(Button, Shift, WrappingAdd(X, Left()), WrappingAdd(Y, Top()));
+  if (!base || !base->Selected()) return;
+  base->MouseUp(Button, Shift, WrappingAdd(X, Left()), WrappingAdd(Y, Top()));
 }
 
 void TzoBaseGrabHandle::Dispatch(TMessage& AMessage) {
-  if (AMessage.Msg == WM_CANCELMODE && FResizeBase) FResizeBase->CancelGesture();
+  if (AMessage.Msg == WM_CANCELMODE)
+    if (TzoBaseDragResize* base = ResizeBase()) base->CancelGesture();
   TShape::Dispatch(AMessage);
 }
 

@@ -28,17 +28,20 @@ TComponent* TComponent::Components(int AIndex) const {
 
 const std::string& TComponent::Name() const {
   static const std::string none;
-  return FExtras ? FExtras->Name : none;
+  return FExtras && FExtras->Name ? *FExtras->Name : none;
 }
 
 void TComponent::SetName(const std::string& AName) {
   if (AName.empty() && !FExtras) return;
-  Extras().Name = AName;
+  Extras().Name = std::make_unique<std::string>(AName);
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
   if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
-  Extras().Components.push_back(AComponent);
+  auto& list = Extras().Components;
+  // Grows by half: an element owns ten companions, which doubling would hold in sixteen.
+  if (list.size() == list.capacity()) list.reserve(list.size() < 4 ? 4 : list.size() + list.size() / 2);
+  list.push_back(AComponent);
   AComponent->FOwner = this;
 }
 

@@ -158,8 +158,8 @@ class TGridControlIndex final : public TControlIndex {
   static constexpr int MaxCellsPerSide = 256;
   enum TWhich { Painted = 0, Bounded = 1 };
 
-  struct TCells {
-    int X0 = 0, Y0 = 0, X1 = -1, Y1 = -1;
+  struct TCells {  // at most MaxCellsPerSide a side
+    std::int16_t X0 = 0, Y0 = 0, X1 = -1, Y1 = -1;
     friend bool operator==(const TCells&, const TCells&) = default;
   };
   // Where one child stands in one grid.
@@ -258,7 +258,7 @@ class TGridControlIndex final : public TControlIndex {
     auto cell = [](long long AValue, long long AOrigin, long long ASide, int ACount) {
       const long long d = AValue - AOrigin;
       const long long index = d >= 0 ? d / ASide : -((-d + ASide - 1) / ASide);
-      return static_cast<int>(std::clamp<long long>(index, 0, ACount - 1));
+      return static_cast<std::int16_t>(std::clamp<long long>(index, 0, ACount - 1));
     };
     ACells.X0 = cell(R.Left, FOrigin.X, FCellWidth, FColumns);
     ACells.X1 = cell(static_cast<long long>(R.Right) - 1, FOrigin.X, FCellWidth, FColumns);

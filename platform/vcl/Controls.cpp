@@ -225,8 +225,8 @@ void TControl::SetEnabled(bool AValue) {
 }
 
 void TControl::SetAlign(TAlign AValue) {
-  if (AValue == FAlign) return;
-  FAlign = AValue;
+  if (AValue == Align()) return;
+  FAlign = static_cast<std::uint8_t>(AValue);
   if (FParent) FParent->Realign();
 }
 
@@ -238,12 +238,12 @@ void TControl::SetCursor(TCursor AValue) {
 
 TColor TControl::Color() const {
   if (FParentColor && FParent) return FParent->Color();
-  return FColor;
+  return FExtras ? FExtras->Color : clWindow;
 }
 
 void TControl::SetColor(TColor AValue) {
-  if (AValue == FColor && !FParentColor) return;
-  FColor = AValue;
+  if (AValue == (FExtras ? FExtras->Color : clWindow) && !FParentColor) return;
+  Extras().Color = AValue;
   FParentColor = false;
   Perform(CM_COLORCHANGED);
 }
@@ -257,8 +257,10 @@ void TControl::SetParentColor(bool AValue) {
 TFont& TControl::Font() {
   TFont& font = Extras().Font;
   if (FParentFont && FParent) {
-    const TScopedChange syncing(FSyncingFont, true);
-    font.Assign(FParent->Font());
+    const TFont& source = FParent->Font();
+    FSyncingFont = true;  // a bit field: no scoped change binds to it
+    font.Assign(source);
+    FSyncingFont = false;
   }
   return font;
 }

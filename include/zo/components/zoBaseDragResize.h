@@ -29,8 +29,8 @@ class TzoBaseGrabHandle : public TShape {
   void Dispatch(TMessage& AMessage) override;
 
  protected:
-  /// The element the handle belongs to.
-  TzoBaseDragResize* FResizeBase;
+  /// The element the handle belongs to: its owner, or nullptr.
+  TzoBaseDragResize* ResizeBase() const;
 };
 
 /// The dotted rectangle on a selected element's bounds; it never takes a press.

@@ -31,7 +31,7 @@ constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBea
 enum TControlStyleItem {
   csAcceptsControls, csCaptureMouse, csClickEvents, csOpaque, csSetCaption, csDoubleClicks
 };
-using TControlStyle = TSet<TControlStyleItem>;
+using TControlStyle = TSet<TControlStyleItem, std::uint8_t>;
 
 class TControl;
 class TWinControl;
@@ -138,7 +138,7 @@ class TControl : public TComponent {
   /// Sets Enabled.
   void SetEnabled(bool AValue);
   /// Where the control places itself in its parent.
-  TAlign Align() const { return FAlign; }
+  TAlign Align() const { return static_cast<TAlign>(FAlign); }
   /// Sets Align and lays the parent out again.
   void SetAlign(TAlign AValue);
   /// The cursor shown over the control.
@@ -254,6 +254,7 @@ class TControl : public TComponent {
   // What most controls never use, made on first use: every element's handles and band carry
   // none of it.
   struct TExtras {
+    TColor Color = clWindow;
     TFont Font;
     std::string Caption;
     TPopupMenu* PopupMenu = nullptr;
@@ -270,21 +271,21 @@ class TControl : public TComponent {
     return FExtras ? (*FExtras).*AEvent : none;
   }
 
+  // Ordered to leave no padding: a surface holds eleven controls per element.
+  TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  std::uint8_t FAlign = alNone;
+  bool FVisible : 1 = true;
+  bool FEnabled : 1 = true;
+  bool FParentColor : 1 = true;
+  bool FParentFont : 1 = true;
+  bool FSyncingFont : 1 = false;
+  bool FTakesHits : 1 = true;
+  std::int32_t FIndexSlot = -1;  // the index's entry, while it lists the control
   TWinControl* FParent = nullptr;
   std::unique_ptr<TExtras> FExtras;
   Integer FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
-  std::int32_t FIndexSlot = -1;  // the index's entry, while it lists the control
-  std::int32_t FIndexKey = 0;    // the index's stacking key
+  std::int32_t FIndexKey = 0;  // the index's stacking key
   TCursor FCursor = crDefault;
-  TColor FColor = clWindow;
-  TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
-  TAlign FAlign = alNone;
-  bool FVisible = true;
-  bool FEnabled = true;
-  bool FParentColor = true;
-  bool FParentFont = true;
-  bool FSyncingFont = false;
-  bool FTakesHits = true;
 };
 
 /// A control without a window of its own, painted by its parent.

@@ -88,7 +88,8 @@ class TShape : public TGraphicControl {
   };
   TTools& Tools();
 
-  // The look until the pen or brush is asked for; they hold it from then on.
+  // The look until the pen or brush is asked for; they hold it from then on. Ordered to leave
+  // no padding: every element has nine shapes.
   std::unique_ptr<TTools> FTools;
   TColor FPenColor = clBlack;
   Integer FPenWidth = 1;
