@@ -230,18 +230,22 @@ void TzoBaseDragResize::DoContextPopup(TPoint MousePos, bool& Handled) {
 // ---- selection marks ------------------------------------------------------------------------
 
 void TzoBaseDragResize::CalcGrabPoints(TRect ARect) {
+  FGrabRect = ARect;
+  FGrabHalf = FGrabHandleSize / 2;
+}
+
+TPoint TzoBaseDragResize::GrabPoint(int AIndex) const {
+  const TGrabHandleSpec& spec = GrabHandleTable.at(static_cast<size_t>(AIndex));
   // In 64 bits, narrowed on purpose: far-off elements wrap rather than overflow.
-  const long long a = FGrabHandleSize / 2;
-  const long long cx = ARect.Left + (static_cast<long long>(ARect.Right) - ARect.Left) / 2;
-  const long long cy = ARect.Top + (static_cast<long long>(ARect.Bottom) - ARect.Top) / 2;
+  const TRect& r = FGrabRect;
+  const long long a = FGrabHalf;
+  const long long cx = r.Left + (static_cast<long long>(r.Right) - r.Left) / 2;
+  const long long cy = r.Top + (static_cast<long long>(r.Bottom) - r.Top) / 2;
   auto place = [a](TGrabAnchor AAnchor, long long AStart, long long AMiddle, long long AEnd) {
     const long long v = AAnchor == TGrabAnchor::Start ? AStart : AAnchor == TGrabAnchor::Middle ? AMiddle : AEnd;
     return WrapToInteger(v - a);
   };
-  for (size_t i = 0; i < FGrabPoints.size(); ++i) {
-    const TGrabHandleSpec& spec = GrabHandleTable[i];
-    FGrabPoints[i] = {place(spec.X, ARect.Left, cx, ARect.Right), place(spec.Y, ARect.Top, cy, ARect.Bottom)};
-  }
+  return {place(spec.X, r.Left, cx, r.Right), place(spec.Y, r.Top, cy, r.Bottom)};
 }
 
 void TzoBaseDragResize::UpdateGrabHandles() {
@@ -260,7 +264,8 @@ void TzoBaseDragResize::UpdateGrabHandles() {
   CalcGrabPoints(Bounds(Left(), Top(), Width(), Height()));
   for (size_t i = 0; i < FGrabHandle.size(); ++i) {
     TzoBaseGrabHandle* handle = FGrabHandle[i];
-    handle->SetBounds(FGrabPoints[i].X, FGrabPoints[i].Y, handle->Width(), handle->Height());
+    const TPoint at = GrabPoint(static_cast<int>(i));
+    handle->SetBounds(at.X, at.Y, handle->Width(), handle->Height());
     FGrabHandle[i]->SetVisible(show);
   }
   if (!show) return;
@@ -318,7 +323,8 @@ void TzoBaseDragResize::MouseDown(TMouseButton Button, TShiftState Shift, Intege
     const long long side = 2LL * FGrabHandleSize + 2;
     for (size_t i = 0; i < FGrabHandle.size(); ++i) {
       if (!FGrabHandle[i]->Visible()) continue;
-      const long long left = FGrabPoints[i].X - 1LL, top = FGrabPoints[i].Y - 1LL;
+      const TPoint at = GrabPoint(static_cast<int>(i));
+      const long long left = at.X - 1LL, top = at.Y - 1LL;
       if (left <= X && X < left + side && top <= Y && Y < top + side) {
         FCurrentX = X;
         FCurrentY = Y;
@@ -458,7 +464,10 @@ void TzoBaseDragResize::DrawRoutine(TCanvas* ACanvas, TGPBitmap* AGPBitmap, Inte
   FDrawBottom = WrappingAdd(flipY ? c.Top : c.Bottom, y);
   FDrawWidth = flipX ? WrappingNeg(Width()) : Width();
   FDrawHeight = flipY ? WrappingNeg(Height()) : Height();
-  FDrawRect = Rect(FDrawLeft, FDrawTop, WrappingAdd(FDrawLeft, FDrawWidth), WrappingAdd(FDrawTop, FDrawHeight));
+}
+
+TRect TzoBaseDragResize::DrawRect() const {
+  return Rect(FDrawLeft, FDrawTop, WrappingAdd(FDrawLeft, FDrawWidth), WrappingAdd(FDrawTop, FDrawHeight));
 }
 
 }  // namespace zo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include <zo/vcl/Controls.h>
 
@@ -56,7 +57,8 @@ class TLinearControlIndex final : public TControlIndex {
 // when they run out.
 class TGridControlIndex final : public TControlIndex {
  public:
-  TGridControlIndex(const std::vector<TControl*>& AStack, const TRect& AClientRect) : FStack(AStack) {
+  TGridControlIndex(const std::vector<TControl*>& AStack, const TRect& AClientRect, std::int32_t AKeyRange)
+      : FStack(AStack), FKeyRange(AKeyRange) {
     Layout(AClientRect);
     for (TControl* c : AStack) Added(c);
   }
@@ -73,7 +75,7 @@ class TGridControlIndex final : public TControlIndex {
   }
 
   void Restacked(TControl* AControl, bool AToFront) override {
-    if (AToFront ? FTopKey == INT32_MAX : FBottomKey == INT32_MIN) Renumber();  // the list has it in place
+    if (AToFront ? FTopKey >= FKeyRange : FBottomKey <= -FKeyRange) Renumber();  // the list has it in place
     else KeyOf(AControl) = AToFront ? ++FTopKey : --FBottomKey;
   }
 
@@ -94,7 +96,7 @@ class TGridControlIndex final : public TControlIndex {
       TPlace& place = e->Places[layer.Which];
       place.Rect = rects[layer.Which];
       const TCells& now = cells[layer.Which];
-      if (listed[layer.Which] == place.Listed && (!place.Listed || now == place.Cells)) continue;
+      if (listed[layer.Which] == place.Listed() && (!place.Listed() || now == place.Cells)) continue;
       layer.Unlist(slot, place);
       if (listed[layer.Which]) layer.List(slot, place, now);
     }
@@ -104,7 +106,7 @@ class TGridControlIndex final : public TControlIndex {
   void Resized(const TRect& AClientRect) override {
     Layout(AClientRect);
     for (TEntry& e : FEntries)
-      for (TPlace& place : e.Places) place.Listed = false;
+      for (TPlace& place : e.Places) place.Cells = {};
     for (TEntry& e : FEntries)
       if (e.Control) Moved(e.Control);
   }
@@ -119,7 +121,7 @@ class TGridControlIndex final : public TControlIndex {
     if (2LL * (cells.X1 - cells.X0 + 1) * (cells.Y1 - cells.Y0 + 1) >= static_cast<long long>(FColumns) * FRows) {
       for (TEntry& e : FEntries) {
         TRect common;
-        if (e.Control && e.Places[Painted].Listed && IntersectRect(common, e.Places[Painted].Rect, ARect) &&
+        if (e.Control && e.Places[Painted].Listed() && IntersectRect(common, e.Places[Painted].Rect, ARect) &&
             PaintedMeets(e.Control, ARect))
           FFound.emplace_back(KeyOf(e.Control), e.Control);
       }
@@ -166,7 +168,7 @@ class TGridControlIndex final : public TControlIndex {
   struct TPlace {
     TRect Rect;
     TCells Cells;
-    bool Listed = false;
+    bool Listed() const { return Cells.X0 <= Cells.X1; }  // no cells while not listed
   };
   struct TEntry {
     TControl* Control = nullptr;
@@ -180,15 +182,14 @@ class TGridControlIndex final : public TControlIndex {
 
     void List(std::uint32_t ASlot, TPlace& APlace, const TCells& ACells) {
       APlace.Cells = ACells;
-      APlace.Listed = true;
       for (int y = ACells.Y0; y <= ACells.Y1; ++y)
         for (int x = ACells.X0; x <= ACells.X1; ++x) Cells[static_cast<size_t>(y * Columns + x)].push_back(ASlot);
     }
     void Unlist(std::uint32_t ASlot, TPlace& APlace) {
-      if (!APlace.Listed) return;
-      APlace.Listed = false;
-      for (int y = APlace.Cells.Y0; y <= APlace.Cells.Y1; ++y)
-        for (int x = APlace.Cells.X0; x <= APlace.Cells.X1; ++x) {
+      if (!APlace.Listed()) return;
+      const TCells was = std::exchange(APlace.Cells, TCells{});
+      for (int y = was.Y0; y <= was.Y1; ++y)
+        for (int x = was.X0; x <= was.X1; ++x) {
           // From the back: what moves or hides often was listed last.
           auto& cell = Cells[static_cast<size_t>(y * Columns + x)];
           const auto it = std::find(cell.rbegin(), cell.rend(), ASlot);
@@ -274,6 +275,7 @@ class TGridControlIndex final : public TControlIndex {
   std::vector<TEntry> FEntries;
   std::vector<std::uint32_t> FFree;
   const std::vector<TControl*>& FStack;
+  const std::int32_t FKeyRange;
   std::int32_t FTopKey = 0, FBottomKey = 0;
   std::uint32_t FStamp = 0;
   std::vector<std::pair<std::int64_t, TControl*>> FFound;
@@ -282,9 +284,9 @@ class TGridControlIndex final : public TControlIndex {
 }  // namespace
 
 std::unique_ptr<TControlIndex> NewControlIndex(TControlIndexKind AKind, const std::vector<TControl*>& AStack,
-                                               const TRect& AClientRect) {
+                                               const TRect& AClientRect, std::int32_t AKeyRange) {
   if (AKind == TControlIndexKind::Linear) return std::make_unique<TLinearControlIndex>(AStack);
-  return std::make_unique<TGridControlIndex>(AStack, AClientRect);
+  return std::make_unique<TGridControlIndex>(AStack, AClientRect, AKeyRange);
 }
 
 }  // namespace zo

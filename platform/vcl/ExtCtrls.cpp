@@ -1,6 +1,7 @@
 #include <zo/vcl/ExtCtrls.h>
 
 #include <algorithm>
+#include <set>
 
 namespace zo {
 
@@ -112,65 +113,75 @@ void TCustomPanel::Paint() {
 
 // ---- TShape ---------------------------------------------------------------------------------
 
-TShape::TShape(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 65, 65); }
+namespace {
+
+// Every look a shape had, once; a shape points at its look while it has no tools of its own.
+const TShapeLook& Interned(const TShapeLook& ALook) {
+  static std::set<TShapeLook> looks;
+  return *looks.insert(ALook).first;
+}
+
+}  // namespace
+
+TShape::TShape(TComponent* AOwner)
+    : TGraphicControl(AOwner), FLook(reinterpret_cast<std::uintptr_t>(&Interned(TShapeLook{}))) {
+  SetBounds(0, 0, 65, 65);
+}
+
+TShape::~TShape() { delete OwnTools(); }
 
 TShape::TTools& TShape::Tools() {
-  if (FTools) return *FTools;
-  FTools = std::make_unique<TTools>();
-  const TShapeLook look = Look();
-  FTools->Pen.SetColor(look.PenColor);
-  FTools->Pen.SetWidth(look.PenWidth);
-  FTools->Pen.SetStyle(look.PenStyle);
-  FTools->Brush.SetColor(look.BrushColor);
-  FTools->Brush.SetStyle(look.BrushStyle);
-  FTools->Pen.OnChange = [this] { Invalidate(); };
-  FTools->Brush.OnChange = [this] { Invalidate(); };
-  return *FTools;
+  if (TTools* own = OwnTools()) return *own;
+  const TShapeLook look = SharedLook();
+  auto tools = std::make_unique<TTools>();
+  tools->Pen.SetColor(look.PenColor);
+  tools->Pen.SetWidth(look.PenWidth);
+  tools->Pen.SetStyle(look.PenStyle);
+  tools->Brush.SetColor(look.BrushColor);
+  tools->Brush.SetStyle(look.BrushStyle);
+  tools->Pen.OnChange = [this] { Invalidate(); };
+  tools->Brush.OnChange = [this] { Invalidate(); };
+  FLook = reinterpret_cast<std::uintptr_t>(tools.release()) | 1;
+  return *OwnTools();
 }
 
 TShapeLook TShape::Look() const {
-  if (FTools)
-    return {FTools->Pen.Color(), FTools->Pen.Width(), FTools->Pen.Style(), FTools->Brush.Color(), FTools->Brush.Style()};
-  return {FPenColor, FPenWidth, static_cast<TPenStyle>(FPenStyle), FBrushColor, static_cast<TBrushStyle>(FBrushStyle)};
+  if (const TTools* own = OwnTools())
+    return {own->Pen.Color(), own->Pen.Width(), own->Pen.Style(), own->Brush.Color(), own->Brush.Style()};
+  return SharedLook();
 }
 
 void TShape::SetLook(const TShapeLook& AValue) {
-  if (FTools) {
-    FTools->Pen.SetColor(AValue.PenColor);
-    FTools->Pen.SetWidth(AValue.PenWidth);
-    FTools->Pen.SetStyle(AValue.PenStyle);
-    FTools->Brush.SetColor(AValue.BrushColor);
-    FTools->Brush.SetStyle(AValue.BrushStyle);
+  if (TTools* own = OwnTools()) {
+    own->Pen.SetColor(AValue.PenColor);
+    own->Pen.SetWidth(AValue.PenWidth);
+    own->Pen.SetStyle(AValue.PenStyle);
+    own->Brush.SetColor(AValue.BrushColor);
+    own->Brush.SetStyle(AValue.BrushStyle);
     return;
   }
-  if (AValue == Look()) return;
-  FPenColor = AValue.PenColor;
-  FPenWidth = AValue.PenWidth;
-  FPenStyle = static_cast<std::uint8_t>(AValue.PenStyle);
-  FBrushColor = AValue.BrushColor;
-  FBrushStyle = static_cast<std::uint8_t>(AValue.BrushStyle);
+  if (AValue == SharedLook()) return;
+  FLook = reinterpret_cast<std::uintptr_t>(&Interned(AValue));
   Invalidate();
 }
 
-void TShape::SetShape(TShapeType AValue) {
-  if (AValue == Shape()) return;
-  FShape = static_cast<std::uint8_t>(AValue);
-  Invalidate();
-}
+// A rectangle is the only shape there is.
+void TShape::SetShape(TShapeType) {}
 
 void TShape::Paint() {
   TCanvas& canvas = Canvas();
-  if (FTools) {
-    canvas.Pen().Assign(FTools->Pen);
-    canvas.Brush().Assign(FTools->Brush);
+  if (const TTools* own = OwnTools()) {
+    canvas.Pen().Assign(own->Pen);
+    canvas.Brush().Assign(own->Brush);
   } else {
+    const TShapeLook& look = SharedLook();
     TPen pen;
-    pen.SetColor(FPenColor);
-    pen.SetWidth(FPenWidth);
-    pen.SetStyle(static_cast<TPenStyle>(FPenStyle));
+    pen.SetColor(look.PenColor);
+    pen.SetWidth(look.PenWidth);
+    pen.SetStyle(look.PenStyle);
     TBrush brush;
-    brush.SetColor(FBrushColor);
-    brush.SetStyle(static_cast<TBrushStyle>(FBrushStyle));
+    brush.SetColor(look.BrushColor);
+    brush.SetStyle(look.BrushStyle);
     canvas.Pen().Assign(pen);
     canvas.Brush().Assign(brush);
   }

@@ -101,7 +101,7 @@ class TzoBaseDragResize : public TGraphicControl {
   void SetGrabVertOnly(bool AValue);
   /// The drawing's start and end corners in the target's coordinates, as the last DrawRoutine
   /// computed them.
-  const TRect& DrawRect() const { return FDrawRect; }
+  TRect DrawRect() const;
   /// The drawing's start corner, x.
   Integer DrawLeft() const { return FDrawLeft; }
   /// The drawing's start corner, y.
@@ -155,7 +155,7 @@ class TzoBaseDragResize : public TGraphicControl {
   /// Handle AIndex (0 to 7, clockwise from the top-left corner); nullptr before the first parent.
   TzoBaseGrabHandle* GrabHandle(int AIndex) const { return FGrabHandle.at(static_cast<size_t>(AIndex)); }
   /// The top-left corner of handle AIndex in the parent's coordinates.
-  TPoint GrabPoint(int AIndex) const { return FGrabPoints.at(static_cast<size_t>(AIndex)); }
+  TPoint GrabPoint(int AIndex) const;
 
   /// Ends a move or resize in progress where it stands, unsnapped, and frees what the press took.
   void CancelGesture();
@@ -175,6 +175,7 @@ class TzoBaseDragResize : public TGraphicControl {
   friend class TzoBaseGrabHandle;
   void UpdateGrabHandles();
   void SetGrabRestriction(bool& AFlag, bool AValue);
+  // Keeps what the grab points are placed from; GrabPoint computes each from it.
   void CalcGrabPoints(TRect ARect);
   bool HasCompanions() const { return FRubberBand != nullptr; }
   Integer SnapStep() const;
@@ -182,7 +183,8 @@ class TzoBaseDragResize : public TGraphicControl {
   void MoveStep(Integer X, Integer Y);
   void EndGesture();
 
-  std::array<TPoint, 8> FGrabPoints{};
+  TRect FGrabRect{};
+  Integer FGrabHalf = 0;
   std::array<TzoBaseGrabHandle*, 8> FGrabHandle{};
   TzoBaseRubberBand* FRubberBand = nullptr;
   Integer FGrabHandleSize = 8;
@@ -195,7 +197,6 @@ class TzoBaseDragResize : public TGraphicControl {
   bool FConfining = false;  // this element's press confined the cursor
   Integer FCurrentX = 0;
   Integer FCurrentY = 0;
-  TRect FDrawRect;
   Integer FDrawLeft = 0, FDrawTop = 0, FDrawRight = 0, FDrawBottom = 0;
   Integer FDrawWidth = 0, FDrawHeight = 0;
   bool FInverseHolz = false;

@@ -5,6 +5,7 @@
 // Neither lists a child that never takes hits for hit testing.
 #include <zo/rtl/HostMacrosBegin.h>
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -53,9 +54,10 @@ class TControlIndex {
 enum class TControlIndexKind { Linear, Grid };
 
 /// AStack is the parent's list of graphic children, bottom-most first; the index reads it
-/// (linear) or takes its order from it once (grid).
+/// (linear) or takes its order from it once (grid), and again whenever the grid's stacking keys
+/// would leave -AKeyRange .. AKeyRange (small only to test that).
 std::unique_ptr<TControlIndex> NewControlIndex(TControlIndexKind AKind, const std::vector<TControl*>& AStack,
-                                               const TRect& AClientRect);
+                                               const TRect& AClientRect, std::int32_t AKeyRange = INT32_MAX);
 
 // The tests a paint pass and a hit test make of each candidate; both indexes answer with them.
 /// Whether AControl is visible and its painted area, in the parent's coordinates, meets ARect.

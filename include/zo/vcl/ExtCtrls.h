@@ -57,19 +57,20 @@ struct TShapeLook {
   TPenStyle PenStyle = psSolid;
   TColor BrushColor = clWhite;
   TBrushStyle BrushStyle = bsSolid;
-  friend bool operator==(const TShapeLook&, const TShapeLook&) = default;
+  friend auto operator<=>(const TShapeLook&, const TShapeLook&) = default;
 };
 
 /// A graphic control that draws a rectangle in its pen and brush.
 class TShape : public TGraphicControl {
  public:
   explicit TShape(TComponent* AOwner);
+  ~TShape() override;
 
   /// The pen, made on first use.
   TPen& Pen() { return Tools().Pen; }
   /// The brush, made on first use.
   TBrush& Brush() { return Tools().Brush; }
-  TShapeType Shape() const { return static_cast<TShapeType>(FShape); }
+  TShapeType Shape() const { return stRectangle; }
   void SetShape(TShapeType AValue);
   /// The pen and brush as they stand.
   TShapeLook Look() const;
@@ -88,15 +89,13 @@ class TShape : public TGraphicControl {
   };
   TTools& Tools();
 
-  // The look until the pen or brush is asked for; they hold it from then on. Ordered to leave
-  // no padding: every element has nine shapes.
-  std::unique_ptr<TTools> FTools;
-  TColor FPenColor = clBlack;
-  Integer FPenWidth = 1;
-  TColor FBrushColor = clWhite;
-  std::uint8_t FPenStyle = psSolid;
-  std::uint8_t FBrushStyle = bsSolid;
-  std::uint8_t FShape = stRectangle;
+  TTools* OwnTools() const { return (FLook & 1) ? reinterpret_cast<TTools*>(FLook & ~std::uintptr_t{1}) : nullptr; }
+  const TShapeLook& SharedLook() const { return *reinterpret_cast<const TShapeLook*>(FLook); }
+
+  // One word, since every element has nine shapes: until the pen or brush is asked for, the look
+  // it shares with every shape that looks the same (looks are kept once, for the program's
+  // life); from then on, with the lowest bit set, tools of its own.
+  std::uintptr_t FLook;
 };
 
 /// A bar that resizes the aligned control next to it when dragged.
