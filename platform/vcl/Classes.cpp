@@ -39,8 +39,9 @@ void TComponent::SetName(const std::string& AName) {
 void TComponent::InsertComponent(TComponent* AComponent) {
   if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
   auto& list = Extras().Components;
-  // Grows by half: an element owns ten companions, which doubling would hold in sixteen.
-  if (list.size() == list.capacity()) list.reserve(list.size() < 4 ? 4 : list.size() + list.size() / 2);
+  // Grows by half from five (5, 7, 10, 15, ...): an element's ten companions fill it exactly,
+  // where doubling would hold them in sixteen.
+  if (list.size() == list.capacity()) list.reserve(list.size() < 5 ? 5 : list.size() + list.size() / 2);
   list.push_back(AComponent);
   AComponent->FOwner = this;
 }

@@ -183,37 +183,38 @@ class TzoBaseDragResize : public TGraphicControl {
   void MoveStep(Integer X, Integer Y);
   void EndGesture();
 
-  TRect FGrabRect{};
-  Integer FGrabHalf = 0;
+  // Ordered, and the flags packed, to leave little padding: a surface holds thousands.
   std::array<TzoBaseGrabHandle*, 8> FGrabHandle{};
   TzoBaseRubberBand* FRubberBand = nullptr;
+  TRect FGrabRect{};  // what the grab points were last placed from
+  Integer FGrabHalf = 0;
   Integer FGrabHandleSize = 8;
   TColor FGrabBrushColor = clWhite;
-  bool FGrabCornerOnly = false;
-  bool FGrabHorzOnly = false;
-  bool FGrabVertOnly = false;
   Integer FGrabIndex = -1;
-  bool FIsInSelfRect = false;
-  bool FConfining = false;  // this element's press confined the cursor
   Integer FCurrentX = 0;
   Integer FCurrentY = 0;
   Integer FDrawLeft = 0, FDrawTop = 0, FDrawRight = 0, FDrawBottom = 0;
   Integer FDrawWidth = 0, FDrawHeight = 0;
-  bool FInverseHolz = false;
-  bool FInverseVert = false;
-  bool FSelected = false;
-  bool FMousethrough = false;
-  bool FMoveOnly = false;
-  bool FDispOnly = false;
-  bool FInverseDisp = false;
   Integer FZoomValue = 100;
-  bool FAntiAliasing = true;
-  bool FEnabledUseMsg = false;
-  bool FParentIsScrBox = false;
-  bool FParentAutoScr = false;
+  unsigned FReleases = 0;  // counts releases, so a press whose handler ran its release starts nothing
+  bool FGrabCornerOnly = false;
+  bool FGrabHorzOnly = false;
+  bool FGrabVertOnly = false;
   bool FForwardedPress = false;  // the press being handled came from a grab handle
   bool FPainting = false;        // inside this element's Paint
-  unsigned FReleases = 0;        // counts releases, so a press whose handler ran its release starts nothing
+  bool FIsInSelfRect : 1 = false;
+  bool FConfining : 1 = false;  // this element's press confined the cursor
+  bool FInverseHolz : 1 = false;
+  bool FInverseVert : 1 = false;
+  bool FSelected : 1 = false;
+  bool FMousethrough : 1 = false;
+  bool FMoveOnly : 1 = false;
+  bool FDispOnly : 1 = false;
+  bool FInverseDisp : 1 = false;
+  bool FAntiAliasing : 1 = true;
+  bool FEnabledUseMsg : 1 = false;
+  bool FParentIsScrBox : 1 = false;
+  bool FParentAutoScr : 1 = false;
 };
 
 }  // namespace zo
