@@ -1,7 +1,6 @@
 #include <zo/vcl/ControlIndex.h>
 
 #include <algorithm>
-#include <climits>
 #include <utility>
 
 #include <zo/vcl/Controls.h>

@@ -115,16 +115,20 @@ void TCustomPanel::Paint() {
 
 namespace {
 
-// Every look a shape had, once; a shape points at its look while it has no tools of its own.
-const TShapeLook& Interned(const TShapeLook& ALook) {
-  static std::set<TShapeLook> looks;
-  return *looks.insert(ALook).first;
+// The looks shapes share, each once; nullptr for a new look once there are many, so that a
+// program that keeps making new ones cannot fill memory with them.
+const TShapeLook* Interned(const TShapeLook& ALook) {
+  static std::set<TShapeLook> looks{TShapeLook{}};
+  constexpr size_t MaxLooks = 64;
+  if (auto it = looks.find(ALook); it != looks.end()) return &*it;
+  if (looks.size() >= MaxLooks) return nullptr;
+  return &*looks.insert(ALook).first;
 }
 
 }  // namespace
 
 TShape::TShape(TComponent* AOwner)
-    : TGraphicControl(AOwner), FLook(reinterpret_cast<std::uintptr_t>(&Interned(TShapeLook{}))) {
+    : TGraphicControl(AOwner), FLook(reinterpret_cast<std::uintptr_t>(Interned(TShapeLook{}))) {
   SetBounds(0, 0, 65, 65);
 }
 
@@ -152,17 +156,20 @@ TShapeLook TShape::Look() const {
 }
 
 void TShape::SetLook(const TShapeLook& AValue) {
-  if (TTools* own = OwnTools()) {
-    own->Pen.SetColor(AValue.PenColor);
-    own->Pen.SetWidth(AValue.PenWidth);
-    own->Pen.SetStyle(AValue.PenStyle);
-    own->Brush.SetColor(AValue.BrushColor);
-    own->Brush.SetStyle(AValue.BrushStyle);
-    return;
+  if (!OwnTools()) {
+    if (AValue == SharedLook()) return;
+    if (const TShapeLook* shared = Interned(AValue)) {
+      FLook = reinterpret_cast<std::uintptr_t>(shared);
+      Invalidate();
+      return;
+    }
   }
-  if (AValue == SharedLook()) return;
-  FLook = reinterpret_cast<std::uintptr_t>(&Interned(AValue));
-  Invalidate();
+  TTools& tools = Tools();
+  tools.Pen.SetColor(AValue.PenColor);
+  tools.Pen.SetWidth(AValue.PenWidth);
+  tools.Pen.SetStyle(AValue.PenStyle);
+  tools.Brush.SetColor(AValue.BrushColor);
+  tools.Brush.SetStyle(AValue.BrushStyle);
 }
 
 // A rectangle is the only shape there is.

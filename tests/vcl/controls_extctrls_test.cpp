@@ -195,6 +195,21 @@ TEST_F(ExtControls, ShapesThatLookAlikeChangeAlone) {
   EXPECT_EQ(a->Brush().Color(), clGray);
 }
 
+// Far more looks than shapes share stay apart: each shape paints its own.
+TEST_F(ExtControls, ManyDifferentLooksEachPaintTheirOwn) {
+  std::vector<TShape*> shapes;
+  for (int i = 0; i < 150; ++i) {
+    shapes.push_back(Place<TShape>(2 * (i % 75), 40 * (i / 75), 2, 30));
+    shapes.back()->SetLook({.PenColor = static_cast<TColor>(0x010203 * i), .PenWidth = 1, .PenStyle = psSolid,
+                            .BrushColor = clWhite, .BrushStyle = bsSolid});
+  }
+  Pump();
+  for (int i = 0; i < 150; ++i) {
+    ASSERT_EQ(Shown(shapes[static_cast<size_t>(i)], {0, 0}), Opaque(static_cast<TColor>(0x010203 * i))) << i;
+    ASSERT_EQ(shapes[static_cast<size_t>(i)]->Look().PenColor, static_cast<TColor>(0x010203 * i)) << i;
+  }
+}
+
 // A hidden shape frees its canvas; shown again it paints as before.
 TEST_F(ExtControls, AShapeShownAgainPaintsAsBefore) {
   auto* shape = Place<TShape>(10, 10, 20, 20);

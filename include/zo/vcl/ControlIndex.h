@@ -5,7 +5,6 @@
 // Neither lists a child that never takes hits for hit testing.
 #include <zo/rtl/HostMacrosBegin.h>
 
-#include <climits>
 #include <cstdint>
 #include <memory>
 #include <vector>

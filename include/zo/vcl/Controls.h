@@ -171,8 +171,9 @@ class TControl : public TComponent {
   TControlStyle ControlStyle() const { return FControlStyle; }
   /// Sets ControlStyle.
   void SetControlStyle(TControlStyle AValue) { FControlStyle = AValue; }
-  /// Whether the control can take a hit at all; one that never does (answers CM_HITTEST with no
-  /// hit wherever it is asked) says so, and hit testing passes it by without asking.
+  /// Whether the control can take a hit at all; a graphic control that never does (answers
+  /// CM_HITTEST with no hit wherever it is asked) says so, and ControlAtPos passes it by without
+  /// asking. Windowed controls ignore it.
   bool TakesHits() const { return FTakesHits; }
   /// Sets TakesHits.
   void SetTakesHits(bool AValue);

@@ -93,8 +93,9 @@ class TShape : public TGraphicControl {
   const TShapeLook& SharedLook() const { return *reinterpret_cast<const TShapeLook*>(FLook); }
 
   // One word, since every element has nine shapes: until the pen or brush is asked for, the look
-  // it shares with every shape that looks the same (looks are kept once, for the program's
-  // life); from then on, with the lowest bit set, tools of its own.
+  // it shares with every shape that looks the same (a few dozen looks are kept, for the
+  // program's life); from then on, or for a look beyond those, with the lowest bit set, tools
+  // of its own.
   std::uintptr_t FLook;
 };
 
