@@ -42,14 +42,14 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   Button1->SetBounds(8, 3, 75, 25);
   Button1->SetCaption("生成");
   Button1->SetTabOrder(0);
-  Button1->OnClick = [this](TObject* Sender) { Button1Click(Sender); };
+  Button1->SetOnClick([this](TObject* Sender) { Button1Click(Sender); });
 
   Button2 = new TButton(this);
   Button2->SetParent(Panel1);
   Button2->SetBounds(85, 3, 80, 25);
   Button2->SetCaption("GetHBITMAP");
   Button2->SetTabOrder(1);
-  Button2->OnClick = [this](TObject* Sender) { Button2Click(Sender); };
+  Button2->SetOnClick([this](TObject* Sender) { Button2Click(Sender); });
 
   Panel2 = new TPanel(this);
   Panel2->SetParent(this);

@@ -8,45 +8,44 @@ namespace zo {
 
 // ---- grab handle and rubber band ------------------------------------------------------------
 
-TzoBaseGrabHandle::TzoBaseGrabHandle(TComponent* AOwner)
-    : TShape(AOwner), FResizeBase(dynamic_cast<TzoBaseDragResize*>(AOwner)) {
-  Brush().SetStyle(bsSolid);
-  Brush().SetColor(clWhite);
-  Pen().SetColor(clBlack);
-  Pen().SetWidth(2);
-  Pen().SetStyle(psSolid);
+TzoBaseGrabHandle::TzoBaseGrabHandle(TComponent* AOwner) : TShape(AOwner) {
+  SetLook({.PenColor = clBlack, .PenWidth = 2, .PenStyle = psSolid, .BrushColor = clWhite, .BrushStyle = bsSolid});
 }
 
+TzoBaseDragResize* TzoBaseGrabHandle::ResizeBase() const { return dynamic_cast<TzoBaseDragResize*>(Owner()); }
+
 void TzoBaseGrabHandle::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  const unsigned releases = FResizeBase ? FResizeBase->FReleases : 0;
+  TzoBaseDragResize* base = ResizeBase();
+  const unsigned releases = base ? base->FReleases : 0;
   TShape::MouseDown(Button, Shift, X, Y);
-  if (!FResizeBase || !FResizeBase->Selected() || FResizeBase->FReleases != releases) return;
-  const TScopedChange forwarding(FResizeBase->FForwardedPress, true);
-  FResizeBase->MouseDown(Button, Shift, WrappingAdd(X, Left()), WrappingAdd(Y, Top()));
+  if (!base || !base->Selected() || base->FReleases != releases) return;
+  const TScopedChange forwarding(base->FForwardedPress, true);
+  base->MouseDown(Button, Shift, WrappingAdd(X, Left()), WrappingAdd(Y, Top()));
 }
 
 void TzoBaseGrabHandle::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  TzoBaseDragResize* base = ResizeBase();
   TShape::MouseMove(Shift, X, Y);
-  if (!FResizeBase || !FResizeBase->Selected()) return;
-  FResizeBase->MouseMove(Shift, WrappingAdd(X, Left()), WrappingAdd(Y, Top()));
+  if (!base || !base->Selected()) return;
+  base->MouseMove(Shift, WrappingAdd(X, Left()), WrappingAdd(Y, Top()));
 }
 
 void TzoBaseGrabHandle::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TzoBaseDragResize* base = ResizeBase();
   TShape::MouseUp(Button, Shift, X, Y);
-  if (!FResizeBase || !FResizeBase->Selected()) return;
-  FResizeBase->MouseUp(Button, Shift, WrappingAdd(X, Left()), WrappingAdd(Y, Top()));
+  if (!base || !base->Selected()) return;
+  base->MouseUp(Button, Shift, WrappingAdd(X, Left()), WrappingAdd(Y, Top()));
 }
 
 void TzoBaseGrabHandle::Dispatch(TMessage& AMessage) {
-  if (AMessage.Msg == WM_CANCELMODE && FResizeBase) FResizeBase->CancelGesture();
+  if (AMessage.Msg == WM_CANCELMODE)
+    if (TzoBaseDragResize* base = ResizeBase()) base->CancelGesture();
   TShape::Dispatch(AMessage);
 }
 
 TzoBaseRubberBand::TzoBaseRubberBand(TComponent* AOwner) : TShape(AOwner) {
-  Brush().SetStyle(bsClear);
-  Pen().SetColor(clBlack);
-  Pen().SetWidth(1);
-  Pen().SetStyle(psDot);
+  SetLook({.PenColor = clBlack, .PenWidth = 1, .PenStyle = psDot, .BrushColor = clWhite, .BrushStyle = bsClear});
+  SetTakesHits(false);
 }
 
 // ---- construction and parenting -------------------------------------------------------------
@@ -69,9 +68,6 @@ void TzoBaseDragResize::SetParent(TWinControl* AParent) {
   if (!AParent || HasCompanions()) return;
   FRubberBand = new TzoBaseRubberBand(this);
   FRubberBand->SetParent(Parent());
-  FRubberBand->Brush().SetStyle(bsClear);
-  FRubberBand->Pen().SetWidth(1);
-  FRubberBand->Pen().SetStyle(psDot);
   FRubberBand->SetVisible(false);
   for (size_t i = 0; i < FGrabHandle.size(); ++i) {
     auto* handle = new TzoBaseGrabHandle(this);
@@ -133,7 +129,12 @@ void TzoBaseDragResize::ResetInverseDisp() {
 void TzoBaseDragResize::SetGrabBrushColor(TColor AValue) {
   if (!HasCompanions() || AValue == FGrabBrushColor) return;
   FGrabBrushColor = AValue;
-  for (TzoBaseGrabHandle* handle : FGrabHandle) handle->Brush().SetColor(AValue);
+  for (TzoBaseGrabHandle* handle : FGrabHandle) {
+    TShapeLook look = handle->Look();
+    look.BrushColor = AValue;
+    if (look.BrushStyle == bsClear) look.BrushStyle = bsSolid;  // as a brush's colour does
+    handle->SetLook(look);
+  }
 }
 
 void TzoBaseDragResize::SetGrabHandleSize(Integer AValue) {
@@ -229,18 +230,22 @@ void TzoBaseDragResize::DoContextPopup(TPoint MousePos, bool& Handled) {
 // ---- selection marks ------------------------------------------------------------------------
 
 void TzoBaseDragResize::CalcGrabPoints(TRect ARect) {
+  FGrabRect = ARect;
+  FGrabHalf = FGrabHandleSize / 2;
+}
+
+TPoint TzoBaseDragResize::GrabPoint(int AIndex) const {
+  const TGrabHandleSpec& spec = GrabHandleTable.at(static_cast<size_t>(AIndex));
   // In 64 bits, narrowed on purpose: far-off elements wrap rather than overflow.
-  const long long a = FGrabHandleSize / 2;
-  const long long cx = ARect.Left + (static_cast<long long>(ARect.Right) - ARect.Left) / 2;
-  const long long cy = ARect.Top + (static_cast<long long>(ARect.Bottom) - ARect.Top) / 2;
+  const TRect& r = FGrabRect;
+  const long long a = FGrabHalf;
+  const long long cx = r.Left + (static_cast<long long>(r.Right) - r.Left) / 2;
+  const long long cy = r.Top + (static_cast<long long>(r.Bottom) - r.Top) / 2;
   auto place = [a](TGrabAnchor AAnchor, long long AStart, long long AMiddle, long long AEnd) {
     const long long v = AAnchor == TGrabAnchor::Start ? AStart : AAnchor == TGrabAnchor::Middle ? AMiddle : AEnd;
     return WrapToInteger(v - a);
   };
-  for (size_t i = 0; i < FGrabPoints.size(); ++i) {
-    const TGrabHandleSpec& spec = GrabHandleTable[i];
-    FGrabPoints[i] = {place(spec.X, ARect.Left, cx, ARect.Right), place(spec.Y, ARect.Top, cy, ARect.Bottom)};
-  }
+  return {place(spec.X, r.Left, cx, r.Right), place(spec.Y, r.Top, cy, r.Bottom)};
 }
 
 void TzoBaseDragResize::UpdateGrabHandles() {
@@ -259,7 +264,8 @@ void TzoBaseDragResize::UpdateGrabHandles() {
   CalcGrabPoints(Bounds(Left(), Top(), Width(), Height()));
   for (size_t i = 0; i < FGrabHandle.size(); ++i) {
     TzoBaseGrabHandle* handle = FGrabHandle[i];
-    handle->SetBounds(FGrabPoints[i].X, FGrabPoints[i].Y, handle->Width(), handle->Height());
+    const TPoint at = GrabPoint(static_cast<int>(i));
+    handle->SetBounds(at.X, at.Y, handle->Width(), handle->Height());
     FGrabHandle[i]->SetVisible(show);
   }
   if (!show) return;
@@ -317,7 +323,8 @@ void TzoBaseDragResize::MouseDown(TMouseButton Button, TShiftState Shift, Intege
     const long long side = 2LL * FGrabHandleSize + 2;
     for (size_t i = 0; i < FGrabHandle.size(); ++i) {
       if (!FGrabHandle[i]->Visible()) continue;
-      const long long left = FGrabPoints[i].X - 1LL, top = FGrabPoints[i].Y - 1LL;
+      const TPoint at = GrabPoint(static_cast<int>(i));
+      const long long left = at.X - 1LL, top = at.Y - 1LL;
       if (left <= X && X < left + side && top <= Y && Y < top + side) {
         FCurrentX = X;
         FCurrentY = Y;
@@ -457,7 +464,10 @@ void TzoBaseDragResize::DrawRoutine(TCanvas* ACanvas, TGPBitmap* AGPBitmap, Inte
   FDrawBottom = WrappingAdd(flipY ? c.Top : c.Bottom, y);
   FDrawWidth = flipX ? WrappingNeg(Width()) : Width();
   FDrawHeight = flipY ? WrappingNeg(Height()) : Height();
-  FDrawRect = Rect(FDrawLeft, FDrawTop, WrappingAdd(FDrawLeft, FDrawWidth), WrappingAdd(FDrawTop, FDrawHeight));
+}
+
+TRect TzoBaseDragResize::DrawRect() const {
+  return Rect(FDrawLeft, FDrawTop, WrappingAdd(FDrawLeft, FDrawWidth), WrappingAdd(FDrawTop, FDrawHeight));
 }
 
 }  // namespace zo

@@ -27,6 +27,7 @@ Integer AbsDifference(Integer AEnd, Integer AStart) {
 TzoExtendResizeLine::TzoExtendResizeLine(TComponent* AOwner)
     : TGraphicControl(AOwner), FLineCtrl(dynamic_cast<TzoGPResizeLine*>(AOwner)) {
   SetParentColor(false);
+  SetTakesHits(false);
   Canvas().Brush().SetStyle(bsClear);
 }
 

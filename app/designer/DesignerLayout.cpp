@@ -82,7 +82,7 @@ void TDesignerForm::BuildToolBars() {
       for (TCommand& command : FCommands) {
         if (command.Id != id) continue;
         command.Button = NewButton(bar, x, command.Caption + "  " + command.Keys.front().Text());
-        command.Button->OnClick = [this, id](TObject*) { Execute(id); };
+        command.Button->SetOnClick([this, id](TObject*) { Execute(id); });
       }
     }
     if (row.back() == "zoomreset") {
@@ -105,12 +105,12 @@ void TDesignerForm::BuildPropertyBar() {
   const std::string textureCaption = "Background texture  " + FindCommand("texture")->Keys.front().Text();
   FTextureBox->SetCaption(textureCaption);
   FTextureBox->SetBounds(x, ControlTop, TextWidthOf(Font(), textureCaption) + 24, ControlHeight);
-  FTextureBox->OnClick = [this](TObject*) {
+  FTextureBox->SetOnClick([this](TObject*) {
     Checkpoint();
     FHistory.BreakMerge();
     FSurface->SetBackImage(FTextureBox->Checked());
     Checkpoint();
-  };
+  });
   x += FTextureBox->Width() + GroupGap;
 
   NewLabel(bar, x, "Pen");
@@ -138,10 +138,10 @@ void TDesignerForm::BuildPropertyBar() {
     swatch->SetColor(static_cast<TColor>(((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF)));
     swatch->SetCaption(color >> 24 == 0xFF ? "" : "½");
     if (color == 0x80000000) swatch->Font().SetColor(clWhite);
-    swatch->OnClick = [this, color](TObject*) {
+    swatch->SetOnClick([this, color](TObject*) {
       FColorEdit->SetText(ColorText(color));
       ApplyProperty(TProperty::Color);
-    };
+    });
     FSwatches.push_back(swatch);
     x += ControlHeight + 1;
   }
@@ -150,14 +150,14 @@ void TDesignerForm::BuildPropertyBar() {
   FStartArrowBox->SetParent(bar);
   FStartArrowBox->SetCaption("Start arrow");
   FStartArrowBox->SetBounds(x, ControlTop, TextWidthOf(Font(), "Start arrow") + 24, ControlHeight);
-  FStartArrowBox->OnClick = [this](TObject*) { ApplyProperty(TProperty::StartArrow); };
+  FStartArrowBox->SetOnClick([this](TObject*) { ApplyProperty(TProperty::StartArrow); });
   x += FStartArrowBox->Width() + Gap;
   FEndArrowBox = new TCheckBox(this);
   FEndArrowBox->SetParent(bar);
   FEndArrowBox->SetCaption("End arrow");
   FEndArrowBox->SetBounds(x, ControlTop, TextWidthOf(Font(), "End arrow") + 24, ControlHeight);
   FEndArrowBox->SetChecked(true);
-  FEndArrowBox->OnClick = [this](TObject*) { ApplyProperty(TProperty::EndArrow); };
+  FEndArrowBox->SetOnClick([this](TObject*) { ApplyProperty(TProperty::EndArrow); });
 }
 
 void TDesignerForm::BuildPromptBar() {
@@ -179,11 +179,11 @@ void TDesignerForm::BuildPromptBar() {
   FPromptEdit->OnCancel = [this](TObject*) { CancelPrompt(); };
   Integer x = 818;
   FPromptOk = NewButton(FPromptBar, x, "OK  Enter");
-  FPromptOk->OnClick = [this](TObject*) { AnswerPrompt(FPromptEdit->Text()); };
+  FPromptOk->SetOnClick([this](TObject*) { AnswerPrompt(FPromptEdit->Text()); });
   FPromptDiscard = NewButton(FPromptBar, x, "Discard");
-  FPromptDiscard->OnClick = [this](TObject*) { AnswerPrompt("\x01discard"); };
+  FPromptDiscard->SetOnClick([this](TObject*) { AnswerPrompt("\x01discard"); });
   FPromptCancel = NewButton(FPromptBar, x, "Cancel  Esc");
-  FPromptCancel->OnClick = [this](TObject*) { CancelPrompt(); };
+  FPromptCancel->SetOnClick([this](TObject*) { CancelPrompt(); });
 }
 
 void TDesignerForm::BuildViewport() {
@@ -203,7 +203,7 @@ void TDesignerForm::BuildViewport() {
   FViewport->SetParentBackground(false);
   FViewport->SetBounds(0, 5 * BarHeight, ClientWidth(), ClientHeight() - 5 * BarHeight - 22);
   FViewport->SetAlign(alClient);
-  FViewport->OnResize = [this](TObject*) { LayoutViewport(); };
+  FViewport->SetOnResize([this](TObject*) { LayoutViewport(); });
 
   FClip = new TPanel(this);
   FClip->SetParent(FViewport);
@@ -215,8 +215,8 @@ void TDesignerForm::BuildViewport() {
   FSurface->SetTabStop(true);
   FSurface->SetBounds(0, 0, 200, 200);
   // A focused surface shows it: the view's frame turns to the highlight colour.
-  FSurface->OnEnter = [this](TObject*) { FViewport->SetColor(clHighlight); };
-  FSurface->OnExit = [this](TObject*) { FViewport->SetColor(clBtnFace); };
+  FSurface->SetOnEnter([this](TObject*) { FViewport->SetColor(clHighlight); });
+  FSurface->SetOnExit([this](TObject*) { FViewport->SetColor(clBtnFace); });
 
   FHScroll = new TScrollBar(this);
   FHScroll->SetParent(FViewport);

@@ -9,42 +9,65 @@ TComponent::TComponent(TComponent* AOwner) {
 }
 
 TComponent::~TComponent() {
-  FLifeToken.reset();
+  if (FExtras) FExtras->LifeToken.reset();
   FComponentState.Include(csDestroying);
   DestroyComponents();
   if (FOwner) FOwner->RemoveComponent(this);
 }
 
+TComponent::TExtras& TComponent::Extras() {
+  if (!FExtras) FExtras = std::make_unique<TExtras>();
+  return *FExtras;
+}
+
 TComponent* TComponent::Components(int AIndex) const {
   if (AIndex < 0 || AIndex >= ComponentCount())
     throw EArgumentOutOfRangeException::ForIndex(AIndex, ComponentCount());
-  return FComponents[static_cast<size_t>(AIndex)];
+  return FExtras->Components[static_cast<size_t>(AIndex)];
+}
+
+const std::string& TComponent::Name() const {
+  static const std::string none;
+  return FExtras && FExtras->Name ? *FExtras->Name : none;
+}
+
+void TComponent::SetName(const std::string& AName) {
+  if (AName.empty() && !FExtras) return;
+  Extras().Name = std::make_unique<std::string>(AName);
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
   if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
-  FComponents.push_back(AComponent);
+  auto& list = Extras().Components;
+  // Grows by half from five (5, 7, 10, 15, ...): an element's ten companions fill it exactly,
+  // where doubling would hold them in sixteen.
+  if (list.size() == list.capacity()) list.reserve(list.size() < 5 ? 5 : list.size() + list.size() / 2);
+  list.push_back(AComponent);
   AComponent->FOwner = this;
 }
 
 void TComponent::RemoveComponent(TComponent* AComponent) {
-  auto it = std::find(FComponents.begin(), FComponents.end(), AComponent);
-  if (it != FComponents.end()) FComponents.erase(it);
+  if (FExtras) {
+    auto& list = FExtras->Components;
+    auto it = std::find(list.begin(), list.end(), AComponent);
+    if (it != list.end()) list.erase(it);
+  }
   AComponent->FOwner = nullptr;
 }
 
 void TComponent::DestroyComponents() {
   // One deletion may delete others: re-read the list each time.
-  while (!FComponents.empty()) {
-    TComponent* last = FComponents.back();
+  while (ComponentCount() > 0) {
+    TComponent* last = FExtras->Components.back();
     RemoveComponent(last);
     delete last;
   }
 }
 
 std::weak_ptr<void> TComponent::LifeToken() {
-  if (!FLifeToken) FLifeToken = std::make_shared<char>(0);
-  return FLifeToken;
+  TExtras& extras = Extras();
+  if (!extras.LifeToken) extras.LifeToken = std::make_shared<char>(0);
+  return extras.LifeToken;
 }
 
 }  // namespace zo

@@ -1,12 +1,14 @@
 #include <zo/vcl/ControlIndex.h>
 
 #include <algorithm>
+#include <utility>
 
 #include <zo/vcl/Controls.h>
 
 namespace zo {
 
 std::int32_t& TControlIndex::SlotOf(TControl* AControl) { return AControl->FIndexSlot; }
+std::int32_t& TControlIndex::KeyOf(TControl* AControl) { return AControl->FIndexKey; }
 
 bool PaintedMeets(const TControl* AControl, const TRect& ARect) {
   TRect common;
@@ -14,7 +16,7 @@ bool PaintedMeets(const TControl* AControl, const TRect& ARect) {
 }
 
 bool BoundsContain(const TControl* AControl, TPoint P) {
-  return AControl->Visible() && AControl->NormalizedBoundsRect().Contains(P);
+  return AControl->Visible() && AControl->TakesHits() && AControl->NormalizedBoundsRect().Contains(P);
 }
 
 namespace {
@@ -48,66 +50,62 @@ class TLinearControlIndex final : public TControlIndex {
 // testing). Cell ranges are clamped to the grid, so a child or a query outside the client area
 // lands in the border cells and every answer stays exact. The rectangles are kept beside the
 // entries, so a query scans compact memory and asks the control itself only about candidates.
-// Stacking order is a key per child: appending or raising takes a key above all others,
-// lowering one below all others.
+// Only a child listed in either grid has an entry: a hidden one costs the index nothing.
+// Stacking order is a key per child, kept in the child: appending or raising takes a key above
+// all others, lowering one below all others; the keys are numbered afresh from the parent's list
+// when they run out.
 class TGridControlIndex final : public TControlIndex {
  public:
-  TGridControlIndex(const std::vector<TControl*>& AStack, const TRect& AClientRect) {
+  TGridControlIndex(const std::vector<TControl*>& AStack, const TRect& AClientRect, std::int32_t AKeyRange)
+      : FStack(AStack), FKeyRange(AKeyRange) {
     Layout(AClientRect);
     for (TControl* c : AStack) Added(c);
   }
 
   void Added(TControl* AControl) override {
-    std::uint32_t slot;
-    if (!FFree.empty()) {
-      slot = FFree.back();
-      FFree.pop_back();
-    } else {
-      slot = static_cast<std::uint32_t>(FEntries.size());
-      FEntries.emplace_back();
-    }
-    FEntries[slot] = TEntry{};
-    FEntries[slot].Control = AControl;
-    FEntries[slot].Key = ++FTopKey;
-    SlotOf(AControl) = static_cast<std::int32_t>(slot);
+    SlotOf(AControl) = NoEntry;
+    Restacked(AControl, true);
     Moved(AControl);
   }
 
   void Removed(TControl* AControl) override {
-    TEntry* e = EntryOf(AControl);
-    if (!e) return;
-    const auto slot = static_cast<std::uint32_t>(SlotOf(AControl));
-    for (TLayer& layer : FLayers) layer.Unlist(slot, e->Places[layer.Which]);
-    e->Control = nullptr;
-    FFree.push_back(slot);
+    if (TEntry* e = EntryOf(AControl)) Drop(*e, AControl);
     SlotOf(AControl) = -1;
   }
 
   void Restacked(TControl* AControl, bool AToFront) override {
-    if (TEntry* e = EntryOf(AControl)) e->Key = AToFront ? ++FTopKey : --FBottomKey;
+    if (AToFront ? FTopKey >= FKeyRange : FBottomKey <= -FKeyRange) Renumber();  // the list has it in place
+    else KeyOf(AControl) = AToFront ? ++FTopKey : --FBottomKey;
   }
 
   void Moved(TControl* AControl) override {
-    TEntry* e = EntryOf(AControl);
-    if (!e) return;
-    const auto slot = static_cast<std::uint32_t>(SlotOf(AControl));
+    if (SlotOf(AControl) == -1) return;  // not a child: a windowed one, seen while it is destroyed
     const bool visible = AControl->Visible();
     const TRect rects[2] = {AControl->PaintedBoundsRect(), AControl->NormalizedBoundsRect()};
+    TCells cells[2];
+    const bool listed[2] = {visible && CellsOf(rects[Painted], cells[Painted]),
+                            visible && AControl->TakesHits() && CellsOf(rects[Bounded], cells[Bounded])};
+    TEntry* e = EntryOf(AControl);
+    if (!e) {
+      if (!listed[Painted] && !listed[Bounded]) return;
+      e = &NewEntry(AControl);
+    }
+    const auto slot = static_cast<std::uint32_t>(SlotOf(AControl));
     for (TLayer& layer : FLayers) {
       TPlace& place = e->Places[layer.Which];
       place.Rect = rects[layer.Which];
-      TCells cells;
-      const bool listed = visible && CellsOf(place.Rect, cells);
-      if (listed == place.Listed && (!listed || cells == place.Cells)) continue;
+      const TCells& now = cells[layer.Which];
+      if (listed[layer.Which] == place.Listed() && (!place.Listed() || now == place.Cells)) continue;
       layer.Unlist(slot, place);
-      if (listed) layer.List(slot, place, cells);
+      if (listed[layer.Which]) layer.List(slot, place, now);
     }
+    if (!listed[Painted] && !listed[Bounded]) Drop(*e, AControl);
   }
 
   void Resized(const TRect& AClientRect) override {
     Layout(AClientRect);
     for (TEntry& e : FEntries)
-      for (TPlace& place : e.Places) place.Listed = false;
+      for (TPlace& place : e.Places) place.Cells = {};
     for (TEntry& e : FEntries)
       if (e.Control) Moved(e.Control);
   }
@@ -122,9 +120,9 @@ class TGridControlIndex final : public TControlIndex {
     if (2LL * (cells.X1 - cells.X0 + 1) * (cells.Y1 - cells.Y0 + 1) >= static_cast<long long>(FColumns) * FRows) {
       for (TEntry& e : FEntries) {
         TRect common;
-        if (e.Control && e.Places[Painted].Listed && IntersectRect(common, e.Places[Painted].Rect, ARect) &&
+        if (e.Control && e.Places[Painted].Listed() && IntersectRect(common, e.Places[Painted].Rect, ARect) &&
             PaintedMeets(e.Control, ARect))
-          FFound.emplace_back(e.Key, e.Control);
+          FFound.emplace_back(KeyOf(e.Control), e.Control);
       }
       cells = {0, 0, -1, -1};
     }
@@ -136,7 +134,7 @@ class TGridControlIndex final : public TControlIndex {
           e.Stamp = FStamp;
           TRect common;
           if (IntersectRect(common, e.Places[Painted].Rect, ARect) && PaintedMeets(e.Control, ARect))
-            FFound.emplace_back(e.Key, e.Control);
+            FFound.emplace_back(KeyOf(e.Control), e.Control);
         }
     std::sort(FFound.begin(), FFound.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& found : FFound) AOut.push_back(found.second);
@@ -148,7 +146,8 @@ class TGridControlIndex final : public TControlIndex {
     FFound.clear();
     for (std::uint32_t slot : FLayers[Bounded].Cells[static_cast<size_t>(cells.Y0 * FColumns + cells.X0)]) {
       const TEntry& e = FEntries[slot];
-      if (e.Places[Bounded].Rect.Contains(P) && BoundsContain(e.Control, P)) FFound.emplace_back(e.Key, e.Control);
+      if (e.Places[Bounded].Rect.Contains(P) && BoundsContain(e.Control, P))
+        FFound.emplace_back(KeyOf(e.Control), e.Control);
     }
     std::sort(FFound.begin(), FFound.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& found : FFound) AOut.push_back(found.second);
@@ -156,22 +155,22 @@ class TGridControlIndex final : public TControlIndex {
 
  private:
   static constexpr long long CellSide = 64;
+  static constexpr std::int32_t NoEntry = -2;  // a child without an entry; -1: not a child
   static constexpr int MaxCellsPerSide = 256;
   enum TWhich { Painted = 0, Bounded = 1 };
 
-  struct TCells {
-    int X0 = 0, Y0 = 0, X1 = -1, Y1 = -1;
+  struct TCells {  // at most MaxCellsPerSide a side
+    std::int16_t X0 = 0, Y0 = 0, X1 = -1, Y1 = -1;
     friend bool operator==(const TCells&, const TCells&) = default;
   };
   // Where one child stands in one grid.
   struct TPlace {
     TRect Rect;
     TCells Cells;
-    bool Listed = false;
+    bool Listed() const { return Cells.X0 <= Cells.X1; }  // no cells while not listed
   };
   struct TEntry {
     TControl* Control = nullptr;
-    std::int64_t Key = 0;
     std::uint32_t Stamp = 0;
     TPlace Places[2];
   };
@@ -182,15 +181,14 @@ class TGridControlIndex final : public TControlIndex {
 
     void List(std::uint32_t ASlot, TPlace& APlace, const TCells& ACells) {
       APlace.Cells = ACells;
-      APlace.Listed = true;
       for (int y = ACells.Y0; y <= ACells.Y1; ++y)
         for (int x = ACells.X0; x <= ACells.X1; ++x) Cells[static_cast<size_t>(y * Columns + x)].push_back(ASlot);
     }
     void Unlist(std::uint32_t ASlot, TPlace& APlace) {
-      if (!APlace.Listed) return;
-      APlace.Listed = false;
-      for (int y = APlace.Cells.Y0; y <= APlace.Cells.Y1; ++y)
-        for (int x = APlace.Cells.X0; x <= APlace.Cells.X1; ++x) {
+      if (!APlace.Listed()) return;
+      const TCells was = std::exchange(APlace.Cells, TCells{});
+      for (int y = was.Y0; y <= was.Y1; ++y)
+        for (int x = was.X0; x <= was.X1; ++x) {
           // From the back: what moves or hides often was listed last.
           auto& cell = Cells[static_cast<size_t>(y * Columns + x)];
           const auto it = std::find(cell.rbegin(), cell.rend(), ASlot);
@@ -200,6 +198,36 @@ class TGridControlIndex final : public TControlIndex {
         }
     }
   };
+
+  TEntry& NewEntry(TControl* AControl) {
+    std::uint32_t slot;
+    if (!FFree.empty()) {
+      slot = FFree.back();
+      FFree.pop_back();
+    } else {
+      slot = static_cast<std::uint32_t>(FEntries.size());
+      FEntries.emplace_back();
+    }
+    FEntries[slot] = TEntry{};
+    FEntries[slot].Control = AControl;
+    SlotOf(AControl) = static_cast<std::int32_t>(slot);
+    return FEntries[slot];
+  }
+
+  void Drop(TEntry& AEntry, TControl* AControl) {
+    const auto slot = static_cast<std::uint32_t>(SlotOf(AControl));
+    for (TLayer& layer : FLayers) layer.Unlist(slot, AEntry.Places[layer.Which]);
+    AEntry.Control = nullptr;
+    FFree.push_back(slot);
+    SlotOf(AControl) = NoEntry;
+  }
+
+  void Renumber() {
+    const auto count = static_cast<std::int32_t>(FStack.size());
+    FBottomKey = -(count / 2);
+    for (std::int32_t i = 0; i < count; ++i) KeyOf(FStack[static_cast<size_t>(i)]) = FBottomKey + i;
+    FTopKey = FBottomKey + count - 1;
+  }
 
   TEntry* EntryOf(TControl* AControl) {
     const std::int32_t slot = SlotOf(AControl);
@@ -230,7 +258,7 @@ class TGridControlIndex final : public TControlIndex {
     auto cell = [](long long AValue, long long AOrigin, long long ASide, int ACount) {
       const long long d = AValue - AOrigin;
       const long long index = d >= 0 ? d / ASide : -((-d + ASide - 1) / ASide);
-      return static_cast<int>(std::clamp<long long>(index, 0, ACount - 1));
+      return static_cast<std::int16_t>(std::clamp<long long>(index, 0, ACount - 1));
     };
     ACells.X0 = cell(R.Left, FOrigin.X, FCellWidth, FColumns);
     ACells.X1 = cell(static_cast<long long>(R.Right) - 1, FOrigin.X, FCellWidth, FColumns);
@@ -245,7 +273,9 @@ class TGridControlIndex final : public TControlIndex {
   TLayer FLayers[2] = {{Painted, 1, {}}, {Bounded, 1, {}}};
   std::vector<TEntry> FEntries;
   std::vector<std::uint32_t> FFree;
-  std::int64_t FTopKey = 0, FBottomKey = 0;
+  const std::vector<TControl*>& FStack;
+  const std::int32_t FKeyRange;
+  std::int32_t FTopKey = 0, FBottomKey = 0;
   std::uint32_t FStamp = 0;
   std::vector<std::pair<std::int64_t, TControl*>> FFound;
 };
@@ -253,9 +283,9 @@ class TGridControlIndex final : public TControlIndex {
 }  // namespace
 
 std::unique_ptr<TControlIndex> NewControlIndex(TControlIndexKind AKind, const std::vector<TControl*>& AStack,
-                                               const TRect& AClientRect) {
+                                               const TRect& AClientRect, std::int32_t AKeyRange) {
   if (AKind == TControlIndexKind::Linear) return std::make_unique<TLinearControlIndex>(AStack);
-  return std::make_unique<TGridControlIndex>(AStack, AClientRect);
+  return std::make_unique<TGridControlIndex>(AStack, AClientRect, AKeyRange);
 }
 
 }  // namespace zo

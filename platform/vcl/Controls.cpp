@@ -78,12 +78,17 @@ void TControlCanvas::DrawnOn(const TRect& ADeviceRect) {
 
 // ---- TControl -------------------------------------------------------------------------------
 
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
-  FFont.OnChange = [this] {
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
+
+TControl::TExtras& TControl::Extras() {
+  if (FExtras) return *FExtras;
+  FExtras = std::make_unique<TExtras>();
+  FExtras->Font.OnChange = [this] {
     if (FSyncingFont) return;
     FParentFont = false;
     Perform(CM_FONTCHANGED);
   };
+  return *FExtras;
 }
 
 TControl::~TControl() {
@@ -126,7 +131,7 @@ void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AH
 }
 
 void TControl::Resize() {
-  if (OnResize) OnResize(this);
+  if (const TNotifyEvent& handler = OnResize()) handler(this);
 }
 
 void TControl::ScaleBy(Integer M, Integer D) {
@@ -220,8 +225,8 @@ void TControl::SetEnabled(bool AValue) {
 }
 
 void TControl::SetAlign(TAlign AValue) {
-  if (AValue == FAlign) return;
-  FAlign = AValue;
+  if (AValue == Align()) return;
+  FAlign = static_cast<std::uint8_t>(AValue);
   if (FParent) FParent->Realign();
 }
 
@@ -233,12 +238,12 @@ void TControl::SetCursor(TCursor AValue) {
 
 TColor TControl::Color() const {
   if (FParentColor && FParent) return FParent->Color();
-  return FColor;
+  return FExtras ? FExtras->Color : clWindow;
 }
 
 void TControl::SetColor(TColor AValue) {
-  if (AValue == FColor && !FParentColor) return;
-  FColor = AValue;
+  if (AValue == (FExtras ? FExtras->Color : clWindow) && !FParentColor) return;
+  Extras().Color = AValue;
   FParentColor = false;
   Perform(CM_COLORCHANGED);
 }
@@ -250,11 +255,22 @@ void TControl::SetParentColor(bool AValue) {
 }
 
 TFont& TControl::Font() {
+  TFont& font = Extras().Font;
   if (FParentFont && FParent) {
-    const TScopedChange syncing(FSyncingFont, true);
-    FFont.Assign(FParent->Font());
+    const TFont& source = FParent->Font();
+    FSyncingFont = true;  // a bit field: no scoped change binds to it
+    font.Assign(source);
+    FSyncingFont = false;
   }
-  return FFont;
+  return font;
+}
+
+const TFont& TControl::EffectiveFont() const {
+  // What Font would answer: a font of its own wins; while ParentFont the parents' one.
+  if (FParentFont && FParent) return FParent->EffectiveFont();
+  if (FExtras) return FExtras->Font;
+  static const TFont standard;
+  return standard;
 }
 
 void TControl::SetParentFont(bool AValue) {
@@ -263,10 +279,26 @@ void TControl::SetParentFont(bool AValue) {
   Perform(CM_FONTCHANGED);
 }
 
+const std::string& TControl::Caption() const {
+  static const std::string none;
+  return FExtras ? FExtras->Caption : none;
+}
+
 void TControl::SetCaption(const std::string& AValue) {
-  if (AValue == FCaption) return;
-  FCaption = AValue;
+  if (AValue == Caption()) return;
+  Extras().Caption = AValue;
   Invalidate();
+}
+
+void TControl::SetPopupMenu(TPopupMenu* AValue) {
+  if (AValue == PopupMenu()) return;
+  Extras().PopupMenu = AValue;
+}
+
+void TControl::SetTakesHits(bool AValue) {
+  if (AValue == FTakesHits) return;
+  FTakesHits = AValue;
+  if (FParent) FParent->ChildMoved(this);
 }
 
 bool TControl::MouseCapture() const { return gCaptureControl == this; }
@@ -321,28 +353,28 @@ void TControl::Dispatch(TMessage& AMessage) {
 }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+  if (const TMouseEvent& handler = OnMouseDown()) handler(this, Button, Shift, X, Y);
 }
 
 void TControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {
-  if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+  if (const TMouseMoveEvent& handler = OnMouseMove()) handler(this, Shift, X, Y);
 }
 
 void TControl::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+  if (const TMouseEvent& handler = OnMouseUp()) handler(this, Button, Shift, X, Y);
 }
 
 void TControl::Click() {
   // A copy: the handler may destroy this control, and with it the event.
-  if (TNotifyEvent handler = OnClick) handler(this);
+  if (TNotifyEvent handler = OnClick()) handler(this);
 }
 
 void TControl::DblClick() {
-  if (OnDblClick) OnDblClick(this);
+  if (const TNotifyEvent& handler = OnDblClick()) handler(this);
 }
 
 void TControl::DoContextPopup(TPoint MousePos, bool& Handled) {
-  if (OnContextPopup) OnContextPopup(this, MousePos, Handled);
+  if (const TContextPopupEvent& handler = OnContextPopup()) handler(this, MousePos, Handled);
 }
 
 // ---- TGraphicControl ------------------------------------------------------------------------
@@ -350,8 +382,13 @@ void TControl::DoContextPopup(TPoint MousePos, bool& Handled) {
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
 TGraphicControl::~TGraphicControl() = default;
 
+TCanvas& TGraphicControl::Canvas() {
+  if (!FCanvas) FCanvas = std::make_unique<TControlCanvas>(this);
+  return *FCanvas;
+}
+
 void TGraphicControl::PaintControl() {
-  FCanvas.Font().Assign(Font());
+  Canvas().Font().Assign(EffectiveFont());
   Paint();
 }
 
@@ -528,19 +565,19 @@ void TWinControl::SetFocus() {
 }
 
 void TWinControl::DoEnter() {
-  if (OnEnter) OnEnter(this);
+  if (const TNotifyEvent& handler = OnEnter()) handler(this);
 }
 
 void TWinControl::DoExit() {
-  if (OnExit) OnExit(this);
+  if (const TNotifyEvent& handler = OnExit()) handler(this);
 }
 
 void TWinControl::KeyDown(std::uint16_t& Key, TShiftState Shift) {
-  if (OnKeyDown) OnKeyDown(this, Key, Shift);
+  if (const TKeyEvent& handler = OnKeyDown()) handler(this, Key, Shift);
 }
 
 void TWinControl::KeyUp(std::uint16_t& Key, TShiftState Shift) {
-  if (OnKeyUp) OnKeyUp(this, Key, Shift);
+  if (const TKeyEvent& handler = OnKeyUp()) handler(this, Key, Shift);
 }
 
 void TWinControl::Dispatch(TMessage& AMessage) {
@@ -617,7 +654,7 @@ void TWinControl::PaintWindow() {
 }
 
 void TCustomControl::PaintWindow() {
-  WindowCanvas().Font().Assign(Font());
+  WindowCanvas().Font().Assign(EffectiveFont());
   Paint();
 }
 

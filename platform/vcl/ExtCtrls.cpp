@@ -1,6 +1,7 @@
 #include <zo/vcl/ExtCtrls.h>
 
 #include <algorithm>
+#include <set>
 
 namespace zo {
 
@@ -112,23 +113,91 @@ void TCustomPanel::Paint() {
 
 // ---- TShape ---------------------------------------------------------------------------------
 
-TShape::TShape(TComponent* AOwner) : TGraphicControl(AOwner) {
-  FPen.OnChange = [this] { Invalidate(); };
-  FBrush.OnChange = [this] { Invalidate(); };
+namespace {
+
+// The looks shapes share, each once; nullptr for a new look once there are many, so that a
+// program that keeps making new ones cannot fill memory with them.
+const TShapeLook* Interned(const TShapeLook& ALook) {
+  static std::set<TShapeLook> looks{TShapeLook{}};
+  constexpr size_t MaxLooks = 64;
+  if (auto it = looks.find(ALook); it != looks.end()) return &*it;
+  if (looks.size() >= MaxLooks) return nullptr;
+  return &*looks.insert(ALook).first;
+}
+
+}  // namespace
+
+TShape::TShape(TComponent* AOwner)
+    : TGraphicControl(AOwner), FLook(reinterpret_cast<std::uintptr_t>(Interned(TShapeLook{}))) {
   SetBounds(0, 0, 65, 65);
 }
 
-void TShape::SetShape(TShapeType AValue) {
-  if (AValue == FShape) return;
-  FShape = AValue;
-  Invalidate();
+TShape::~TShape() { delete OwnTools(); }
+
+TShape::TTools& TShape::Tools() {
+  if (TTools* own = OwnTools()) return *own;
+  const TShapeLook look = SharedLook();
+  auto tools = std::make_unique<TTools>();
+  tools->Pen.SetColor(look.PenColor);
+  tools->Pen.SetWidth(look.PenWidth);
+  tools->Pen.SetStyle(look.PenStyle);
+  tools->Brush.SetColor(look.BrushColor);
+  tools->Brush.SetStyle(look.BrushStyle);
+  tools->Pen.OnChange = [this] { Invalidate(); };
+  tools->Brush.OnChange = [this] { Invalidate(); };
+  FLook = reinterpret_cast<std::uintptr_t>(tools.release()) | 1;
+  return *OwnTools();
 }
+
+TShapeLook TShape::Look() const {
+  if (const TTools* own = OwnTools())
+    return {own->Pen.Color(), own->Pen.Width(), own->Pen.Style(), own->Brush.Color(), own->Brush.Style()};
+  return SharedLook();
+}
+
+void TShape::SetLook(const TShapeLook& AValue) {
+  if (!OwnTools()) {
+    if (AValue == SharedLook()) return;
+    if (const TShapeLook* shared = Interned(AValue)) {
+      FLook = reinterpret_cast<std::uintptr_t>(shared);
+      Invalidate();
+      return;
+    }
+  }
+  TTools& tools = Tools();
+  tools.Pen.SetColor(AValue.PenColor);
+  tools.Pen.SetWidth(AValue.PenWidth);
+  tools.Pen.SetStyle(AValue.PenStyle);
+  tools.Brush.SetColor(AValue.BrushColor);
+  tools.Brush.SetStyle(AValue.BrushStyle);
+}
+
+// A rectangle is the only shape there is.
+void TShape::SetShape(TShapeType) {}
 
 void TShape::Paint() {
   TCanvas& canvas = Canvas();
-  canvas.Pen().Assign(FPen);
-  canvas.Brush().Assign(FBrush);
+  if (const TTools* own = OwnTools()) {
+    canvas.Pen().Assign(own->Pen);
+    canvas.Brush().Assign(own->Brush);
+  } else {
+    const TShapeLook& look = SharedLook();
+    TPen pen;
+    pen.SetColor(look.PenColor);
+    pen.SetWidth(look.PenWidth);
+    pen.SetStyle(look.PenStyle);
+    TBrush brush;
+    brush.SetColor(look.BrushColor);
+    brush.SetStyle(look.BrushStyle);
+    canvas.Pen().Assign(pen);
+    canvas.Brush().Assign(brush);
+  }
   canvas.Rectangle(0, 0, Width(), Height());
+}
+
+void TShape::CMVisibleChanged(TMessage& AMessage) {
+  TGraphicControl::CMVisibleChanged(AMessage);
+  if (!Visible()) ReleaseCanvas();
 }
 
 // ---- TSplitter ------------------------------------------------------------------------------

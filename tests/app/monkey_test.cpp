@@ -97,10 +97,10 @@ class TMonkey {
     AddMenuItem("to front", [this] { Surface()->BringToFrontCtrl(-1); });
     FSurface->SetPopupMenu(FMenu);
     // "生成" deletes every element, also when a click lands on it by chance.
-    Form1->Button1->OnClick = [this, generate = Form1->Button1->OnClick](TObject* ASender) {
+    Form1->Button1->SetOnClick([this, generate = Form1->Button1->OnClick()](TObject* ASender) {
       FDeleted = true;
       generate(ASender);
-    };
+    });
   }
   ~TMonkey() {
     delete Form1;
@@ -389,10 +389,10 @@ class TMonkey {
     static const char* Names[] = {"none", "delete all", "delete last", "deselect all", "add a line"};
     Log(std::string("surface OnMouseDown: ") + Names[kind]);
     if (kind == 0) {
-      FSurface->OnMouseDown = nullptr;
+      FSurface->SetOnMouseDown(nullptr);
       return;
     }
-    FSurface->OnMouseDown = [this, kind](TObject*, TMouseButton, TShiftState, Integer, Integer) {
+    FSurface->SetOnMouseDown([this, kind](TObject*, TMouseButton, TShiftState, Integer, Integer) {
       FDeleted = kind == 1 || kind == 2;
       if (kind == 1) FSurface->DeleteAllCtrls();
       else if (kind == 2) FSurface->DeleteCtrl(FSurface->CtrlList()->Count() - 1);
@@ -402,7 +402,7 @@ class TMonkey {
         line->SetParent(FSurface);
         line->SetBounds(Between(0, 300), Between(0, 200), Between(1, 100), Between(1, 100));
       }
-    };
+    });
   }
 
   bool Destroy() {

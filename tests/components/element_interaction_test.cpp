@@ -82,7 +82,7 @@ TEST_F(ElementInteraction, MarksShowExactlyWhenTheyShould) {
 TEST_F(ElementInteraction, HandleForwardsPressesInParentCoordinates) {
   auto* e = AddElement(10, 20, 100, 50);
   std::vector<TPoint> downs;
-  e->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) { downs.push_back({X, Y}); };
+  e->SetOnMouseDown([&](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) { downs.push_back({X, Y}); });
   Display->MouseDown(108, 69);  // (2, 3) inside handle 4
   Pump();
   ASSERT_EQ(downs.size(), 1u);

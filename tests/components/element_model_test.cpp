@@ -135,7 +135,7 @@ TEST_F(ElementModel, RestackingCarriesTheCompanions) {
 TEST_F(ElementModel, MousethroughLetsThePressFallToTheSurface) {
   auto* e = AddElement(10, 10, 50, 50);
   int surfacePresses = 0;
-  Surface->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++surfacePresses; };
+  Surface->SetOnMouseDown([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++surfacePresses; });
   struct Case { bool Mousethrough; int SurfacePresses; };
   for (const Case c : {Case{false, 0}, Case{true, 1}}) {
     surfacePresses = 0;

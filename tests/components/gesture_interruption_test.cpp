@@ -113,9 +113,9 @@ TEST_F(GestureInterruption, PressWhoseHandlerRanItsReleaseStartsNothing) {
     Surface->DeleteAllCtrls();
     auto* e = AddElement(50, 50, 100, 100);
     auto pump = [](TObject*, TMouseButton, TShiftState, Integer, Integer) { Application->ProcessMessages(); };
-    Surface->OnMouseDown = pump;
-    e->OnMouseDown = pump;
-    e->GrabHandle(4)->OnMouseDown = pump;
+    Surface->SetOnMouseDown(pump);
+    e->SetOnMouseDown(pump);
+    e->GrabHandle(4)->SetOnMouseDown(pump);
     Display->Click(c.At.X, c.At.Y, MouseButton::Left, c.Mods);
     Pump();
     EXPECT_FALSE(Surface->DragFlag());
@@ -124,7 +124,7 @@ TEST_F(GestureInterruption, PressWhoseHandlerRanItsReleaseStartsNothing) {
     ExpectPointerFree();
     MoveTo({c.At.X + 30, c.At.Y + 30});
     EXPECT_EQ(e->BoundsRect(), Bounds(50, 50, 100, 100));
-    Surface->OnMouseDown = nullptr;
+    Surface->SetOnMouseDown(nullptr);
   }
 }
 

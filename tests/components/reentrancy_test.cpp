@@ -113,15 +113,15 @@ TEST_F(Reentrancy, ClickDeletingElementsDuringALoopThatPumps) {
   for (const Case c : {Case{"align right, delete all", true, true}, Case{"align right, delete one", false, true},
                        Case{"z-order, delete all", true, false}, Case{"z-order, delete one", false, false}}) {
     SCOPED_TRACE(c.Name);
-    Surface->OnMouseDown = nullptr;
+    Surface->SetOnMouseDown(nullptr);
     Surface->DeleteAllCtrls();
     for (int i = 0; i < 4; ++i) AddElement(20 + 40 * i, 20 + 10 * i, 30, 30);
     TzoBaseDragResize* first = Surface->CtrlList()->Items(0);
     Surface->SelectAllCtrls();
-    Surface->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, Integer, Integer) {
+    Surface->SetOnMouseDown([&](TObject*, TMouseButton, TShiftState, Integer, Integer) {
       if (c.DeleteAll) Surface->DeleteAllCtrls();
       else Surface->DeleteCtrl(Surface->CtrlList()->Count() - 1);
-    };
+    });
     Display->Click(390, 290);
     if (c.Align) {
       EXPECT_NO_THROW(Surface->AlignSelectedCtrls(alRight));

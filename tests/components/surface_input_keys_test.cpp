@@ -255,7 +255,7 @@ TEST_F(SurfaceInputKeys, AsksForTheArrowKeysOnly) {
 
 TEST_F(SurfaceInputKeys, EmptyListIgnoresEveryKey) {
   int events = 0;
-  Surface->OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) { ++events; };
+  Surface->SetOnKeyDown([&](TObject*, std::uint16_t&, TShiftState) { ++events; });
   // A band on the empty surface: not even Escape ends it.
   Display->MouseDown(50, 50, MouseButton::Left, Ctrl);
   Display->MouseMove(100, 100, Ctrl);

@@ -25,7 +25,7 @@ class Button : public HeadlessFixture {
     button->SetLeft(ALeft);
     button->SetTop(ATop);
     button->SetCaption(ACaption);
-    button->OnClick = [this](TObject* Sender) { Clicks.push_back(static_cast<TButton*>(Sender)); };
+    button->SetOnClick([this](TObject* Sender) { Clicks.push_back(static_cast<TButton*>(Sender)); });
     return button;
   }
   int ClicksOf(const TButton* AButton) const {
@@ -171,12 +171,12 @@ TEST_F(Button, CaptionIsDrawnInsideTheButton) {
 
 TEST_F(Button, AClickHandlerMayDestroyTheButton) {
   // Nothing the handler captured is touched after the delete: the closure goes with the button.
-  Subject->OnClick = [this](TObject*) { delete std::exchange(Subject, nullptr); };
+  Subject->SetOnClick([this](TObject*) { delete std::exchange(Subject, nullptr); });
   Display->Click(40, 20);
   Pump();
   EXPECT_EQ(Subject, nullptr);
   TButton* keyed = Make(10, 50, "Key");
-  keyed->OnClick = [&keyed](TObject*) { delete std::exchange(keyed, nullptr); };
+  keyed->SetOnClick([&keyed](TObject*) { delete std::exchange(keyed, nullptr); });
   keyed->SetFocus();
   Display->KeyPress(VK_RETURN);
   Pump();

@@ -109,7 +109,7 @@ TEST_F(HeadlessFixture, CheckBoxTogglesOnClickAndSpaceButNotFromCode) {
   box->SetParent(Form);
   box->SetBounds(10, 10, 100, 20);
   int clicks = 0;
-  box->OnClick = [&](TObject*) { ++clicks; };
+  box->SetOnClick([&](TObject*) { ++clicks; });
   Pump();
   Display->Click(15, 15);
   Pump();

@@ -171,6 +171,60 @@ TEST_F(ExtControls, ChangingTheShapesPenRepaintsIt) {
   EXPECT_EQ(Shown(shape, {5, 5}), Opaque(clRed));
 }
 
+// Shapes that look alike share their look until one's pen or brush is asked for: a change of one
+// never shows on the other.
+TEST_F(ExtControls, ShapesThatLookAlikeChangeAlone) {
+  const TShapeLook look{.PenColor = clRed, .PenWidth = 2, .PenStyle = psSolid, .BrushColor = clBlue, .BrushStyle = bsSolid};
+  auto* a = Place<TShape>(10, 10, 20, 20);
+  auto* b = Place<TShape>(40, 10, 20, 20);
+  a->SetLook(look);
+  b->SetLook(look);
+  Pump();
+  ExpectPixels(b, {{{0, 0}, clRed}, {{5, 5}, clBlue}});
+  a->Brush().SetColor(clGreen);
+  b->SetLook({.PenColor = clSilver, .PenWidth = 1, .PenStyle = psSolid, .BrushColor = clWhite, .BrushStyle = bsSolid});
+  Pump();
+  ExpectPixels(a, {{{0, 0}, clRed}, {{5, 5}, clGreen}});
+  ExpectPixels(b, {{{0, 0}, clSilver}, {{5, 5}, clWhite}});
+  EXPECT_EQ(a->Look(), (TShapeLook{clRed, 2, psSolid, clGreen, bsSolid}));
+  // Once made, the pen and brush take a look as their setters would.
+  a->SetLook({.PenColor = clBlack, .PenWidth = 3, .PenStyle = psDot, .BrushColor = clGray, .BrushStyle = bsClear});
+  EXPECT_EQ(a->Pen().Width(), 3);
+  EXPECT_EQ(a->Pen().Style(), psDot);
+  EXPECT_EQ(a->Brush().Style(), bsClear);
+  EXPECT_EQ(a->Brush().Color(), clGray);
+}
+
+// Far more looks than shapes share stay apart: each shape paints its own.
+TEST_F(ExtControls, ManyDifferentLooksEachPaintTheirOwn) {
+  std::vector<TShape*> shapes;
+  for (int i = 0; i < 150; ++i) {
+    shapes.push_back(Place<TShape>(2 * (i % 75), 40 * (i / 75), 2, 30));
+    shapes.back()->SetLook({.PenColor = static_cast<TColor>(0x010203 * i), .PenWidth = 1, .PenStyle = psSolid,
+                            .BrushColor = clWhite, .BrushStyle = bsSolid});
+  }
+  Pump();
+  for (int i = 0; i < 150; ++i) {
+    ASSERT_EQ(Shown(shapes[static_cast<size_t>(i)], {0, 0}), Opaque(static_cast<TColor>(0x010203 * i))) << i;
+    ASSERT_EQ(shapes[static_cast<size_t>(i)]->Look().PenColor, static_cast<TColor>(0x010203 * i)) << i;
+  }
+}
+
+// A hidden shape frees its canvas; shown again it paints as before.
+TEST_F(ExtControls, AShapeShownAgainPaintsAsBefore) {
+  auto* shape = Place<TShape>(10, 10, 20, 20);
+  shape->SetLook({.PenColor = clRed, .PenWidth = 3, .PenStyle = psSolid, .BrushColor = clBlue, .BrushStyle = bsSolid});
+  Pump();
+  const std::vector<PixelCase> painted = {{{2, 2}, clRed}, {{3, 3}, clBlue}, {{17, 17}, clRed}, {{20, 20}, clBtnFace}};
+  ExpectPixels(shape, painted);
+  shape->Hide();
+  Pump();
+  ExpectPixels(shape, {{{3, 3}, clBtnFace}});
+  shape->Show();
+  Pump();
+  ExpectPixels(shape, painted);
+}
+
 TEST_F(ExtControls, ShapeAndImageDefaults) {
   TShape shape(nullptr);
   EXPECT_EQ(shape.Width(), 65);

@@ -28,7 +28,7 @@ class PopupMenu : public HeadlessFixture {
     Button = new TButton(Form);
     Button->SetParent(Form);
     Button->SetBounds(250, 200, 75, 25);
-    Button->OnClick = [this](TObject*) { Chosen.push_back("button"); };
+    Button->SetOnClick([this](TObject*) { Chosen.push_back("button"); });
     Button->SetFocus();
     Pump();
   }

@@ -3,6 +3,8 @@
 // every repainted pixel must agree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <random>
 #include <vector>
@@ -14,16 +16,17 @@ using namespace zo;
 
 namespace {
 
-// A shape that may paint only part of itself and may refuse hits.
+// A shape that may paint only part of itself, may refuse hits when asked, or may say that it
+// never takes any.
 class Piece : public TShape {
  public:
   using TShape::TShape;
   std::optional<TRect> Painted;
-  bool TakesHits = true;
+  bool AnswersHits = true;
   TRect PaintedRect() const override { return Painted ? *Painted : TShape::PaintedRect(); }
 
  protected:
-  void CMHitTest(TMessage& M) override { M.Result = TakesHits ? HTCLIENT : 0; }
+  void CMHitTest(TMessage& M) override { M.Result = AnswersHits ? HTCLIENT : 0; }
 };
 
 // Two parents side by side on the form, the same pieces on each.
@@ -56,7 +59,7 @@ class IndexOracle : public HeadlessFixture {
   void Apply(std::mt19937& ARng, int ASteps) {
     auto in = [&ARng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(ARng); };
     for (int step = 0; step < ASteps; ++step) {
-      const int op = Count() == 0 ? 0 : in(0, 9);
+      const int op = Count() == 0 ? 0 : in(0, 10);
       const int i = Count() == 0 ? 0 : in(0, Count() - 1);
       const TRect b = RandomBounds();
       const TColor colour = static_cast<TColor>(in(0, 0xFFFFFF));
@@ -78,7 +81,7 @@ class IndexOracle : public HeadlessFixture {
           case 4: pieces[i]->SetBounds(pieces[i]->Left() + 1, pieces[i]->Top(), pieces[i]->Width(), pieces[i]->Height()); break;
           case 5: pieces[i]->SetVisible(!pieces[i]->Visible()); break;
           case 6: flag ? pieces[i]->BringToFront() : pieces[i]->SendToBack(); break;
-          case 7: pieces[i]->SetEnabled(flag); pieces[i]->TakesHits = takesHits; break;
+          case 7: pieces[i]->SetEnabled(flag); pieces[i]->AnswersHits = takesHits; break;
           case 8:
             pieces[i]->Painted = flag ? std::optional<TRect>(painted) : std::nullopt;
             pieces[i]->Invalidate();
@@ -87,6 +90,7 @@ class IndexOracle : public HeadlessFixture {
             delete pieces[i];
             pieces.erase(pieces.begin() + i);
             break;
+          case 10: pieces[i]->SetTakesHits(takesHits); break;
         }
       }
     }
@@ -151,6 +155,41 @@ TEST_F(IndexOracle, AnswersStayAfterTheParentResizes) {
   Apply(changes, 50);
   ExpectSameAnswers(probes);
   ExpectSamePixels();
+}
+
+// The grid on its own, with stacking keys that run out every few restacks: numbered afresh from
+// the list, they keep answering in the list's order.
+TEST_F(IndexOracle, RunningOutOfKeysKeepsTheStackingOrder) {
+  std::vector<std::unique_ptr<TShape>> owned;
+  std::vector<TControl*> stack;
+  const auto grid = NewControlIndex(TControlIndexKind::Grid, stack, Rect(0, 0, 100, 100), 4);
+  const auto oracle = NewControlIndex(TControlIndexKind::Linear, stack, Rect(0, 0, 100, 100));
+  std::mt19937 rng(11);
+  auto in = [&rng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+  for (int step = 0; step < 400; ++step) {
+    const int op = stack.empty() ? 0 : in(0, 3);
+    if (op == 0) {
+      owned.push_back(std::make_unique<TShape>(nullptr));
+      owned.back()->SetBounds(in(0, 60), in(0, 60), in(1, 40), in(1, 40));
+      stack.push_back(owned.back().get());
+      grid->Added(stack.back());
+    } else {
+      const auto at = stack.begin() + in(0, static_cast<int>(stack.size()) - 1);
+      TControl* c = *at;
+      const bool toFront = op == 1;
+      if (toFront) std::rotate(at, at + 1, stack.end());
+      else std::rotate(stack.begin(), at, at + 1);
+      grid->Restacked(c, toFront);
+    }
+    const TPoint p{in(0, 100), in(0, 100)};
+    std::vector<TControl*> hits[2], painted[2];
+    grid->At(p, hits[0]);
+    oracle->At(p, hits[1]);
+    ASSERT_EQ(hits[0], hits[1]) << "step " << step;
+    grid->PaintedIn(Rect(0, 0, 100, 100), painted[0]);
+    oracle->PaintedIn(Rect(0, 0, 100, 100), painted[1]);
+    ASSERT_EQ(painted[0], painted[1]) << "step " << step;
+  }
 }
 
 TEST_F(IndexOracle, ScrollingMovesTheIndexedChildren) {

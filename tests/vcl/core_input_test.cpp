@@ -70,16 +70,21 @@ class Input : public HeadlessFixture {
 };
 
 TEST_F(Input, PressGoesToTheTopMostHitAndFallsThroughNoHit) {
-  struct Case { LRESULT UpperHit; LRESULT LowerHit; TPoint Press; Received Expected; };
+  // A control that never takes hits is passed by whatever it would answer.
+  struct Case { LRESULT UpperHit; LRESULT LowerHit; TPoint Press; Received Expected; bool UpperTakesHits = true; };
   const std::vector<Case> cases = {
       {HTCLIENT, HTCLIENT, {120, 110}, {"upper down", {20, 20}}},
       {HTNOWHERE, HTCLIENT, {120, 110}, {"lower down", {60, 60}}},
       {HTNOWHERE, HTNOWHERE, {120, 110}, {"panel down", {70, 70}}},
       {HTCLIENT, HTCLIENT, {65, 55}, {"lower down", {5, 5}}},
+      {HTCLIENT, HTCLIENT, {120, 110}, {"lower down", {60, 60}}, false},
+      {HTCLIENT, HTNOWHERE, {170, 160}, {"panel down", {120, 120}}, false},
+      {HTCLIENT, HTCLIENT, {120, 110}, {"upper down", {20, 20}}, true},
   };
   for (const auto& c : cases) {
     Upper->HitResult = c.UpperHit;
     Lower->HitResult = c.LowerHit;
+    Upper->SetTakesHits(c.UpperTakesHits);
     Log.clear();
     Display->MouseDown(c.Press.X, c.Press.Y);
     Display->MouseUp(c.Press.X, c.Press.Y);

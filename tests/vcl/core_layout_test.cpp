@@ -71,9 +71,9 @@ TEST_F(LayoutAfterAnException, ThrowingOnResizeDoesNotStopLaterAlignment) {
   client->SetParent(Form);
   client->SetAlign(alClient);
   bool fail = true;
-  client->OnResize = [&](TObject*) {
+  client->SetOnResize([&](TObject*) {
     if (fail) throw Exception("resize failed");
-  };
+  });
   EXPECT_THROW(Form->SetClientSize(500, 400), Exception);
   fail = false;
   Form->SetClientSize(320, 200);

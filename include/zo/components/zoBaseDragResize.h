@@ -29,8 +29,8 @@ class TzoBaseGrabHandle : public TShape {
   void Dispatch(TMessage& AMessage) override;
 
  protected:
-  /// The element the handle belongs to.
-  TzoBaseDragResize* FResizeBase;
+  /// The element the handle belongs to: its owner, or nullptr.
+  TzoBaseDragResize* ResizeBase() const;
 };
 
 /// The dotted rectangle on a selected element's bounds; it never takes a press.
@@ -101,7 +101,7 @@ class TzoBaseDragResize : public TGraphicControl {
   void SetGrabVertOnly(bool AValue);
   /// The drawing's start and end corners in the target's coordinates, as the last DrawRoutine
   /// computed them.
-  const TRect& DrawRect() const { return FDrawRect; }
+  TRect DrawRect() const;
   /// The drawing's start corner, x.
   Integer DrawLeft() const { return FDrawLeft; }
   /// The drawing's start corner, y.
@@ -155,7 +155,7 @@ class TzoBaseDragResize : public TGraphicControl {
   /// Handle AIndex (0 to 7, clockwise from the top-left corner); nullptr before the first parent.
   TzoBaseGrabHandle* GrabHandle(int AIndex) const { return FGrabHandle.at(static_cast<size_t>(AIndex)); }
   /// The top-left corner of handle AIndex in the parent's coordinates.
-  TPoint GrabPoint(int AIndex) const { return FGrabPoints.at(static_cast<size_t>(AIndex)); }
+  TPoint GrabPoint(int AIndex) const;
 
   /// Ends a move or resize in progress where it stands, unsnapped, and frees what the press took.
   void CancelGesture();
@@ -175,6 +175,7 @@ class TzoBaseDragResize : public TGraphicControl {
   friend class TzoBaseGrabHandle;
   void UpdateGrabHandles();
   void SetGrabRestriction(bool& AFlag, bool AValue);
+  // Keeps what the grab points are placed from; GrabPoint computes each from it.
   void CalcGrabPoints(TRect ARect);
   bool HasCompanions() const { return FRubberBand != nullptr; }
   Integer SnapStep() const;
@@ -182,37 +183,38 @@ class TzoBaseDragResize : public TGraphicControl {
   void MoveStep(Integer X, Integer Y);
   void EndGesture();
 
-  std::array<TPoint, 8> FGrabPoints{};
+  // Ordered, and the flags packed, to leave little padding: a surface holds thousands.
   std::array<TzoBaseGrabHandle*, 8> FGrabHandle{};
   TzoBaseRubberBand* FRubberBand = nullptr;
+  TRect FGrabRect{};  // what the grab points were last placed from
+  Integer FGrabHalf = 0;
   Integer FGrabHandleSize = 8;
   TColor FGrabBrushColor = clWhite;
+  Integer FGrabIndex = -1;
+  Integer FCurrentX = 0;
+  Integer FCurrentY = 0;
+  Integer FDrawLeft = 0, FDrawTop = 0, FDrawRight = 0, FDrawBottom = 0;
+  Integer FDrawWidth = 0, FDrawHeight = 0;
+  Integer FZoomValue = 100;
+  unsigned FReleases = 0;  // counts releases, so a press whose handler ran its release starts nothing
   bool FGrabCornerOnly = false;
   bool FGrabHorzOnly = false;
   bool FGrabVertOnly = false;
-  Integer FGrabIndex = -1;
-  bool FIsInSelfRect = false;
-  bool FConfining = false;  // this element's press confined the cursor
-  Integer FCurrentX = 0;
-  Integer FCurrentY = 0;
-  TRect FDrawRect;
-  Integer FDrawLeft = 0, FDrawTop = 0, FDrawRight = 0, FDrawBottom = 0;
-  Integer FDrawWidth = 0, FDrawHeight = 0;
-  bool FInverseHolz = false;
-  bool FInverseVert = false;
-  bool FSelected = false;
-  bool FMousethrough = false;
-  bool FMoveOnly = false;
-  bool FDispOnly = false;
-  bool FInverseDisp = false;
-  Integer FZoomValue = 100;
-  bool FAntiAliasing = true;
-  bool FEnabledUseMsg = false;
-  bool FParentIsScrBox = false;
-  bool FParentAutoScr = false;
   bool FForwardedPress = false;  // the press being handled came from a grab handle
   bool FPainting = false;        // inside this element's Paint
-  unsigned FReleases = 0;        // counts releases, so a press whose handler ran its release starts nothing
+  bool FIsInSelfRect : 1 = false;
+  bool FConfining : 1 = false;  // this element's press confined the cursor
+  bool FInverseHolz : 1 = false;
+  bool FInverseVert : 1 = false;
+  bool FSelected : 1 = false;
+  bool FMousethrough : 1 = false;
+  bool FMoveOnly : 1 = false;
+  bool FDispOnly : 1 = false;
+  bool FInverseDisp : 1 = false;
+  bool FAntiAliasing : 1 = true;
+  bool FEnabledUseMsg : 1 = false;
+  bool FParentIsScrBox : 1 = false;
+  bool FParentAutoScr : 1 = false;
 };
 
 }  // namespace zo

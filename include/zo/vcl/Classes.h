@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <zo/rtl/SysUtils.h>
@@ -23,8 +24,39 @@ class TObject {
 /// A handler called with the object it concerns.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-/// A small set of enumeration values, like the control library's set types.
-template <typename E>
+/// A handler most objects never get: one pointer while unset, the std::function on the heap once
+/// set. Set, test and call it like the std::function it holds.
+template <typename TSignature>
+class TRareHandler;
+
+template <typename R, typename... TArgs>
+class TRareHandler<R(TArgs...)> {
+ public:
+  using TFunction = std::function<R(TArgs...)>;
+
+  TRareHandler() = default;
+  TRareHandler(const TRareHandler& ASource) { *this = ASource; }
+  TRareHandler(TRareHandler&&) noexcept = default;
+  TRareHandler& operator=(const TRareHandler& ASource) {
+    if (this != &ASource) FHandler = ASource.FHandler ? std::make_unique<TFunction>(*ASource.FHandler) : nullptr;
+    return *this;
+  }
+  TRareHandler& operator=(TRareHandler&&) noexcept = default;
+  /// An empty function (or nullptr) unsets the handler.
+  TRareHandler& operator=(TFunction AHandler) {
+    FHandler = AHandler ? std::make_unique<TFunction>(std::move(AHandler)) : nullptr;
+    return *this;
+  }
+  explicit operator bool() const noexcept { return FHandler != nullptr; }
+  R operator()(TArgs... AArgs) const { return (*FHandler)(std::forward<TArgs>(AArgs)...); }
+
+ private:
+  std::unique_ptr<TFunction> FHandler;
+};
+
+/// A small set of enumeration values, like the control library's set types; TBits holds one bit
+/// per value.
+template <typename E, typename TBits = std::uint32_t>
 class TSet {
  public:
   constexpr TSet() = default;
@@ -33,19 +65,19 @@ class TSet {
   }
   constexpr bool Contains(E AItem) const { return (FBits & Bit(AItem)) != 0; }
   constexpr void Include(E AItem) { FBits |= Bit(AItem); }
-  constexpr void Exclude(E AItem) { FBits &= ~Bit(AItem); }
+  constexpr void Exclude(E AItem) { FBits = static_cast<TBits>(FBits & ~Bit(AItem)); }
   constexpr bool Empty() const { return FBits == 0; }
-  friend constexpr TSet operator|(TSet A, TSet B) { return FromBits(A.FBits | B.FBits); }
+  friend constexpr TSet operator|(TSet A, TSet B) { return FromBits(static_cast<TBits>(A.FBits | B.FBits)); }
   friend constexpr bool operator==(TSet A, TSet B) = default;
 
  private:
-  static constexpr std::uint32_t Bit(E AItem) { return 1u << static_cast<unsigned>(AItem); }
-  static constexpr TSet FromBits(std::uint32_t ABits) {
+  static constexpr TBits Bit(E AItem) { return static_cast<TBits>(1u << static_cast<unsigned>(AItem)); }
+  static constexpr TSet FromBits(TBits ABits) {
     TSet s;
     s.FBits = ABits;
     return s;
   }
-  std::uint32_t FBits = 0;
+  TBits FBits = 0;
 };
 
 /// The modifier keys and buttons held during an input event.
@@ -53,7 +85,7 @@ enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDoub
 using TShiftState = TSet<TShiftStateItem>;
 
 enum TComponentStateItem { csLoading, csDestroying, csDesigning };
-using TComponentState = TSet<TComponentStateItem>;
+using TComponentState = TSet<TComponentStateItem, std::uint8_t>;
 
 /// A component is destroyed by its owner; destroying it removes it from the owner and destroys
 /// what it owns (last owned first, re-reading the list after each deletion).
@@ -68,14 +100,14 @@ class TComponent : public TObject {
   /// The component that destroys this one, or nullptr.
   TComponent* Owner() const { return FOwner; }
   /// The number of components this one owns.
-  int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+  int ComponentCount() const { return FExtras ? static_cast<int>(FExtras->Components.size()) : 0; }
   /// Owned component AIndex.
   TComponent* Components(int AIndex) const;
   TComponentState ComponentState() const { return FComponentState; }
   /// The name, for the host's own use.
-  const std::string& Name() const { return FName; }
+  const std::string& Name() const;
   /// Sets Name.
-  void SetName(const std::string& AName) { FName = AName; }
+  void SetName(const std::string& AName);
 
   void InsertComponent(TComponent* AComponent);
   void RemoveComponent(TComponent* AComponent);
@@ -85,14 +117,21 @@ class TComponent : public TObject {
   /// Expires when the component is destroyed; see TWeakRef.
   std::weak_ptr<void> LifeToken();
 
- protected:
-  TComponentState FComponentState;
-
  private:
+  // What most components never use, made on first use: a control owns nothing and has no name.
+  struct TExtras {
+    std::vector<TComponent*> Components;
+    std::shared_ptr<void> LifeToken;
+    std::unique_ptr<std::string> Name;
+  };
+  TExtras& Extras();
+
   TComponent* FOwner = nullptr;
-  std::vector<TComponent*> FComponents;
-  std::string FName;
-  std::shared_ptr<void> FLifeToken;
+  std::unique_ptr<TExtras> FExtras;
+
+ protected:
+  // Last, so that a derived class's small fields fill the padding after it.
+  TComponentState FComponentState;
 };
 
 /// A reference that reads nullptr once its component is destroyed: for code that lets the message

@@ -2,6 +2,7 @@
 // Where a parent's graphic children lie: the index that hit testing and paint culling ask.
 // Rectangles and points are in the parent's client coordinates. The linear index walks the
 // parent's list and is the oracle; the grid index buckets the visible children by their bounds.
+// Neither lists a child that never takes hits for hit testing.
 #include <zo/rtl/HostMacrosBegin.h>
 
 #include <cstdint>
@@ -31,33 +32,36 @@ class TControlIndex {
   virtual void Removed(TControl* AControl) = 0;
   /// AControl was moved to the top (AToFront) or the bottom.
   virtual void Restacked(TControl* AControl, bool AToFront) = 0;
-  /// AControl's bounds, painted area or visibility changed.
+  /// AControl's bounds, painted area, visibility or TakesHits changed.
   virtual void Moved(TControl* AControl) = 0;
   /// The parent's client area is now AClientRect.
   virtual void Resized(const TRect& AClientRect) = 0;
 
   /// The visible children whose painted area meets ARect, bottom-most first.
   virtual void PaintedIn(const TRect& ARect, std::vector<TControl*>& AOut) = 0;
-  /// The visible children whose bounds contain P, top-most first.
+  /// The visible children that take hits and whose bounds contain P, top-most first.
   virtual void At(TPoint P, std::vector<TControl*>& AOut) = 0;
 
  protected:
   /// Where an index keeps the child's entry; -1 when it has none.
   static std::int32_t& SlotOf(TControl* AControl);
+  /// The child's place in the stacking order as an index numbers it: higher is nearer the top.
+  static std::int32_t& KeyOf(TControl* AControl);
 };
 
 /// Linear walks the children in stacking order; Grid keeps them in a uniform grid of cells.
 enum class TControlIndexKind { Linear, Grid };
 
 /// AStack is the parent's list of graphic children, bottom-most first; the index reads it
-/// (linear) or takes its order from it once (grid).
+/// (linear) or takes its order from it once (grid), and again whenever the grid's stacking keys
+/// would leave -AKeyRange .. AKeyRange (small only to test that).
 std::unique_ptr<TControlIndex> NewControlIndex(TControlIndexKind AKind, const std::vector<TControl*>& AStack,
-                                               const TRect& AClientRect);
+                                               const TRect& AClientRect, std::int32_t AKeyRange = INT32_MAX);
 
 // The tests a paint pass and a hit test make of each candidate; both indexes answer with them.
 /// Whether AControl is visible and its painted area, in the parent's coordinates, meets ARect.
 bool PaintedMeets(const TControl* AControl, const TRect& ARect);
-/// Whether AControl is visible and its bounds contain P.
+/// Whether AControl is visible, takes hits and its bounds contain P.
 bool BoundsContain(const TControl* AControl, TPoint P);
 
 }  // namespace zo

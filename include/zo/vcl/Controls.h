@@ -31,7 +31,7 @@ constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBea
 enum TControlStyleItem {
   csAcceptsControls, csCaptureMouse, csClickEvents, csOpaque, csSetCaption, csDoubleClicks
 };
-using TControlStyle = TSet<TControlStyleItem>;
+using TControlStyle = TSet<TControlStyleItem, std::uint8_t>;
 
 class TControl;
 class TWinControl;
@@ -138,7 +138,7 @@ class TControl : public TComponent {
   /// Sets Enabled.
   void SetEnabled(bool AValue);
   /// Where the control places itself in its parent.
-  TAlign Align() const { return FAlign; }
+  TAlign Align() const { return static_cast<TAlign>(FAlign); }
   /// Sets Align and lays the parent out again.
   void SetAlign(TAlign AValue);
   /// The cursor shown over the control.
@@ -160,17 +160,23 @@ class TControl : public TComponent {
   /// Sets ParentFont.
   void SetParentFont(bool AValue);
   /// The caption, UTF-8.
-  const std::string& Caption() const { return FCaption; }
+  const std::string& Caption() const;
   /// Sets Caption.
   void SetCaption(const std::string& AValue);
   /// The menu a right click opens, or nullptr.
-  TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  TPopupMenu* PopupMenu() const { return FExtras ? FExtras->PopupMenu : nullptr; }
   /// Sets PopupMenu (not owned).
-  void SetPopupMenu(TPopupMenu* AValue) { FPopupMenu = AValue; }
+  void SetPopupMenu(TPopupMenu* AValue);
   /// How the control behaves (captures the pointer, takes clicks, ...).
   TControlStyle ControlStyle() const { return FControlStyle; }
   /// Sets ControlStyle.
   void SetControlStyle(TControlStyle AValue) { FControlStyle = AValue; }
+  /// Whether the control can take a hit at all; a graphic control that never does (answers
+  /// CM_HITTEST with no hit wherever it is asked) says so, and ControlAtPos passes it by without
+  /// asking. Windowed controls ignore it.
+  bool TakesHits() const { return FTakesHits; }
+  /// Sets TakesHits.
+  void SetTakesHits(bool AValue);
   /// Whether the control has the pointer captured.
   bool MouseCapture() const;
   /// Captures the pointer for the control, or frees it.
@@ -211,14 +217,21 @@ class TControl : public TComponent {
   /// Called by a paint pass; a graphic control paints itself on its canvas here.
   virtual void PaintControl() {}
 
-  /// Event handlers, called with the control as Sender.
-  TNotifyEvent OnClick;
-  TNotifyEvent OnDblClick;
-  TNotifyEvent OnResize;
-  TMouseEvent OnMouseDown;
-  TMouseMoveEvent OnMouseMove;
-  TMouseEvent OnMouseUp;
-  TContextPopupEvent OnContextPopup;
+  /// Event handlers, called with the control as Sender; empty until set.
+  const TNotifyEvent& OnClick() const { return Event(&TExtras::OnClick); }
+  void SetOnClick(TNotifyEvent AValue) { Extras().OnClick = std::move(AValue); }
+  const TNotifyEvent& OnDblClick() const { return Event(&TExtras::OnDblClick); }
+  void SetOnDblClick(TNotifyEvent AValue) { Extras().OnDblClick = std::move(AValue); }
+  const TNotifyEvent& OnResize() const { return Event(&TExtras::OnResize); }
+  void SetOnResize(TNotifyEvent AValue) { Extras().OnResize = std::move(AValue); }
+  const TMouseEvent& OnMouseDown() const { return Event(&TExtras::OnMouseDown); }
+  void SetOnMouseDown(TMouseEvent AValue) { Extras().OnMouseDown = std::move(AValue); }
+  const TMouseMoveEvent& OnMouseMove() const { return Event(&TExtras::OnMouseMove); }
+  void SetOnMouseMove(TMouseMoveEvent AValue) { Extras().OnMouseMove = std::move(AValue); }
+  const TMouseEvent& OnMouseUp() const { return Event(&TExtras::OnMouseUp); }
+  void SetOnMouseUp(TMouseEvent AValue) { Extras().OnMouseUp = std::move(AValue); }
+  const TContextPopupEvent& OnContextPopup() const { return Event(&TExtras::OnContextPopup); }
+  void SetOnContextPopup(TContextPopupEvent AValue) { Extras().OnContextPopup = std::move(AValue); }
 
  protected:
   virtual void CMHitTest(TMessage& AMessage) { AMessage.Result = HTCLIENT; }
@@ -232,25 +245,48 @@ class TControl : public TComponent {
   void InvalidateBounds(const TRect& AParentRect);
   void BeginDestroy() { FComponentState.Include(csDestroying); }
   bool Destroying() const { return FComponentState.Contains(csDestroying); }
+  /// The font the control paints with: its own, or its parents' while ParentFont. Unlike Font it
+  /// makes nothing, so that painting a control that never had a font of its own costs none.
+  const TFont& EffectiveFont() const;
 
  private:
   friend class TWinControl;
   friend class TControlIndex;
-  TWinControl* FParent = nullptr;
-  std::int32_t FIndexSlot = -1;
-  Integer FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
-  bool FVisible = true;
-  bool FEnabled = true;
-  TAlign FAlign = alNone;
-  TCursor FCursor = crDefault;
-  TColor FColor = clWindow;
-  bool FParentColor = true;
-  TFont FFont;
-  bool FParentFont = true;
-  bool FSyncingFont = false;
-  std::string FCaption;
-  TPopupMenu* FPopupMenu = nullptr;
+  // What most controls never use, made on first use: every element's handles and band carry
+  // none of it.
+  struct TExtras {
+    TColor Color = clWindow;
+    TFont Font;
+    std::string Caption;
+    TPopupMenu* PopupMenu = nullptr;
+    TNotifyEvent OnClick, OnDblClick, OnResize, OnEnter, OnExit;
+    TMouseEvent OnMouseDown, OnMouseUp;
+    TMouseMoveEvent OnMouseMove;
+    TContextPopupEvent OnContextPopup;
+    TKeyEvent OnKeyDown, OnKeyUp;
+  };
+  TExtras& Extras();
+  template <typename F>
+  const F& Event(F TExtras::*AEvent) const {
+    static const F none;
+    return FExtras ? (*FExtras).*AEvent : none;
+  }
+
+  // Ordered to leave no padding: a surface holds eleven controls per element.
   TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  std::uint8_t FAlign = alNone;
+  bool FVisible : 1 = true;
+  bool FEnabled : 1 = true;
+  bool FParentColor : 1 = true;
+  bool FParentFont : 1 = true;
+  bool FSyncingFont : 1 = false;
+  bool FTakesHits : 1 = true;
+  std::int32_t FIndexSlot = -1;  // the index's entry, while it lists the control
+  TWinControl* FParent = nullptr;
+  std::unique_ptr<TExtras> FExtras;
+  Integer FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+  std::int32_t FIndexKey = 0;  // the index's stacking key
+  TCursor FCursor = crDefault;
 };
 
 /// A control without a window of its own, painted by its parent.
@@ -259,16 +295,18 @@ class TGraphicControl : public TControl {
   /// A graphic control owned by AOwner.
   explicit TGraphicControl(TComponent* AOwner);
   ~TGraphicControl() override;
-  /// The canvas that draws on the control's area.
-  TCanvas& Canvas() { return FCanvas; }
+  /// The canvas that draws on the control's area, made on first use.
+  TCanvas& Canvas();
   void PaintControl() override;
 
  protected:
   /// Draws the control on Canvas(); called whenever its area is repainted.
   virtual void Paint() {}
+  /// Frees the canvas until its next use, for a control whose Paint sets every tool it uses.
+  void ReleaseCanvas() { FCanvas.reset(); }
 
  private:
-  TControlCanvas FCanvas{this};
+  std::unique_ptr<TControlCanvas> FCanvas;
 };
 
 /// A control with a window handle that holds child controls.
@@ -326,13 +364,17 @@ class TWinControl : public TControl {
   /// Characters typed while the control has the focus, UTF-8; the base ignores them.
   virtual void TextInput(const std::string& /*AText*/) {}
   /// Fired by the base KeyDown with the key and the modifiers held.
-  TKeyEvent OnKeyDown;
+  const TKeyEvent& OnKeyDown() const { return Event(&TExtras::OnKeyDown); }
+  void SetOnKeyDown(TKeyEvent AValue) { Extras().OnKeyDown = std::move(AValue); }
   /// Fired by the base KeyUp.
-  TKeyEvent OnKeyUp;
+  const TKeyEvent& OnKeyUp() const { return Event(&TExtras::OnKeyUp); }
+  void SetOnKeyUp(TKeyEvent AValue) { Extras().OnKeyUp = std::move(AValue); }
   /// The control got the keys.
-  TNotifyEvent OnEnter;
+  const TNotifyEvent& OnEnter() const { return Event(&TExtras::OnEnter); }
+  void SetOnEnter(TNotifyEvent AValue) { Extras().OnEnter = std::move(AValue); }
   /// The control lost the keys.
-  TNotifyEvent OnExit;
+  const TNotifyEvent& OnExit() const { return Event(&TExtras::OnExit); }
+  void SetOnExit(TNotifyEvent AValue) { Extras().OnExit = std::move(AValue); }
 
   /// Offsets every child control and repaints.
   void ScrollBy(Integer DeltaX, Integer DeltaY);

@@ -50,23 +50,53 @@ class TPanel : public TCustomPanel {
 
 enum TShapeType { stRectangle };
 
+/// What a shape's pen and brush hold, short of a pattern bitmap.
+struct TShapeLook {
+  TColor PenColor = clBlack;
+  Integer PenWidth = 1;
+  TPenStyle PenStyle = psSolid;
+  TColor BrushColor = clWhite;
+  TBrushStyle BrushStyle = bsSolid;
+  friend auto operator<=>(const TShapeLook&, const TShapeLook&) = default;
+};
+
 /// A graphic control that draws a rectangle in its pen and brush.
 class TShape : public TGraphicControl {
  public:
   explicit TShape(TComponent* AOwner);
+  ~TShape() override;
 
-  TPen& Pen() { return FPen; }
-  TBrush& Brush() { return FBrush; }
-  TShapeType Shape() const { return FShape; }
+  /// The pen, made on first use.
+  TPen& Pen() { return Tools().Pen; }
+  /// The brush, made on first use.
+  TBrush& Brush() { return Tools().Brush; }
+  TShapeType Shape() const { return stRectangle; }
   void SetShape(TShapeType AValue);
+  /// The pen and brush as they stand.
+  TShapeLook Look() const;
+  /// Sets the pen and brush at once, without making them; a pattern bitmap stays.
+  void SetLook(const TShapeLook& AValue);
 
  protected:
   void Paint() override;
+  /// A hidden shape frees its canvas: its Paint sets every tool it draws with.
+  void CMVisibleChanged(TMessage& AMessage) override;
 
  private:
-  TPen FPen;
-  TBrush FBrush;
-  TShapeType FShape = stRectangle;
+  struct TTools {
+    TPen Pen;
+    TBrush Brush;
+  };
+  TTools& Tools();
+
+  TTools* OwnTools() const { return (FLook & 1) ? reinterpret_cast<TTools*>(FLook & ~std::uintptr_t{1}) : nullptr; }
+  const TShapeLook& SharedLook() const { return *reinterpret_cast<const TShapeLook*>(FLook); }
+
+  // One word, since every element has nine shapes: until the pen or brush is asked for, the look
+  // it shares with every shape that looks the same (a few dozen looks are kept, for the
+  // program's life); from then on, or for a look beyond those, with the lowest bit set, tools
+  // of its own.
+  std::uintptr_t FLook;
 };
 
 /// A bar that resizes the aligned control next to it when dragged.

@@ -25,7 +25,7 @@ enum TPixelFormat { pfDevice, pf24bit, pf32bit };
 /// Something whose change listeners are told when it changes.
 class TGraphicsObject : public TObject {
  public:
-  std::function<void()> OnChange;
+  TRareHandler<void()> OnChange;
 
  protected:
   void Changed() {
