@@ -9,21 +9,16 @@
 #include <QRegion>
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 
-#include <zo/backend/EmbeddedWindowSystem.h>
-#include <zo/components/zoContainerPanel.h>
-#include <zo/rtl/SysUtils.h>
 #include <zo/rtl/Windows.h>
-#include <zo/vcl/Forms.h>
+#include "HostedSurface.h"
 
 namespace zo::qt {
 
 namespace {
 
-// The one widget the application's window system belongs to.
-SurfaceWidget* LiveWidget = nullptr;
+int LiveWidgets = 0;
 
 backend::Modifiers ModsOf(Qt::KeyboardModifiers AMods) {
   return {AMods.testFlag(Qt::ShiftModifier), AMods.testFlag(Qt::ControlModifier), AMods.testFlag(Qt::AltModifier)};
@@ -57,14 +52,12 @@ Qt::CursorShape QtCursorOf(backend::CursorShape AShape) {
   }
 }
 
-// A toolkit may give any size; the surface takes 1 to MaxClientSize.
-int ClampedSize(int ASize) { return std::min(ASize, backend::MaxClientSize); }
-
 }  // namespace
 
 std::uint16_t VirtualKeyOf(int AQtKey) {
   if (AQtKey >= Qt::Key_A && AQtKey <= Qt::Key_Z) return static_cast<std::uint16_t>('A' + (AQtKey - Qt::Key_A));
   if (AQtKey >= Qt::Key_0 && AQtKey <= Qt::Key_9) return static_cast<std::uint16_t>('0' + (AQtKey - Qt::Key_0));
+  if (AQtKey >= Qt::Key_F1 && AQtKey <= Qt::Key_F12) return static_cast<std::uint16_t>(112 + (AQtKey - Qt::Key_F1));
   switch (AQtKey) {
     case Qt::Key_Backspace: return VK_BACK;
     case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
@@ -79,6 +72,9 @@ std::uint16_t VirtualKeyOf(int AQtKey) {
     case Qt::Key_Right: return VK_RIGHT;
     case Qt::Key_Down: return VK_DOWN;
     case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_Insert: return 45;
     case Qt::Key_Home: return VK_HOME;
     case Qt::Key_End: return VK_END;
     case Qt::Key_Plus: case Qt::Key_Equal: return VK_OEM_PLUS;
@@ -88,28 +84,15 @@ std::uint16_t VirtualKeyOf(int AQtKey) {
 }
 
 SurfaceWidget::SurfaceWidget(QWidget* AParent) : QWidget(AParent) {
-  if (LiveWidget)
-    throw Exception("zo::qt::SurfaceWidget: a program hosts one surface at a time, and another widget still hosts it");
   setMouseTracking(true);  // moves without a button held update the cursor
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  auto host = std::make_unique<backend::EmbeddedWindowSystem>();
-  FHost = host.get();
-  FHost->OnWake = [this] { SchedulePump(); };
-  Application->SetWindowSystem(std::move(host));
-  FForm = new TForm(nullptr);
-  FForm->SetClientSize(std::clamp(width(), 1, backend::MaxClientSize), std::clamp(height(), 1, backend::MaxClientSize));
-  FSurface = new TzoContainerPanel(FForm);
-  FSurface->SetParent(FForm);
-  FSurface->SetAlign(alClient);
-  FForm->Show();
-  LiveWidget = this;
+  std::tie(FHost, FForm, FSurface) = adapters::ShowHostedSurface("zo::qt::SurfaceWidget", LiveWidgets, width(),
+                                                                height(), [this] { SchedulePump(); });
 }
 
 SurfaceWidget::~SurfaceWidget() {
-  FHost->OnWake = nullptr;  // the window system outlives the widget
-  delete FForm;
-  LiveWidget = nullptr;
+  adapters::CloseHostedSurface(FHost, FForm, LiveWidgets);
 }
 
 void SurfaceWidget::SchedulePump() {
@@ -136,12 +119,13 @@ void SurfaceWidget::paintEvent(QPaintEvent* AEvent) {
   // The frame's bytes are B, G, R, A premultiplied: Qt's ARGB32 premultiplied on a little-endian
   // machine. Where the widget is larger than the frame (beyond the largest size) the window shows.
   const QImage image(frame.Pixels, frame.Width, frame.Height, frame.Stride, QImage::Format_ARGB32_Premultiplied);
-  for (const QRect& r : QRegion(AEvent->rect()).subtracted(QRegion(image.rect()))) painter.fillRect(r, palette().window());
+  for (const QRect& r : QRegion(AEvent->rect()).subtracted(QRegion(image.rect())))
+    painter.fillRect(r, palette().window());
   painter.drawImage(AEvent->rect(), image, AEvent->rect());
 }
 
 void SurfaceWidget::resizeEvent(QResizeEvent*) {
-  FHost->Resize(std::max(0, ClampedSize(width())), std::max(0, ClampedSize(height())));
+  FHost->Resize(adapters::SurfaceSize(width()), adapters::SurfaceSize(height()));
   Pump();
 }
 
@@ -156,11 +140,21 @@ void SurfaceWidget::ApplyConfinement(QPoint AAt) {
   if (inside != AAt) QCursor::setPos(mapToGlobal(inside));
 }
 
-void SurfaceWidget::mousePressEvent(QMouseEvent* AEvent) {
+void SurfaceWidget::mousePressEvent(QMouseEvent* AEvent) { Button(AEvent, true); }
+
+void SurfaceWidget::mouseReleaseEvent(QMouseEvent* AEvent) { Button(AEvent, false); }
+
+void SurfaceWidget::Button(QMouseEvent* AEvent, bool ADown) {
   const auto button = ButtonOf(AEvent->button());
-  if (!button) return QWidget::mousePressEvent(AEvent);
+  if (!button) {
+    AEvent->ignore();
+    return;
+  }
   const QPoint at = AEvent->position().toPoint();
-  FHost->PointerDown(at.x(), at.y(), *button, ModsOf(AEvent->modifiers()));
+  if (ADown)
+    FHost->PointerDown(at.x(), at.y(), *button, ModsOf(AEvent->modifiers()));
+  else
+    FHost->PointerUp(at.x(), at.y(), *button, ModsOf(AEvent->modifiers()));
   Pump();
 }
 
@@ -168,14 +162,6 @@ void SurfaceWidget::mouseMoveEvent(QMouseEvent* AEvent) {
   const QPoint at = AEvent->position().toPoint();
   ApplyConfinement(at);
   FHost->PointerMove(at.x(), at.y(), ModsOf(AEvent->modifiers()));
-  Pump();
-}
-
-void SurfaceWidget::mouseReleaseEvent(QMouseEvent* AEvent) {
-  const auto button = ButtonOf(AEvent->button());
-  if (!button) return QWidget::mouseReleaseEvent(AEvent);
-  const QPoint at = AEvent->position().toPoint();
-  FHost->PointerUp(at.x(), at.y(), *button, ModsOf(AEvent->modifiers()));
   Pump();
 }
 
@@ -189,21 +175,12 @@ void SurfaceWidget::Key(QKeyEvent* AEvent, bool ADown) {
     AEvent->ignore();  // the parent may want it
     return;
   }
-  const backend::Modifiers mods = ModsOf(AEvent->modifiers());
-  std::erase(FHeldKeys, key);
-  if (ADown) {
-    FHeldKeys.push_back(key);
-    FHost->KeyDown(key, mods);
-  } else {
-    FHost->KeyUp(key, mods);
-  }
+  adapters::PushKey(*FHost, FHeldKeys, key, ADown, ModsOf(AEvent->modifiers()));
   Pump();
 }
 
 void SurfaceWidget::focusOutEvent(QFocusEvent* AEvent) {
-  // Keys let go while another window had the focus are never reported: let them go now.
-  for (const std::uint16_t key : FHeldKeys) FHost->KeyUp(key);
-  FHeldKeys.clear();
+  adapters::ReleaseKeys(*FHost, FHeldKeys);
   Pump();
   QWidget::focusOutEvent(AEvent);
 }

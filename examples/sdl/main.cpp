@@ -11,13 +11,20 @@
 
 namespace {
 
-std::string StateOf(zo::TzoContainerPanel* ASurface) {
-  if (ASurface->CtrlList()->Count() == 0) return "no element";
-  zo::TzoBaseDragResize* e = ASurface->CtrlList()->Items(0);
-  char text[128];
-  std::snprintf(text, sizeof text, "element %d,%d %dx%d selected=%d", e->Left(), e->Top(), e->Width(),
-                e->Height(), e->Selected() ? 1 : 0);
-  return text;
+// Prints the first element's state when it is not the one printed last.
+void PrintIfChanged(zo::TzoContainerPanel* ASurface, std::string& APrinted) {
+  std::string state = "no element";
+  if (ASurface->CtrlList()->Count() > 0) {
+    zo::TzoBaseDragResize* e = ASurface->CtrlList()->Items(0);
+    char text[128];
+    std::snprintf(text, sizeof text, "element %d,%d %dx%d selected=%d", e->Left(), e->Top(), e->Width(),
+                  e->Height(), e->Selected() ? 1 : 0);
+    state = text;
+  }
+  if (state == APrinted) return;
+  std::printf("%s\n", state.c_str());
+  std::fflush(stdout);
+  APrinted = state;
 }
 
 void Run(SDL_Window* AWindow) {
@@ -31,7 +38,7 @@ void Run(SDL_Window* AWindow) {
   line->SetPenColor(0xFF008000);
 
   //! [sdl loop]
-  std::string printed;
+  std::string printed;  // what this example tells its test
   SDL_Event event;
   for (bool running = true; running && SDL_WaitEvent(&event);) {
     do {
@@ -39,13 +46,9 @@ void Run(SDL_Window* AWindow) {
       host.HandleEvent(event);
     } while (SDL_PollEvent(&event));
     host.Present();  // the surface's turn: input, posted messages, painting, then the window
-    //! [sdl loop]
-    if (const std::string state = StateOf(host.Surface()); state != printed) {
-      std::printf("%s\n", state.c_str());
-      std::fflush(stdout);
-      printed = state;
-    }
+    PrintIfChanged(host.Surface(), printed);
   }
+  //! [sdl loop]
 }
 
 }  // namespace

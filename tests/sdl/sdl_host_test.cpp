@@ -86,7 +86,7 @@ TEST(SdlKeys, MapToVirtualKeys) {
               {SDLK_DOWN, zo::VK_DOWN}, {SDLK_DELETE, zo::VK_DELETE}, {SDLK_ESCAPE, zo::VK_ESCAPE},
               {SDLK_KP_ENTER, zo::VK_RETURN}, {SDLK_RSHIFT, zo::VK_SHIFT}, {SDLK_LCTRL, zo::VK_CONTROL},
               {SDLK_RALT, zo::VK_MENU}, {SDLK_KP_PLUS, zo::VK_ADD}, {SDLK_EQUALS, zo::VK_OEM_PLUS},
-              {SDLK_MINUS, zo::VK_OEM_MINUS}, {SDLK_F1, 0}, {SDLK_LGUI, 0}};
+              {SDLK_MINUS, zo::VK_OEM_MINUS}, {SDLK_F1, 112}, {SDLK_LGUI, 0}};
   for (const auto& row : rows) EXPECT_EQ(zo::sdl::VirtualKeyOf(row.Sdl), row.Vk) << SDL_GetKeyName(row.Sdl);
 }
 
@@ -118,7 +118,7 @@ TEST_F(SdlHostTest, TakesOnlyTheEventsForItsSurface) {
     SDL_Event Event;
     bool Taken;
   } rows[] = {{Mouse(SDL_MOUSEMOTION, 10, 10), true}, {elsewhere, false}, {quit, false},
-              {Key(SDL_KEYDOWN, SDLK_F1), false}, {Key(SDL_KEYDOWN, SDLK_DELETE), true},
+              {Key(SDL_KEYDOWN, SDLK_LGUI), false}, {Key(SDL_KEYDOWN, SDLK_DELETE), true},
               {WindowEvent(SDL_WINDOWEVENT_CLOSE), false}, {WindowEvent(SDL_WINDOWEVENT_EXPOSED), true}};
   for (const auto& row : rows) EXPECT_EQ(Host->HandleEvent(row.Event), row.Taken) << "event type " << row.Event.type;
 }

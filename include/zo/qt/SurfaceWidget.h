@@ -45,6 +45,7 @@ class SurfaceWidget : public QWidget {
   void focusOutEvent(QFocusEvent* AEvent) override;
 
  private:
+  void Button(QMouseEvent* AEvent, bool ADown);
   void Key(QKeyEvent* AEvent, bool ADown);
   void SchedulePump();
   void ApplyConfinement(QPoint AAt);
