@@ -3,8 +3,16 @@ include(CMakePackageConfigHelpers)
 
 set(ZO_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/zo)
 
+# The adapters' headers only with their libraries.
+set(ZO_HEADER_EXCLUDES "")
+if(NOT TARGET zo_qt)
+  list(APPEND ZO_HEADER_EXCLUDES PATTERN qt EXCLUDE)
+endif()
+if(NOT TARGET zo_sdl)
+  list(APPEND ZO_HEADER_EXCLUDES PATTERN sdl EXCLUDE)
+endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/zo ${PROJECT_BINARY_DIR}/include/zo
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT zo_development)
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT zo_development ${ZO_HEADER_EXCLUDES})
 
 # A shared library's file is the runtime's; its link name, a static library and the rest are for
 # development.
@@ -18,6 +26,10 @@ install(EXPORT zoTargets NAMESPACE zo:: DESTINATION ${ZO_CMAKE_DIR} COMPONENT zo
 if(TARGET zo_sdl)
   install(TARGETS zo_sdl EXPORT zoSdlTargets ${ZO_LIBRARY_DESTINATIONS})
   install(EXPORT zoSdlTargets NAMESPACE zo:: DESTINATION ${ZO_CMAKE_DIR} COMPONENT zo_development)
+endif()
+if(TARGET zo_qt)
+  install(TARGETS zo_qt EXPORT zoQtTargets ${ZO_LIBRARY_DESTINATIONS})
+  install(EXPORT zoQtTargets NAMESPACE zo:: DESTINATION ${ZO_CMAKE_DIR} COMPONENT zo_development)
 endif()
 
 # A static library leaves its Cairo, Pango and SDL2 dependencies to the host's link.
@@ -40,7 +52,8 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/zoConfigVersion.cmake
 install(FILES ${PROJECT_BINARY_DIR}/zoConfig.cmake ${PROJECT_BINARY_DIR}/zoConfigVersion.cmake
         DESTINATION ${ZO_CMAKE_DIR} COMPONENT zo_development)
 
-# pkg-config: zo for the headless libraries, zo-sdl for the real window. The prefix is found from
+# pkg-config: zo for the headless libraries, zo-sdl for the SDL2 window and host, zo-qt for the Qt
+# widget. The prefix is found from
 # where the file lies, so an installed tree can be moved; LIBDIR may be several levels deep
 # (lib/x86_64-linux-gnu).
 function(zo_pc_dir out dir)
@@ -73,10 +86,13 @@ if(ZO_STATIC)
 endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/zo.pc.in ${PROJECT_BINARY_DIR}/zo.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/zo.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT zo_development)
-if(TARGET zo_sdl)
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/zo-sdl.pc.in ${PROJECT_BINARY_DIR}/zo-sdl.pc @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/zo-sdl.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT zo_development)
-endif()
+foreach(adapter sdl qt)
+  if(TARGET zo_${adapter})
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/zo-${adapter}.pc.in ${PROJECT_BINARY_DIR}/zo-${adapter}.pc @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/zo-${adapter}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+            COMPONENT zo_development)
+  endif()
+endforeach()
 
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zo COMPONENT zo_development)

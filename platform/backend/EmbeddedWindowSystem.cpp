@@ -164,7 +164,10 @@ void EmbeddedWindowSystem::KeyUp(std::uint16_t AKey, Modifiers AMods) {
 }
 
 void EmbeddedWindowSystem::Resize(Integer AClientWidth, Integer AClientHeight) {
-  CheckClientSize(AClientWidth, AClientHeight);
+  // A collapsed window shows nothing; the form keeps its size and picture for when it opens again.
+  const bool Collapsed = AClientWidth == 0 || AClientHeight == 0;
+  CheckClientSize(AClientWidth == 0 ? 1 : AClientWidth, AClientHeight == 0 ? 1 : AClientHeight);
+  if (Collapsed) return;
   if (!FHasWindow) return;
   if (AClientWidth == FFrameWidth && AClientHeight == FFrameHeight) return;
   std::vector<std::uint8_t> Frame(static_cast<std::size_t>(AClientWidth) * AClientHeight * 4, 0);

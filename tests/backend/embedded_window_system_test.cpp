@@ -142,8 +142,22 @@ TEST_F(EmbeddedWindowSystemTest, ResizeKeepsThePictureAndTellsTheForm) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].Kind, EventKind::Resize);
   EXPECT_EQ(got[0].Width, 50);
-  for (auto [W, H] : {std::pair{0, 10}, {10, -1}, {MaxClientSize + 1, 10}}) EXPECT_THROW(Ws.Resize(W, H), Exception);
+  for (auto [W, H] : {std::pair{-1, 10}, {10, -1}, {0, -1}, {MaxClientSize + 1, 10}, {0, MaxClientSize + 1}})
+    EXPECT_THROW(Ws.Resize(W, H), Exception);
   EXPECT_EQ(Ws.Frame().Width, 50);
+}
+
+TEST_F(EmbeddedWindowSystemTest, ACollapsedWindowKeepsTheFormAndItsPicture) {
+  TestFrame frame(40, 30);
+  Ws.Present(frame.View(), {Rect(0, 0, 40, 30)});
+  Ws.TakeChanged();
+  for (auto [W, H] : {std::pair{0, 30}, {40, 0}, {0, 0}}) {
+    Ws.Resize(W, H);
+    EXPECT_EQ(Ws.Options().ClientWidth, 40);
+    EXPECT_EQ(Ws.Frame().Height, 30);
+    EXPECT_EQ(PixelOf(Ws.Frame(), 39, 29), frame.Pixels[29 * 40 + 39]);
+    EXPECT_TRUE(Drain(Ws).empty()) << W << " x " << H;
+  }
 }
 
 TEST_F(EmbeddedWindowSystemTest, WakeAndMessageBoxesGoToTheHost) {

@@ -58,8 +58,9 @@ class EmbeddedWindowSystem : public IWindowSystem {
   void KeyDown(std::uint16_t AKey, Modifiers AMods = {});
   /// A key went up.
   void KeyUp(std::uint16_t AKey, Modifiers AMods = {});
-  /// The host's window got a new client size; throws Exception for a size outside 1 to
-  /// MaxClientSize. Without a window (before the form is shown) it does nothing.
+  /// The host's window got a new client size; throws Exception for a size outside 0 to
+  /// MaxClientSize. A width or height of 0 (a collapsed window) changes nothing: the form keeps
+  /// its size and picture. Without a window (before the form is shown) it does nothing.
   void Resize(Integer AClientWidth, Integer AClientHeight);
   /// The host's window asks to close; the form closes at the next ProcessMessages.
   void RequestClose();
