@@ -217,7 +217,7 @@ void BM_BringToFront(benchmark::State& AState) {
 }
 
 void SceneSizes(benchmark::internal::Benchmark* ABenchmark) {
-  for (const long n : {100, 2000, 10000}) ABenchmark->Arg(n);
+  for (const long n : {1, 100, 2000, 10000, 100000}) ABenchmark->Arg(n);
   ABenchmark->Unit(benchmark::kMillisecond);
 }
 

@@ -216,6 +216,8 @@ void TCustomForm::InvalidateFormRect(const TRect& AFormRect) {
 
 bool TCustomForm::HasDirty() const { return !FBuffer->Dirty.empty(); }
 
+bool TCustomForm::HasPending() const { return !cairo_region_is_empty(FBuffer->Pending); }
+
 // The dirty rectangles collected since the last pass, merged once.
 std::vector<TRect> TCustomForm::TakeDirty() {
   std::vector<TRect>& dirty = FBuffer->Dirty;
@@ -557,14 +559,30 @@ void TApplication::DispatchQueued(TQueued& AItem) {
 }
 
 void TApplication::PaintForms() {
+  bool painted = false;
   for (TCustomForm* form : std::vector<TCustomForm*>(FForms)) {
     if (std::find(FForms.begin(), FForms.end(), form) == FForms.end()) continue;
+    if (!form->HasDirty() && !form->HasPending()) continue;
+    painted = true;
     try {
       form->PaintDirty();
     } catch (const std::exception& e) {
       HandleException(e);
     }
   }
+  if (painted) FLastFrame = FFrameClock ? FFrameClock() : std::chrono::steady_clock::now();
+}
+
+bool TApplication::FrameDue() {
+  if (std::none_of(FForms.begin(), FForms.end(), [](TCustomForm* f) { return f->HasDirty() || f->HasPending(); }))
+    return false;
+  const auto now = FFrameClock ? FFrameClock() : std::chrono::steady_clock::now();
+  return now - FLastFrame >= FFrameInterval;
+}
+
+void TApplication::SetFrameClock(TFrameClock AClock) {
+  FFrameClock = std::move(AClock);
+  FLastFrame = {};
 }
 
 bool TApplication::TakeNext(TQueued& AItem) {
@@ -576,6 +594,8 @@ bool TApplication::TakeNext(TQueued& AItem) {
 }
 
 void TApplication::ProcessMessages() {
+  const TScopedChange depth(FPumpDepth, FPumpDepth + 1);
+  const bool nested = FPumpDepth > 1;
   for (;;) {
     PullInput();
     TQueued item;
@@ -585,9 +605,11 @@ void TApplication::ProcessMessages() {
     } catch (const std::exception& e) {
       HandleException(e);
     }
-    for (TCustomForm* form : FForms) form->PresentPending();
+    // Inside a handler, what was drawn waits for the frame (or for the outermost pump).
+    if (!nested)
+      for (TCustomForm* form : FForms) form->PresentPending();
   }
-  PaintForms();
+  if (!nested || FrameDue()) PaintForms();
 }
 
 void TApplication::Run() {
