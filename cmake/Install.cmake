@@ -43,7 +43,7 @@ install(FILES ${PROJECT_BINARY_DIR}/zoConfig.cmake ${PROJECT_BINARY_DIR}/zoConfi
 # pkg-config: zo for the headless libraries, zo-sdl for the real window.
 set(ZO_PC_LIBS "-lzo_components -lzo_vcl -lzo_gdiplus -lzo_backend -lzo_rtl")
 if(ZO_STATIC)
-  set(ZO_PC_REQUIRES_PRIVATE "cairo pangocairo")
+  set(ZO_PC_REQUIRES_PRIVATE "cairo pangocairo pixman-1")
   set(ZO_SDL_PC_REQUIRES_PRIVATE "sdl2")
   if(ZO_SDL_HAS_X11)
     string(APPEND ZO_SDL_PC_REQUIRES_PRIVATE " x11")

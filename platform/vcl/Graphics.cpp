@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <pixman.h>
+
 #include <zo/rtl/BmpCodec.h>
 #include "vcl/CanvasInternal.h"
 
@@ -202,10 +204,13 @@ class TDirectBoxes {
     const long long r = std::min<long long>(c.Right, static_cast<long long>(X + AWidth) + FContext.OriginX);
     const long long b = std::min<long long>(c.Bottom, static_cast<long long>(Y + AHeight) + FContext.OriginY);
     if (r <= l || b <= t) return;
-    for (long long y = t; y < b; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(FData + y * FStride);
-      std::fill(row + l, row + r, FPixel);
-    }
+    // pixman's SIMD fill; the loop is its fallback.
+    if (!pixman_fill(reinterpret_cast<std::uint32_t*>(FData), FStride / 4, 32, static_cast<int>(l),
+                     static_cast<int>(t), static_cast<int>(r - l), static_cast<int>(b - t), FPixel))
+      for (long long y = t; y < b; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(FData + y * FStride);
+        std::fill(row + l, row + r, FPixel);
+      }
     const TRect box{static_cast<Integer>(l), static_cast<Integer>(t), static_cast<Integer>(r), static_cast<Integer>(b)};
     FTouched = FTouched.IsEmpty() ? box
                                   : TRect{std::min(FTouched.Left, box.Left), std::min(FTouched.Top, box.Top),
