@@ -13,10 +13,12 @@ struct TFormBackBuffer {
   cairo_surface_t* Surface = nullptr;
   std::vector<TRect> Dirty;  // as invalidated, merged once per paint pass
   cairo_region_t* Pending = cairo_region_create();  // drawn, not yet presented
+  cairo_region_t* Outside = cairo_region_create();  // drawn outside a paint pass, not repainted since
   cairo_t* PassCairo = nullptr;  // the drawing context of the paint pass under way
   ~TFormBackBuffer() {
     if (Surface) cairo_surface_destroy(Surface);
     cairo_region_destroy(Pending);
+    cairo_region_destroy(Outside);
   }
 };
 
@@ -49,6 +51,12 @@ void UnionRect(cairo_region_t* ARegion, const TRect& R) {
   if (R.IsEmpty()) return;
   cairo_rectangle_int_t r{R.Left, R.Top, R.Width(), R.Height()};
   cairo_region_union_rectangle(ARegion, &r);
+}
+
+void SubtractRect(cairo_region_t* ARegion, const TRect& R) {
+  if (R.IsEmpty() || cairo_region_is_empty(ARegion)) return;
+  cairo_rectangle_int_t r{R.Left, R.Top, R.Width(), R.Height()};
+  cairo_region_subtract_rectangle(ARegion, &r);
 }
 
 // The rectangles a paint pass repaints. Each one walks the control tree, so nearby pieces (the
@@ -214,6 +222,28 @@ void TCustomForm::InvalidateFormRect(const TRect& AFormRect) {
   if (dirty.size() > 16 * MaxMergedRects) dirty.assign(1, BoundingBox(dirty));
 }
 
+// A windowed child keeps its pixels when only the form is invalidated, as a child window does: where
+// an opaque one covers the client area, the form presents the back buffer again and repaints only
+// what canvases drew there outside a paint pass.
+void TCustomForm::Invalidate() {
+  if (!Visible()) return;
+  const TRect client = ClientRect();
+  const bool covered = std::any_of(FWinControls.begin(), FWinControls.end(), [&](TControl* c) {
+    return c->Visible() && c->ControlStyle().Contains(csOpaque) && Encloses(c->NormalizedBoundsRect(), client);
+  });
+  if (!covered) {
+    InvalidateFormRect(client);
+    return;
+  }
+  UnionRect(FBuffer->Pending, client);
+  const int n = cairo_region_num_rectangles(FBuffer->Outside);
+  for (int i = 0; i < n; ++i) {
+    cairo_rectangle_int_t r;
+    cairo_region_get_rectangle(FBuffer->Outside, i, &r);
+    InvalidateFormRect(Bounds(r.x, r.y, r.width, r.height));
+  }
+}
+
 bool TCustomForm::HasDirty() const { return !FBuffer->Dirty.empty(); }
 
 bool TCustomForm::HasPending() const { return !cairo_region_is_empty(FBuffer->Pending); }
@@ -258,6 +288,7 @@ void TCustomForm::PaintDirty() {
     for (const TRect& r : rects) {
       PaintTree(this, r);
       UnionRect(FBuffer->Pending, r);
+      SubtractRect(FBuffer->Outside, r);
     }
     FPaintClip.reset();
   }
@@ -324,7 +355,10 @@ bool TCustomForm::BackBufferTarget(DeviceContext& AContext) {
   return true;
 }
 
-void TCustomForm::DrawnOutsidePaint(const TRect& AFormRect) { UnionRect(FBuffer->Pending, AFormRect); }
+void TCustomForm::DrawnOutsidePaint(const TRect& AFormRect) {
+  UnionRect(FBuffer->Pending, AFormRect);
+  UnionRect(FBuffer->Outside, AFormRect);
+}
 
 void TCustomForm::ControlDestroying(TControl* AControl) {
   if (FActiveControl == AControl) FActiveControl = nullptr;
@@ -366,7 +400,8 @@ void TCustomForm::HandleEvent(const backend::Event& AEvent) {
       Close();
       break;
     case EventKind::Expose:
-      InvalidateFormRect(ClientRect());
+      // The back buffer holds what the window showed.
+      UnionRect(FBuffer->Pending, ClientRect());
       break;
     case EventKind::MouseWheel:
       if (OnMouseWheel) OnMouseWheel(this, ShiftOf(AEvent), AEvent.WheelDelta, {AEvent.X, AEvent.Y});

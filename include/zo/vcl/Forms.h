@@ -89,6 +89,9 @@ class TCustomForm : public TWinControl {
   void DoCreate();
 
   // Painting.
+  /// Marks the form for repainting; where an opaque windowed child covers it, the child keeps its
+  /// pixels and is only presented again.
+  void Invalidate() override;
   /// Marks a rectangle of the client area for repainting.
   void InvalidateFormRect(const TRect& AFormRect);
   /// Repaints what is invalid, then presents it.
