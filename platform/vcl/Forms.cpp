@@ -416,8 +416,12 @@ void TCustomForm::MouseEvent(const backend::Event& AEvent) {
   const TPoint p{AEvent.X, AEvent.Y};
   FLastMouse = p;
   const TShiftState shift = ShiftOf(AEvent);
-  TControl* under = ControlAt(p);
+  // A move while a control holds the capture goes to it: nothing asks what lies under the pointer
+  // until the capture ends.
+  const bool capturedMove = AEvent.Kind == backend::EventKind::MouseMove && GetCaptureControl();
+  TControl* under = capturedMove ? nullptr : ControlAt(p);
   FHoverControl = under;
+  FHoverStale = capturedMove;
   auto local = [&](TControl* c) {
     const TPoint o = c == this ? TPoint{0, 0} : c->FormOrigin();
     return TPoint{p.X - o.X, p.Y - o.Y};
@@ -470,7 +474,8 @@ void TCustomForm::MouseEvent(const backend::Event& AEvent) {
     default:
       break;
   }
-  FHoverControl = ControlAt(p);
+  FHoverStale = GetCaptureControl() != nullptr;
+  FHoverControl = FHoverStale ? nullptr : ControlAt(p);
   UpdateCursor();
 }
 
@@ -478,6 +483,10 @@ void TCustomForm::UpdateCursor() {
   if (!FWindowShown || Application->WindowForm() != this) return;
   TCursor cursor = Screen->Cursor();
   if (cursor == crDefault) {
+    if (!GetCaptureControl() && FHoverStale) {
+      FHoverControl = ControlAt(FLastMouse);
+      FHoverStale = false;
+    }
     TControl* c = GetCaptureControl() ? GetCaptureControl() : FHoverControl;
     if (c) cursor = c->Cursor();
   }

@@ -139,6 +139,7 @@ class TCustomForm : public TWinControl {
   Integer FPixelsPerInch = 96;
   TWinControl* FActiveControl = nullptr;
   TControl* FHoverControl = nullptr;
+  bool FHoverStale = false;  // not looked up while a control held the capture
   TControl* FEventTarget = nullptr;
   TControl* FPressTarget = nullptr;  // took the last left press; only it can be clicked
   std::optional<TRect> FPaintClip;
