@@ -357,7 +357,15 @@ bool TCustomForm::BackBufferTarget(DeviceContext& AContext) {
 
 void TCustomForm::DrawnOutsidePaint(const TRect& AFormRect) {
   UnionRect(FBuffer->Pending, AFormRect);
-  UnionRect(FBuffer->Outside, AFormRect);
+  cairo_region_t* outside = FBuffer->Outside;
+  UnionRect(outside, AFormRect);
+  // Kept coarse: it is only repainted when the form is invalidated.
+  if (cairo_region_num_rectangles(outside) > MaxRectsPerPass) {
+    cairo_rectangle_int_t e;
+    cairo_region_get_extents(outside, &e);
+    cairo_region_subtract(outside, outside);
+    cairo_region_union_rectangle(outside, &e);
+  }
 }
 
 void TCustomForm::ControlDestroying(TControl* AControl) {
