@@ -13,6 +13,7 @@
 //   BM_GroupDrag/N       groupmove N   all N selected, the surface drags them 1 px, repaint
 //   BM_Drag/N            drag N        the peer's line N / 2 dragged 1 px, repaint
 //   BM_FullView/N        fullview N    repaint the whole view
+//   BM_RepaintSurface/N  -             repaint the whole surface: every line composited again
 //   BM_SelectAll/N       selectall N   select all N, repaint
 //   BM_Place/N           place N       one run: place N lines on the shown, empty surface (each
 //                                      becomes the only selected one) and repaint
@@ -206,13 +207,22 @@ void BM_Drag(benchmark::State& AState) {
   DragToAndFro(AState, scene, press, scene.Lines[scene.Lines.size() / 2]);
 }
 
-void BM_FullView(benchmark::State& AState) {
+// Invalidates AWhat (the form or the surface) and repaints, once per iteration.
+void RepaintAll(benchmark::State& AState, TControl* (*AWhat)(TPeerScene&)) {
   TPeerScene& scene = SceneOf(static_cast<int>(AState.range(0)));
   DeselectAll(scene);
   for (auto _ : AState) {
-    scene.Form->Invalidate();
+    AWhat(scene)->Invalidate();
     TPeerScene::Pump();
   }
+}
+
+void BM_FullView(benchmark::State& AState) {
+  RepaintAll(AState, [](TPeerScene& AScene) -> TControl* { return AScene.Form; });
+}
+
+void BM_RepaintSurface(benchmark::State& AState) {
+  RepaintAll(AState, [](TPeerScene& AScene) -> TControl* { return AScene.Surface; });
 }
 
 void BM_SelectAll(benchmark::State& AState) {
@@ -285,6 +295,7 @@ BENCHMARK(BM_ArrowNudge)->Apply(SceneSizes);
 BENCHMARK(BM_GroupDrag)->Apply(SceneSizes);
 BENCHMARK(BM_Drag)->Apply(SceneSizes);
 BENCHMARK(BM_FullView)->Apply(SceneSizes);
+BENCHMARK(BM_RepaintSurface)->Apply(SceneSizes);
 BENCHMARK(BM_SelectAll)->Apply(SceneSizes);
 BENCHMARK(BM_BringToFront)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Place)->Apply(PlaceSizes)->Iterations(1);

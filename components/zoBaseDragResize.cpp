@@ -98,6 +98,7 @@ void TzoBaseDragResize::BringToFront(TGraphicControl* AControl) {
   FRubberBand->BringToFront();
   // The message loop may destroy this element (and its handles) between two handles.
   const TWeakRef<TzoBaseDragResize> self(this);
+  const TApplication::TNestedPumps nested;
   for (TzoBaseGrabHandle* handle : FGrabHandle) {
     handle->BringToFront();
     Application->ProcessMessages();
@@ -108,6 +109,7 @@ void TzoBaseDragResize::BringToFront(TGraphicControl* AControl) {
 void TzoBaseDragResize::SendToBack(TGraphicControl* AControl) {
   if (HasCompanions()) {
     const TWeakRef<TzoBaseDragResize> self(this);
+    const TApplication::TNestedPumps nested;
     for (auto it = FGrabHandle.rbegin(); it != FGrabHandle.rend(); ++it) {
       (*it)->SendToBack();
       Application->ProcessMessages();

@@ -143,6 +143,7 @@ void TzoContainerPanel::SetZOrderCtrl(Integer OldIndex, Integer NewIndex) {
 
 void TzoContainerPanel::AlignSelectedCtrls(TAlign AType) {
   const TRect r = SelectedCtrlsRect();
+  const TApplication::TNestedPumps nested;
   for (int i = 0; i < FCtrlList->Count(); ++i) {
     TzoBaseDragResize* element = FCtrlList->Items(i);
     Integer value = 0;

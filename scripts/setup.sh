@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(build-essential cmake ninja-build pkg-config
-          libcairo2-dev libpango1.0-dev libsdl2-dev libx11-dev libstb-dev fonts-ipafont-gothic
+          libcairo2-dev libpixman-1-dev libpango1.0-dev libsdl2-dev libx11-dev libstb-dev fonts-ipafont-gothic
           nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev doxygen
           xvfb xdotool imagemagick x11-apps x11-utils openbox
           clang libclang-rt-14-dev)

@@ -159,6 +159,13 @@ void HeadlessWindowSystem::RequestClose() {
   Push(E);
 }
 
+void HeadlessWindowSystem::Expose() {
+  std::fill(FFrame.begin(), FFrame.end(), std::uint8_t{0});
+  Event E;
+  E.Kind = EventKind::Expose;
+  Push(E);
+}
+
 std::uint32_t HeadlessWindowSystem::PixelAt(Integer X, Integer Y) const {
   if (X < 0 || Y < 0 || X >= FFrameWidth || Y >= FFrameHeight) return 0;
   const std::uint8_t* P = FFrame.data() + (static_cast<std::size_t>(Y) * FFrameWidth + X) * 4;

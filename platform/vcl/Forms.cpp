@@ -13,10 +13,12 @@ struct TFormBackBuffer {
   cairo_surface_t* Surface = nullptr;
   std::vector<TRect> Dirty;  // as invalidated, merged once per paint pass
   cairo_region_t* Pending = cairo_region_create();  // drawn, not yet presented
+  cairo_region_t* Outside = cairo_region_create();  // drawn outside a paint pass, not repainted since
   cairo_t* PassCairo = nullptr;  // the drawing context of the paint pass under way
   ~TFormBackBuffer() {
     if (Surface) cairo_surface_destroy(Surface);
     cairo_region_destroy(Pending);
+    cairo_region_destroy(Outside);
   }
 };
 
@@ -49,6 +51,12 @@ void UnionRect(cairo_region_t* ARegion, const TRect& R) {
   if (R.IsEmpty()) return;
   cairo_rectangle_int_t r{R.Left, R.Top, R.Width(), R.Height()};
   cairo_region_union_rectangle(ARegion, &r);
+}
+
+void SubtractRect(cairo_region_t* ARegion, const TRect& R) {
+  if (R.IsEmpty() || cairo_region_is_empty(ARegion)) return;
+  cairo_rectangle_int_t r{R.Left, R.Top, R.Width(), R.Height()};
+  cairo_region_subtract_rectangle(ARegion, &r);
 }
 
 // The rectangles a paint pass repaints. Each one walks the control tree, so nearby pieces (the
@@ -214,7 +222,31 @@ void TCustomForm::InvalidateFormRect(const TRect& AFormRect) {
   if (dirty.size() > 16 * MaxMergedRects) dirty.assign(1, BoundingBox(dirty));
 }
 
+// A windowed child keeps its pixels when only the form is invalidated, as a child window does: where
+// an opaque one covers the client area, the form presents the back buffer again and repaints only
+// what canvases drew there outside a paint pass.
+void TCustomForm::Invalidate() {
+  if (!Visible()) return;
+  const TRect client = ClientRect();
+  const bool covered = std::any_of(FWinControls.begin(), FWinControls.end(), [&](TControl* c) {
+    return c->Visible() && c->ControlStyle().Contains(csOpaque) && Encloses(c->NormalizedBoundsRect(), client);
+  });
+  if (!covered) {
+    InvalidateFormRect(client);
+    return;
+  }
+  UnionRect(FBuffer->Pending, client);
+  const int n = cairo_region_num_rectangles(FBuffer->Outside);
+  for (int i = 0; i < n; ++i) {
+    cairo_rectangle_int_t r;
+    cairo_region_get_rectangle(FBuffer->Outside, i, &r);
+    InvalidateFormRect(Bounds(r.x, r.y, r.width, r.height));
+  }
+}
+
 bool TCustomForm::HasDirty() const { return !FBuffer->Dirty.empty(); }
+
+bool TCustomForm::HasPending() const { return !cairo_region_is_empty(FBuffer->Pending); }
 
 // The dirty rectangles collected since the last pass, merged once.
 std::vector<TRect> TCustomForm::TakeDirty() {
@@ -256,6 +288,7 @@ void TCustomForm::PaintDirty() {
     for (const TRect& r : rects) {
       PaintTree(this, r);
       UnionRect(FBuffer->Pending, r);
+      SubtractRect(FBuffer->Outside, r);
     }
     FPaintClip.reset();
   }
@@ -322,7 +355,18 @@ bool TCustomForm::BackBufferTarget(DeviceContext& AContext) {
   return true;
 }
 
-void TCustomForm::DrawnOutsidePaint(const TRect& AFormRect) { UnionRect(FBuffer->Pending, AFormRect); }
+void TCustomForm::DrawnOutsidePaint(const TRect& AFormRect) {
+  UnionRect(FBuffer->Pending, AFormRect);
+  cairo_region_t* outside = FBuffer->Outside;
+  UnionRect(outside, AFormRect);
+  // Kept coarse: it is only repainted when the form is invalidated.
+  if (cairo_region_num_rectangles(outside) > MaxRectsPerPass) {
+    cairo_rectangle_int_t e;
+    cairo_region_get_extents(outside, &e);
+    cairo_region_subtract(outside, outside);
+    cairo_region_union_rectangle(outside, &e);
+  }
+}
 
 void TCustomForm::ControlDestroying(TControl* AControl) {
   if (FActiveControl == AControl) FActiveControl = nullptr;
@@ -364,7 +408,8 @@ void TCustomForm::HandleEvent(const backend::Event& AEvent) {
       Close();
       break;
     case EventKind::Expose:
-      InvalidateFormRect(ClientRect());
+      // The back buffer holds what the window showed.
+      UnionRect(FBuffer->Pending, ClientRect());
       break;
     case EventKind::MouseWheel:
       if (OnMouseWheel) OnMouseWheel(this, ShiftOf(AEvent), AEvent.WheelDelta, {AEvent.X, AEvent.Y});
@@ -379,8 +424,12 @@ void TCustomForm::MouseEvent(const backend::Event& AEvent) {
   const TPoint p{AEvent.X, AEvent.Y};
   FLastMouse = p;
   const TShiftState shift = ShiftOf(AEvent);
-  TControl* under = ControlAt(p);
+  // A move while a control holds the capture goes to it: nothing asks what lies under the pointer
+  // until the capture ends.
+  const bool capturedMove = AEvent.Kind == backend::EventKind::MouseMove && GetCaptureControl();
+  TControl* under = capturedMove ? nullptr : ControlAt(p);
   FHoverControl = under;
+  FHoverStale = capturedMove;
   auto local = [&](TControl* c) {
     const TPoint o = c == this ? TPoint{0, 0} : c->FormOrigin();
     return TPoint{p.X - o.X, p.Y - o.Y};
@@ -433,7 +482,8 @@ void TCustomForm::MouseEvent(const backend::Event& AEvent) {
     default:
       break;
   }
-  FHoverControl = ControlAt(p);
+  FHoverStale = GetCaptureControl() != nullptr;
+  FHoverControl = FHoverStale ? nullptr : ControlAt(p);
   UpdateCursor();
 }
 
@@ -441,6 +491,10 @@ void TCustomForm::UpdateCursor() {
   if (!FWindowShown || Application->WindowForm() != this) return;
   TCursor cursor = Screen->Cursor();
   if (cursor == crDefault) {
+    if (!GetCaptureControl() && FHoverStale) {
+      FHoverControl = ControlAt(FLastMouse);
+      FHoverStale = false;
+    }
     TControl* c = GetCaptureControl() ? GetCaptureControl() : FHoverControl;
     if (c) cursor = c->Cursor();
   }
@@ -557,14 +611,30 @@ void TApplication::DispatchQueued(TQueued& AItem) {
 }
 
 void TApplication::PaintForms() {
+  bool painted = false;
   for (TCustomForm* form : std::vector<TCustomForm*>(FForms)) {
     if (std::find(FForms.begin(), FForms.end(), form) == FForms.end()) continue;
+    if (!form->HasDirty() && !form->HasPending()) continue;
+    painted = true;
     try {
       form->PaintDirty();
     } catch (const std::exception& e) {
       HandleException(e);
     }
   }
+  if (painted) FLastFrame = FFrameClock ? FFrameClock() : std::chrono::steady_clock::now();
+}
+
+bool TApplication::FrameDue() {
+  if (std::none_of(FForms.begin(), FForms.end(), [](TCustomForm* f) { return f->HasDirty() || f->HasPending(); }))
+    return false;
+  const auto now = FFrameClock ? FFrameClock() : std::chrono::steady_clock::now();
+  return now - FLastFrame >= FFrameInterval;
+}
+
+void TApplication::SetFrameClock(TFrameClock AClock) {
+  FFrameClock = std::move(AClock);
+  FLastFrame = {};
 }
 
 bool TApplication::TakeNext(TQueued& AItem) {
@@ -576,6 +646,8 @@ bool TApplication::TakeNext(TQueued& AItem) {
 }
 
 void TApplication::ProcessMessages() {
+  const TScopedChange depth(FPumpDepth, FPumpDepth + 1);
+  const bool nested = FPumpDepth > 1;
   for (;;) {
     PullInput();
     TQueued item;
@@ -585,9 +657,11 @@ void TApplication::ProcessMessages() {
     } catch (const std::exception& e) {
       HandleException(e);
     }
-    for (TCustomForm* form : FForms) form->PresentPending();
+    // Inside a handler, what was drawn waits for the frame (or for the outermost pump).
+    if (!nested)
+      for (TCustomForm* form : FForms) form->PresentPending();
   }
-  PaintForms();
+  if (!nested || FrameDue()) PaintForms();
 }
 
 void TApplication::Run() {

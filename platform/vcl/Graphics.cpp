@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <pixman.h>
+
 #include <zo/rtl/BmpCodec.h>
 #include "vcl/CanvasInternal.h"
 
@@ -171,6 +173,8 @@ void StyledRun(TBoxSink&& ABox, const TRect& AClip, TPenStyle AStyle, double X, 
 // Opaque, solid, pixel-aligned boxes written straight into an ARGB32 image: the pixels Cairo
 // gives them without anti-aliasing, without its set-up per call (the marks are thousands of them).
 class TDirectBoxes {
+  static constexpr long long LargeBoxPixels = 64 * 64;
+
  public:
   static bool Usable(const DeviceContext& AContext) {
     return DirectBoxFills() && AContext.Surface && cairo_surface_get_type(AContext.Surface) == CAIRO_SURFACE_TYPE_IMAGE &&
@@ -202,10 +206,15 @@ class TDirectBoxes {
     const long long r = std::min<long long>(c.Right, static_cast<long long>(X + AWidth) + FContext.OriginX);
     const long long b = std::min<long long>(c.Bottom, static_cast<long long>(Y + AHeight) + FContext.OriginY);
     if (r <= l || b <= t) return;
-    for (long long y = t; y < b; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(FData + y * FStride);
-      std::fill(row + l, row + r, FPixel);
-    }
+    // Large boxes (backgrounds) through pixman's SIMD fill; a small one (a mark, a dot) costs less
+    // than pixman's set-up per call with the plain loop, which is also its fallback.
+    const bool large = (r - l) * (b - t) >= LargeBoxPixels;
+    if (!large || !pixman_fill(reinterpret_cast<std::uint32_t*>(FData), FStride / 4, 32, static_cast<int>(l),
+                               static_cast<int>(t), static_cast<int>(r - l), static_cast<int>(b - t), FPixel))
+      for (long long y = t; y < b; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(FData + y * FStride);
+        std::fill(row + l, row + r, FPixel);
+      }
     const TRect box{static_cast<Integer>(l), static_cast<Integer>(t), static_cast<Integer>(r), static_cast<Integer>(b)};
     FTouched = FTouched.IsEmpty() ? box
                                   : TRect{std::min(FTouched.Left, box.Left), std::min(FTouched.Top, box.Top),

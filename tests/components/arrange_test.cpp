@@ -1,6 +1,7 @@
 // Stacking order, alignment and cascade of the surface's elements.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -392,7 +393,11 @@ TEST_F(ArrangeFixture, RightAlignmentRunsTheLoopAfterEveryElement) {
   };
   ticker->Target = courier;
   courier->Post();
+  // Every pump paints, so that each paint of the ticker posts the next turn.
+  const auto frame = Application->FrameInterval();
+  Application->SetFrameInterval(std::chrono::nanoseconds(0));
   Surface->AlignSelectedCtrls(alRight);
+  Application->SetFrameInterval(frame);
   ticker->Target = nullptr;
   courier->Action = nullptr;
 

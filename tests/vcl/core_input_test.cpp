@@ -168,4 +168,19 @@ TEST_F(Input, CursorFollowsScreenCursorThenControl) {
   EXPECT_EQ(Display->Cursor(), crSizeAll);
 }
 
+TEST_F(Input, CursorAfterACaptureEndedByCodeIsTheControlsUnderThePointer) {
+  Lower->SetCursor(crSizeNS);
+  Upper->SetCursor(crSizeAll);
+  Display->MouseDown(70, 60);    // lower captures
+  Display->MouseMove(120, 110);  // over upper, still captured
+  Pump();
+  EXPECT_EQ(Display->Cursor(), crSizeNS);
+  SetCaptureControl(nullptr);
+  Screen->SetCursor(crSizeWE);
+  Screen->SetCursor(crDefault);
+  EXPECT_EQ(Display->Cursor(), crSizeAll);
+  Display->MouseUp(120, 110);
+  Pump();
+}
+
 }  // namespace

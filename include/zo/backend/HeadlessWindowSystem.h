@@ -65,6 +65,8 @@ class HeadlessWindowSystem : public IWindowSystem {
   void Resize(Integer AClientWidth, Integer AClientHeight);
   /// Asks the window to close, as its close button would.
   void RequestClose();
+  /// Loses the window's pixels, as a window uncovered on a screen does, and asks for them again.
+  void Expose();
 
   // What was recorded.
   /// The options of the window made, with its clamped position and current size.

@@ -2,6 +2,7 @@
 // Forms, the application object with its message loop, and the screen.
 #include <zo/rtl/HostMacrosBegin.h>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -24,6 +25,8 @@ enum TPosition {
 };
 
 struct TFormBackBuffer;
+class TApplication;
+extern TApplication* Application;
 
 /// A top-level window. It owns the back buffer that its controls paint on, collects the areas to
 /// repaint, runs paint passes and routes the window system's input to its controls.
@@ -86,12 +89,17 @@ class TCustomForm : public TWinControl {
   void DoCreate();
 
   // Painting.
+  /// Marks the form for repainting; where an opaque windowed child covers it, the child keeps its
+  /// pixels and is only presented again.
+  void Invalidate() override;
   /// Marks a rectangle of the client area for repainting.
   void InvalidateFormRect(const TRect& AFormRect);
   /// Repaints what is invalid, then presents it.
   void PaintDirty();
   /// Whether anything waits to be repainted.
   bool HasDirty() const;
+  /// Whether something drawn waits to be presented.
+  bool HasPending() const;
   /// Presents what canvases drew outside a paint pass.
   void PresentPending();
   /// The rectangle being repainted, during a paint pass.
@@ -131,6 +139,7 @@ class TCustomForm : public TWinControl {
   Integer FPixelsPerInch = 96;
   TWinControl* FActiveControl = nullptr;
   TControl* FHoverControl = nullptr;
+  bool FHoverStale = false;  // not looked up while a control held the capture
   TControl* FEventTarget = nullptr;
   TControl* FPressTarget = nullptr;  // took the last left press; only it can be clicked
   std::optional<TRect> FPaintClip;
@@ -176,8 +185,27 @@ class TApplication : public TComponent {
 
   /// Shows the main form and runs the message loop until it closes.
   void Run();
-  /// Dispatches pending input and posted messages, then paints what is invalid. Re-entrant.
+  /// Dispatches pending input and posted messages, then paints what is invalid. Re-entrant: called
+  /// from a handler (a nested pump), it still dispatches everything pending but paints and presents
+  /// at most once per FrameInterval; the outermost call always paints everything.
   void ProcessMessages();
+  /// The clock nested pumps pace their paint passes by.
+  using TFrameClock = std::function<std::chrono::steady_clock::time_point()>;
+  /// Replaces the frame clock (the steady clock); an empty one restores it.
+  void SetFrameClock(TFrameClock AClock);
+  /// The least time between two paint passes inside nested pumps.
+  std::chrono::nanoseconds FrameInterval() const { return FFrameInterval; }
+  /// Sets FrameInterval (1/60 s by default); zero paints in every pump.
+  void SetFrameInterval(std::chrono::nanoseconds AValue) { FFrameInterval = AValue; }
+  /// While one lives, pumps count as nested, as if called from a handler: for a call that pumps
+  /// repeatedly (restacking, step-by-step alignment) whoever pumps next paints the end state.
+  class TNestedPumps {
+   public:
+    TNestedPumps() { ++Application->FPumpDepth; }
+    ~TNestedPumps() { --Application->FPumpDepth; }
+    TNestedPumps(const TNestedPumps&) = delete;
+    TNestedPumps& operator=(const TNestedPumps&) = delete;
+  };
   /// Ends Run at its next turn.
   void Terminate() { FTerminated = true; }
   /// Runs in Run each time the queues are empty, before the loop waits.
@@ -223,6 +251,7 @@ class TApplication : public TComponent {
   void DispatchQueued(TQueued& AItem);
   bool TakeNext(TQueued& AItem);
   void PaintForms();
+  bool FrameDue();
 
   bool FMainFormOnTaskBar = false;
   std::string FTitle = "zo-demo";
@@ -236,6 +265,10 @@ class TApplication : public TComponent {
   std::vector<TCustomForm*> FForms;
   std::vector<std::pair<HWND, TWinControl*>> FHandles;
   HWND FNextHandle = 1;
+  int FPumpDepth = 0;
+  TFrameClock FFrameClock;
+  std::chrono::nanoseconds FFrameInterval = std::chrono::nanoseconds(1'000'000'000 / 60);
+  std::chrono::steady_clock::time_point FLastFrame{};
 };
 
 /// The screen: its size and the application-wide cursor.
