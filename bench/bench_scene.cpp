@@ -21,6 +21,7 @@
 // `idle N`.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -193,7 +194,9 @@ void BM_SelectAll(benchmark::State& AState) {
   }
 }
 
-void BM_Place(benchmark::State& AState) {
+// Places N lines on a fresh scene; AHidden keeps the surface hidden until all are placed, then
+// shows and paints it once.
+void PlaceLines(benchmark::State& AState, bool AHidden) {
   const int n = static_cast<int>(AState.range(0));
   const std::vector<TPeerLine> placement = PeerPlacement(n);
   for (auto _ : AState) {
@@ -201,12 +204,19 @@ void BM_Place(benchmark::State& AState) {
     DropScene();
     auto scene = std::make_unique<TPeerScene>();
     AState.ResumeTiming();
+    if (AHidden) scene->Surface->SetVisible(false);
     scene->AddLines(placement);
+    if (AHidden) {
+      scene->Surface->SetVisible(true);
+      TPeerScene::Pump();
+    }
     AState.PauseTiming();
     scene.reset();
     AState.ResumeTiming();
   }
 }
+
+void BM_Place(benchmark::State& AState) { PlaceLines(AState, false); }
 
 void BM_BringToFront(benchmark::State& AState) {
   TPeerScene& scene = SceneOf(static_cast<int>(AState.range(0)));
@@ -233,6 +243,39 @@ BENCHMARK(BM_SelectAll)->Apply(SceneSizes);
 BENCHMARK(BM_BringToFront)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Place)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// ---- placement and restacking, the surface's own share --------------------------------------
+//
+//   BM_PlaceHidden/N     -             BM_Place with the surface hidden until all N are placed, then
+//                                      shown and painted once: placing without the pumps' painting
+//   BM_RestackAll/N      restackall N  SetZOrderCtrls with the list reversed, repaint
+//   BM_SetZOrder/N       -             SetZOrderCtrl of the back-most to the front, repaint
+
+void BM_PlaceHidden(benchmark::State& AState) { PlaceLines(AState, true); }
+
+void BM_RestackAll(benchmark::State& AState) {
+  TPeerScene& scene = SceneOf(static_cast<int>(AState.range(0)));
+  TzoCtrlList& list = *scene.Surface->CtrlList();
+  std::vector<TzoBaseDragResize*> order;
+  for (auto _ : AState) {
+    order.assign(list.begin(), list.end());
+    std::reverse(order.begin(), order.end());
+    scene.Surface->SetZOrderCtrls(order);
+    TPeerScene::Pump();
+  }
+}
+
+void BM_SetZOrder(benchmark::State& AState) {
+  TPeerScene& scene = SceneOf(static_cast<int>(AState.range(0)));
+  for (auto _ : AState) {
+    scene.Surface->SetZOrderCtrl(0, -1);
+    TPeerScene::Pump();
+  }
+}
+
+BENCHMARK(BM_PlaceHidden)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestackAll)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetZOrder)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 int Idle(int ACount) {
   TPeerScene scene;
   scene.AddLines(PeerPlacement(ACount));
@@ -254,6 +297,7 @@ int main(int argc, char** argv) try {
     pairs.emplace_back(std::string("BM_ExtentCold") + size, std::string("BM_ExtentReference") + size);
   pairs.emplace_back("BM_Place/10000/iterations:1", "BM_Place/1000/iterations:1");
   pairs.emplace_back("BM_BringToFront/10000", "BM_BringToFront/1000");
+  pairs.emplace_back("BM_PlaceHidden/10000/iterations:1", "BM_PlaceHidden/1000/iterations:1");
   const int result = RunWithRatios(argc, argv, pairs);
   DropScene();
   return result;
