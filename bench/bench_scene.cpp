@@ -17,7 +17,8 @@
 //   BM_SelectAll/N       selectall N   select all N, repaint
 //   BM_Place/N           place N       one run: place N lines on the shown, empty surface (each
 //                                      becomes the only selected one) and repaint
-//   BM_RestackAll/N      restackall N  reverse the stacking order of all N lines, repaint
+//   BM_RestackAll/N      restackall N  reverse the stacking order of all N lines in one step, repaint
+//   BM_RestackAllByFront/N -           the same reversal by BringToFrontCtrl per line
 //   BM_BringToFront/N    -             BringToFrontCtrl of the back-most of N, repaint
 //
 // Scene sizes are 1, 100, 1,000, 2,000, 10,000 and 100,000 up to ZO_SCENE_MAX_N (default 10,000):
@@ -27,6 +28,7 @@
 // `idle N`.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -235,7 +237,9 @@ void BM_SelectAll(benchmark::State& AState) {
   }
 }
 
-void BM_Place(benchmark::State& AState) {
+// Places N lines on a fresh scene; AHidden keeps the surface hidden until all are placed, then
+// shows and paints it once.
+void PlaceLines(benchmark::State& AState, bool AHidden) {
   const int n = static_cast<int>(AState.range(0));
   const std::vector<TPeerLine> placement = PeerPlacement(n);
   for (auto _ : AState) {
@@ -243,16 +247,23 @@ void BM_Place(benchmark::State& AState) {
     DropScene();
     auto scene = std::make_unique<TPeerScene>();
     AState.ResumeTiming();
+    if (AHidden) scene->Surface->SetVisible(false);
     scene->AddLines(placement);
+    if (AHidden) {
+      scene->Surface->SetVisible(true);
+      TPeerScene::Pump();
+    }
     AState.PauseTiming();
     scene.reset();
     AState.ResumeTiming();
   }
 }
 
-// Every line gets a new stacking order, the reverse of the current one, through the surface's
-// own command: bringing the lines to the front from the second-front-most down.
-void BM_RestackAll(benchmark::State& AState) {
+void BM_Place(benchmark::State& AState) { PlaceLines(AState, false); }
+
+// The same reversal element by element, as a host without the one-step command would: bringing
+// the lines to the front from the second-front-most down.
+void BM_RestackAllByFront(benchmark::State& AState) {
   TPeerScene& scene = SceneOf(static_cast<int>(AState.range(0)));
   DeselectAll(scene);
   for (auto _ : AState) {
@@ -299,7 +310,39 @@ BENCHMARK(BM_RepaintSurface)->Apply(SceneSizes);
 BENCHMARK(BM_SelectAll)->Apply(SceneSizes);
 BENCHMARK(BM_BringToFront)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Place)->Apply(PlaceSizes)->Iterations(1);
+BENCHMARK(BM_RestackAllByFront)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// ---- placement and restacking, the surface's own share --------------------------------------
+//
+//   BM_PlaceHidden/N     -             BM_Place with the surface hidden until all N are placed, then
+//                                      shown and painted once: placing without the pumps' painting
+//   BM_SetZOrder/N       -             SetZOrderCtrl of the back-most to the front, repaint
+
+void BM_PlaceHidden(benchmark::State& AState) { PlaceLines(AState, true); }
+
+void BM_RestackAll(benchmark::State& AState) {
+  TPeerScene& scene = SceneOf(static_cast<int>(AState.range(0)));
+  TzoCtrlList& list = *scene.Surface->CtrlList();
+  std::vector<TzoBaseDragResize*> order;
+  for (auto _ : AState) {
+    order.assign(list.begin(), list.end());
+    std::reverse(order.begin(), order.end());
+    scene.Surface->SetZOrderCtrls(order);
+    TPeerScene::Pump();
+  }
+}
+
+void BM_SetZOrder(benchmark::State& AState) {
+  TPeerScene& scene = SceneOf(static_cast<int>(AState.range(0)));
+  for (auto _ : AState) {
+    scene.Surface->SetZOrderCtrl(0, -1);
+    TPeerScene::Pump();
+  }
+}
+
+BENCHMARK(BM_PlaceHidden)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestackAll)->Apply(RestackSizes);
+BENCHMARK(BM_SetZOrder)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int Idle(int ACount) {
   TPeerScene scene;
@@ -322,6 +365,7 @@ int main(int argc, char** argv) try {
     pairs.emplace_back(std::string("BM_ExtentCold") + size, std::string("BM_ExtentReference") + size);
   pairs.emplace_back("BM_Place/10000/iterations:1", "BM_Place/1000/iterations:1");
   pairs.emplace_back("BM_BringToFront/10000", "BM_BringToFront/1000");
+  pairs.emplace_back("BM_PlaceHidden/10000/iterations:1", "BM_PlaceHidden/1000/iterations:1");
   const int result = RunWithRatios(argc, argv, pairs);
   DropScene();
   return result;

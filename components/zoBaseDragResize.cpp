@@ -2,6 +2,7 @@
 
 #include <zo/rtl/ScopedChange.h>
 #include <zo/vcl/Forms.h>
+#include <zo/components/zoContainerPanel.h>
 #include "zoGrabHandles.h"
 
 namespace zo {
@@ -53,6 +54,8 @@ TzoBaseRubberBand::TzoBaseRubberBand(TComponent* AOwner) : TShape(AOwner) {
 TzoBaseDragResize::~TzoBaseDragResize() {
   // An element destroyed in the middle of its own drag must not leave the cursor confined.
   if (FConfining) ClipCursor(nullptr);
+  // Destroyed by its owner while still listed: no list keeps a dangling entry.
+  while (!FListedIn.empty()) FListedIn.back()->Unlist(this);
 }
 
 TzoBaseDragResize::TzoBaseDragResize(TComponent* AOwner) : TGraphicControl(AOwner) {
@@ -91,9 +94,26 @@ void TzoBaseDragResize::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, I
 
 // ---- stacking -------------------------------------------------------------------------------
 
+void TzoBaseDragResize::AppendStackingBlock(std::vector<TControl*>& AOut) const {
+  AOut.push_back(const_cast<TzoBaseDragResize*>(this));
+  for (int i = 0; i < CompanionCount(); ++i)
+    if (TControl* companion = Companion(i)) AOut.push_back(companion);
+  if (!HasCompanions()) return;
+  AOut.push_back(FRubberBand);
+  AOut.insert(AOut.end(), FGrabHandle.begin(), FGrabHandle.end());
+}
+
+bool TzoBaseDragResize::IsCompanion(const TControl* AControl) const {
+  for (int i = 0; i < CompanionCount(); ++i)
+    if (Companion(i) == AControl) return true;
+  return false;
+}
+
 void TzoBaseDragResize::BringToFront(TGraphicControl* AControl) {
   TControl::BringToFront();
-  if (AControl) AControl->BringToFront();
+  for (int i = 0; i < CompanionCount(); ++i)
+    if (TControl* companion = Companion(i)) companion->BringToFront();
+  if (AControl && !IsCompanion(AControl)) AControl->BringToFront();
   if (!HasCompanions()) return;
   FRubberBand->BringToFront();
   // The message loop may destroy this element (and its handles) between two handles.
@@ -115,9 +135,11 @@ void TzoBaseDragResize::SendToBack(TGraphicControl* AControl) {
       Application->ProcessMessages();
       if (!self) return;
     }
+    FRubberBand->SendToBack();
   }
-  if (AControl) AControl->SendToBack();
-  if (HasCompanions()) FRubberBand->SendToBack();
+  if (AControl && !IsCompanion(AControl)) AControl->SendToBack();
+  for (int i = CompanionCount() - 1; i >= 0; --i)
+    if (TControl* companion = Companion(i)) companion->SendToBack();
   TControl::SendToBack();
 }
 
@@ -150,10 +172,16 @@ void TzoBaseDragResize::SetGrabHandleSize(Integer AValue) {
 
 void TzoBaseDragResize::SetSelected(bool AValue) {
   if (AValue == FSelected) return;
-  FSelected = AValue;
+  StoreSelected(AValue);
   if (!AValue || FDispOnly) EndGesture();
   UpdateGrabHandles();
   Invalidate();
+}
+
+void TzoBaseDragResize::StoreSelected(bool AValue) {
+  if (AValue == FSelected) return;
+  FSelected = AValue;
+  for (TzoCtrlList* list : FListedIn) list->SelectionChanged(this);
 }
 
 void TzoBaseDragResize::SetMoveOnly(bool AValue) {
@@ -344,7 +372,7 @@ void TzoBaseDragResize::MouseDown(TMouseButton Button, TShiftState Shift, Intege
       FCurrentY = p.Y;
     }
   }
-  FSelected = FGrabIndex >= 0 || FIsInSelfRect;
+  StoreSelected(FGrabIndex >= 0 || FIsInSelfRect);
   if (!FSelected || !Parent()) return;
   if (Shift.Contains(ssCtrl)) {
     for (int i = 0; i < Parent()->ControlCount(); ++i) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include <zo/rtl/Windows.h>
 #include <zo/vcl/Forms.h>
@@ -92,6 +93,8 @@ bool ListStillHolds(const TzoCtrlList& AList, int AIndex, const TzoBaseDragResiz
   return AIndex < AList.Count() && AList.Items(AIndex) == AElement;
 }
 
+std::vector<TzoBaseDragResize*> ListedElements(const TzoCtrlList& AList) { return {AList.begin(), AList.end()}; }
+
 }  // namespace
 
 // ---- stacking order -------------------------------------------------------------------------
@@ -129,14 +132,37 @@ void TzoContainerPanel::SetZOrderCtrl(Integer OldIndex, Integer NewIndex) {
   if (NewIndex == -1) NewIndex = count - 1;
   if (OldIndex == NewIndex) return;
   FCtrlList->Move(OldIndex, NewIndex);
-  // Restack everything in list order; each element takes its marks along. The message loop
-  // runs meanwhile: once the list no longer holds what was walked, what is restacked stays so.
-  const TWeakRef<TzoContainerPanel> self(this);
-  for (int i = 0; i < FCtrlList->Count(); ++i) {
-    TzoBaseDragResize* element = FCtrlList->Items(i);
-    element->BringToFront(nullptr);
-    if (!self || !ListStillHolds(*FCtrlList, i, element)) return;
-  }
+  RestackBlocks(ListedElements(*FCtrlList), true);
+}
+
+bool TzoContainerPanel::SetZOrderCtrls(std::span<TzoBaseDragResize* const> AOrder) {
+  if (!FCtrlList->Reorder(AOrder)) return false;
+  RestackBlocks(AOrder, true);
+  return true;
+}
+
+void TzoContainerPanel::BringToFrontSelectedCtrls() { RestackSelectedCtrls(true); }
+
+void TzoContainerPanel::SendToBackSelectedCtrls() { RestackSelectedCtrls(false); }
+
+// The selected elements move as one run, the others keep their places among themselves.
+void TzoContainerPanel::RestackSelectedCtrls(bool AToFront) {
+  std::vector<TzoBaseDragResize*> selected, others;
+  for (TzoBaseDragResize* element : *FCtrlList) (element->Selected() ? selected : others).push_back(element);
+  if (selected.empty()) return;
+  std::vector<TzoBaseDragResize*> order = AToFront ? others : selected;
+  const auto& rest = AToFront ? selected : others;
+  order.insert(order.end(), rest.begin(), rest.end());
+  FCtrlList->Reorder(order);
+  RestackBlocks(selected, AToFront);
+}
+
+// Every element's stacking block, in the given order, to the front or the back at once.
+void TzoContainerPanel::RestackBlocks(std::span<TzoBaseDragResize* const> AElements, bool AToFront) {
+  std::vector<TControl*> controls;
+  controls.reserve(AElements.size() * 11);
+  for (TzoBaseDragResize* element : AElements) element->AppendStackingBlock(controls);
+  RestackControls(controls, AToFront);
 }
 
 // ---- alignment and cascade ------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -57,11 +58,15 @@ class TTempFileGuard {
   std::string FPath;
 };
 
-// Bytes of the 32-bit picture of a rectangle; 0 when it is empty.
-long long PictureBytes(const TRect& AExtent) {
+// Pixels of a rectangle; 0 when it is empty. Each side is below 2^32, so the product fits.
+std::uint64_t PicturePixels(const TRect& AExtent) {
   const long long width = static_cast<long long>(AExtent.Right) - AExtent.Left;
   const long long height = static_cast<long long>(AExtent.Bottom) - AExtent.Top;
-  return width > 0 && height > 0 ? width * height * 4 : 0;
+  return width > 0 && height > 0 ? static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) : 0;
+}
+
+bool TooLargeToExport(const TRect& AExtent) {
+  return PicturePixels(AExtent) > static_cast<std::uint64_t>(TzoContainerPanel::MaxExportBytes) / 4;
 }
 
 }  // namespace
@@ -78,7 +83,7 @@ std::unique_ptr<TGPBitmap> TzoContainerPanel::RenderSelectedCtrls(const TRect& r
   const long long height = static_cast<long long>(r.Bottom) - r.Top;
   // With nothing selected the sizes are negative and the bitmap holds no image; so it does
   // when the picture would be too large.
-  const bool allowed = PictureBytes(r) <= MaxExportBytes;
+  const bool allowed = !TooLargeToExport(r);
   auto bitmap = std::make_unique<TGPBitmap>(allowed && FitsInteger(width) ? static_cast<Integer>(width) : 0,
                                            allowed && FitsInteger(height) ? static_cast<Integer>(height) : 0,
                                            PixelFormat32bppARGB);
@@ -107,12 +112,12 @@ std::unique_ptr<TGPBitmap> TzoContainerPanel::RenderSelectedCtrls(const TRect& r
 void TzoContainerPanel::BitmapFromSelectedCtrls(TBitmap* ABitmap) {
   if (!ABitmap) return;
   const TRect extent = SelectedCtrlsRect();
-  if (const long long bytes = PictureBytes(extent); bytes > MaxExportBytes) {
+  if (TooLargeToExport(extent)) {
     throw EOutOfResources("the picture of the selected elements would be " +
                           std::to_string(static_cast<long long>(extent.Right) - extent.Left) + " x " +
                           std::to_string(static_cast<long long>(extent.Bottom) - extent.Top) + " pixels (" +
-                          std::to_string(bytes >> 20) + " MB); at most " + std::to_string(MaxExportBytes >> 20) +
-                          " MB can be exported");
+                          std::to_string(PicturePixels(extent) >> 18) + " MB); at most " +
+                          std::to_string(MaxExportBytes >> 20) + " MB can be exported");
   }
   const std::string directory = TempDirectory();
   // Reserved first, so an unusable directory is reported before any rendering.

@@ -1,5 +1,9 @@
 #include <zo/components/zoContainerPanel.h>
 
+#include <algorithm>
+#include <vector>
+
+#include <zo/rtl/ScopedChange.h>
 #include <zo/rtl/SysUtils.h>
 #include <zo/vcl/Forms.h>
 
@@ -16,39 +20,72 @@ constexpr const char* BackTextureFileName = "backTexture_01.bmp";
 TzoCtrlList::~TzoCtrlList() { SetCapacity(0); }
 
 void TzoCtrlList::Notify(TzoBaseDragResize* const& AItem, TCollectionNotification AAction) {
+  if (FQuiet) return;
   TList::Notify(AItem, AAction);
+  if (!AItem) return;
   switch (AAction) {
     case cnAdded: {
       // An element listed twice keeps only its new entry at the end.
-      for (int i = Count() - 2; i >= 0; --i) {
-        if (Items(i) == AItem) {
-          Extract(AItem);
-          return;
-        }
+      if (std::find(AItem->FListedIn.begin(), AItem->FListedIn.end(), this) != AItem->FListedIn.end()) {
+        const TScopedChange dropping(FDropping, true);
+        Extract(AItem);
+        return;
       }
-      for (int i = 0; i <= Count() - 2; ++i) Items(i)->SetSelected(false);
+      AItem->FListedIn.push_back(this);
+      if (AItem->Selected()) FSelected.insert(AItem);
+      // Only what was selected is touched; deselecting takes an element out of the set.
+      std::vector<TzoBaseDragResize*> others(FSelected.begin(), FSelected.end());
+      for (TzoBaseDragResize* other : others)
+        if (other != AItem) other->SetSelected(false);
       AItem->SetSelected(true);
       break;
     }
     case cnRemoved:
+      Forget(AItem);
       delete AItem;
       break;
     case cnExtracted:
+      if (!FDropping) Forget(AItem);
       break;
   }
+}
+
+void TzoCtrlList::Forget(TzoBaseDragResize* AItem) {
+  auto& lists = AItem->FListedIn;
+  lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
+  FSelected.erase(AItem);
+}
+
+void TzoCtrlList::SelectionChanged(TzoBaseDragResize* AItem) {
+  if (AItem->Selected()) FSelected.insert(AItem);
+  else FSelected.erase(AItem);
+}
+
+void TzoCtrlList::Unlist(TzoBaseDragResize* AItem) {
+  Forget(AItem);
+  const TScopedChange dropping(FDropping, true);
+  while (IndexOf(AItem) >= 0) Extract(AItem);
+}
+
+bool TzoCtrlList::Reorder(std::span<TzoBaseDragResize* const> AOrder) {
+  if (static_cast<int>(AOrder.size()) != Count()) return false;
+  std::unordered_set<const TzoBaseDragResize*> seen;
+  seen.reserve(AOrder.size());
+  for (TzoBaseDragResize* item : AOrder) {
+    if (!item || !seen.insert(item).second) return false;
+    const auto& lists = item->FListedIn;
+    if (std::find(lists.begin(), lists.end(), this) == lists.end()) return false;
+  }
+  const TScopedChange quiet(FQuiet, true);
+  SetCount(0);  // keeps the capacity, so adding them back cannot fail
+  for (TzoBaseDragResize* item : AOrder) Add(item);
+  return true;
 }
 
 void TzoCtrlList::Clear() {
   if (LastContainerPanel) LastContainerPanel->SetZoomValue(100);
   SetCount(0);
   SetCapacity(0);
-}
-
-int TzoCtrlList::SelCount() const {
-  int count = 0;
-  for (TzoBaseDragResize* element : *this)
-    if (element->Selected()) ++count;
-  return count;
 }
 
 int TzoCtrlList::ItemIndex() const {

@@ -61,7 +61,7 @@ void TzoGPResizeLine::SetParent(TWinControl* AParent) {
   FExtendCtrl->SetParent(Parent());
   PlaceExtension();
   // Runs the message loop: the surface lists this line here, from the WM_ADDCTRL just posted.
-  TzoBaseDragResize::BringToFront(FExtendCtrl);
+  TzoBaseDragResize::BringToFront(nullptr);
 }
 
 void TzoGPResizeLine::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {

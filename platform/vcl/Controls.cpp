@@ -1,6 +1,8 @@
 #include <zo/vcl/Controls.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
 #include <zo/rtl/ScopedChange.h>
 #include <zo/vcl/Forms.h>
@@ -23,6 +25,23 @@ std::vector<TControl*>::iterator FindChild(std::vector<TControl*>& AList, const 
     --high;
   }
   return AList.end();
+}
+
+// Marks the entries of ASequence that lie off one of its longest increasing subsequences: the
+// fewest that must move to turn the sorted order into this one.
+std::vector<bool> OffLongestIncreasingRun(const std::vector<size_t>& ASequence) {
+  std::vector<size_t> tails;  // tails[k]: index of the smallest end of an increasing run of k + 1
+  std::vector<size_t> before(ASequence.size(), SIZE_MAX);
+  for (size_t i = 0; i < ASequence.size(); ++i) {
+    const auto at = std::lower_bound(tails.begin(), tails.end(), ASequence[i],
+                                     [&](size_t ATail, size_t AValue) { return ASequence[ATail] < AValue; });
+    if (at != tails.begin()) before[i] = *(at - 1);
+    if (at == tails.end()) tails.push_back(i);
+    else *at = i;
+  }
+  std::vector<bool> off(ASequence.size(), true);
+  for (size_t i = tails.empty() ? SIZE_MAX : tails.back(); i != SIZE_MAX; i = before[i]) off[i] = false;
+  return off;
 }
 
 }  // namespace
@@ -452,6 +471,44 @@ void TWinControl::RestackControl(TControl* AControl, bool AToFront) {
   else std::rotate(list.begin(), it, it + 1);
   if (&list == &FGraphicControls) FIndex->Restacked(AControl, AToFront);
   AControl->Invalidate();
+}
+
+void TWinControl::RestackControls(std::span<TControl* const> AControls, bool AToFront) {
+  TUnionInvalidation changed(this);
+  auto restack = [&](std::vector<TControl*>& AList, TControlIndex* AIndex) {
+    std::unordered_map<const TControl*, size_t> place;
+    place.reserve(AList.size());
+    for (size_t i = 0; i < AList.size(); ++i) place.emplace(AList[i], i);
+    std::vector<bool> named(AList.size(), false);
+    std::vector<size_t> moving;
+    for (TControl* c : AControls) {
+      const auto it = place.find(c);
+      if (it == place.end() || named[it->second]) continue;
+      named[it->second] = true;
+      moving.push_back(it->second);
+    }
+    if (moving.empty()) return;
+    std::vector<size_t> order;  // old places in the new order
+    order.reserve(AList.size());
+    if (!AToFront) order = moving;
+    for (size_t i = 0; i < AList.size(); ++i)
+      if (!named[i]) order.push_back(i);
+    if (AToFront) order.insert(order.end(), moving.begin(), moving.end());
+    const std::vector<bool> moved = OffLongestIncreasingRun(order);
+    if (std::find(moved.begin(), moved.end(), true) == moved.end()) return;
+    const std::vector<TControl*> old = AList;
+    for (size_t i = 0; i < order.size(); ++i) AList[i] = old[order[i]];
+    if (AIndex) {
+      if (AToFront)
+        for (size_t i : moving) AIndex->Restacked(old[i], true);
+      else
+        for (auto it = moving.rbegin(); it != moving.rend(); ++it) AIndex->Restacked(old[*it], false);
+    }
+    for (size_t i = 0; i < order.size(); ++i)
+      if (moved[i]) AList[i]->Invalidate();
+  };
+  restack(FGraphicControls, FIndex.get());
+  restack(FWinControls, nullptr);
 }
 
 TControl* TWinControl::ControlAtPos(TPoint P) const {

@@ -16,8 +16,8 @@ namespace {
 
 using Elements = std::vector<TzoBaseDragResize*>;
 
-// List order and stacking order agree, and each element has its rubber band and handles 0 to 7
-// directly above it.
+// List order and stacking order agree, and each element has its extension control (a line's),
+// rubber band and handles 0 to 7 directly above it.
 ::testing::AssertionResult StackedInListOrder(TzoContainerPanel* ASurface) {
   std::vector<TControl*> controls;
   for (int i = 0; i < ASurface->ControlCount(); ++i) controls.push_back(ASurface->Controls(i));
@@ -31,10 +31,13 @@ using Elements = std::vector<TzoBaseDragResize*>;
     TzoBaseDragResize* e = ASurface->CtrlList()->Items(i);
     const int k = position(e);
     if (k <= previous) return ::testing::AssertionFailure() << "element " << i << " is not above element " << i - 1;
-    if (position(e->RubberBand()) != k + 1)
+    int next = k + 1;
+    if (auto* line = dynamic_cast<TzoGPResizeLine*>(e); line && position(line->ExtendCtrl()) != next++)
+      return ::testing::AssertionFailure() << "extension control of element " << i << " is not directly above it";
+    if (position(e->RubberBand()) != next)
       return ::testing::AssertionFailure() << "rubber band of element " << i << " is not directly above it";
     for (int h = 0; h < 8; ++h)
-      if (position(e->GrabHandle(h)) != k + 2 + h)
+      if (position(e->GrabHandle(h)) != next + 1 + h)
         return ::testing::AssertionFailure() << "handle " << h << " of element " << i << " is out of place";
     previous = k;
   }
@@ -232,27 +235,21 @@ TEST_F(ArrangeFixture, BringToFrontReadsCountAfterTheRestacking) {
   EXPECT_TRUE(StackedInListOrder(Surface));
 }
 
-TEST_F(ArrangeFixture, LineExtensionControlKeepsItsPlace) {
+TEST_F(ArrangeFixture, LineExtensionControlMovesWithItsLine) {
   TzoBaseDragResize* a = AddElement(0, 0, 20, 20);
   auto* line = new TzoGPResizeLine(Form);
   line->SetParent(Surface);  // listed here: its restacking runs the message loop
   line->SetBounds(40, 40, 60, 50);
   TzoBaseDragResize* b = AddElement(120, 0, 20, 20);
   ASSERT_EQ(Surface->CtrlList()->Items(1), line);
-  auto position = [&](TControl* c) {
-    const std::vector<TControl*> controls = Stacking(Surface);
-    for (size_t k = 0; k < controls.size(); ++k)
-      if (controls[k] == c) return static_cast<int>(k);
-    return -1;
-  };
+  ASSERT_TRUE(StackedInListOrder(Surface));
 
   Surface->SendToBackCtrl(1);
-
   EXPECT_EQ(ListOrder(Surface, {a, line, b}), (std::vector<int>{1, 0, 2}));
   EXPECT_TRUE(StackedInListOrder(Surface));
-  // Still between the first element's marks and the second element.
-  EXPECT_EQ(position(line->ExtendCtrl()), position(a->GrabHandle(7)) + 1);
-  EXPECT_EQ(position(b), position(line->ExtendCtrl()) + 1);
+  Surface->SetZOrderCtrl(line, -1);
+  EXPECT_EQ(ListOrder(Surface, {a, line, b}), (std::vector<int>{0, 2, 1}));
+  EXPECT_TRUE(StackedInListOrder(Surface));
 }
 
 // ---- alignment ------------------------------------------------------------------------------

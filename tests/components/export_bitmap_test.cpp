@@ -1,6 +1,8 @@
 // The VCL bitmap of the selected elements, made through a temporary BMP file: which directory,
 // how the file is made and removed, and what the caller's bitmap holds on success and failure.
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -302,23 +304,31 @@ TEST_F(ExportBitmap, RefusedWriteSaysWhy) {
 }
 
 TEST_F(ExportBitmap, PictureAboveTheLimitIsRefusedBeforeItIsMade) {
-  // 8193 x 8193 pixels: just above 256 MB.
-  AddProbe(0, 0, 10, 10, Red)->SetSelected(true);
-  TProbeElement* far = AddProbe(8183, 8183, 10, 10, Red);
-  Surface->SelectAllCtrls();
-  try {
-    Surface->BitmapFromSelectedCtrls(&Target);
-    FAIL() << "no error";
-  } catch (const EOutOfResources& e) {
-    EXPECT_NE(e.Message().find("8193 x 8193 pixels"), std::string::npos) << e.Message();
-    EXPECT_NE(e.Message().find("256 MB"), std::string::npos) << e.Message();
+  constexpr Integer Min = std::numeric_limits<Integer>::min(), Max = std::numeric_limits<Integer>::max();
+  struct Case { Integer NearX, NearY, FarX, FarY; const char* Size; };
+  for (const Case c : {Case{0, 0, 8183, 8183, "8193 x 8193 pixels"},  // just above 256 MB
+                       // Spans whose byte count does not fit in 64 bits.
+                       Case{-(1 << 30), -(1 << 30), (1 << 30) - 10, (1 << 30) - 10, "2147483648 x 2147483648 pixels"},
+                       Case{Min, 0, Max - 10, 0, "4294967295 x 10 pixels"}}) {
+    SCOPED_TRACE(c.Size);
+    Surface->DeleteAllCtrls();
+    AddProbe(c.NearX, c.NearY, 10, 10, Red);
+    TProbeElement* far = AddProbe(c.FarX, c.FarY, 10, 10, Red);
+    Surface->SelectAllCtrls();
+    try {
+      Surface->BitmapFromSelectedCtrls(&Target);
+      ADD_FAILURE() << "no error";
+    } catch (const EOutOfResources& e) {
+      EXPECT_NE(e.Message().find(c.Size), std::string::npos) << e.Message();
+      EXPECT_NE(e.Message().find("at most 256 MB"), std::string::npos) << e.Message();
+    }
+    ExpectTargetUntouched();
+    EXPECT_TRUE(far->Offsets.empty());
+    EXPECT_TRUE(Temp.Entries().empty());
+    const std::unique_ptr<TGPBitmap> image(Surface->GPBitmapFromSelectedCtrls());
+    EXPECT_NE(image->GetLastStatus(), Ok);
+    EXPECT_TRUE(far->Offsets.empty());
   }
-  ExpectTargetUntouched();
-  EXPECT_TRUE(far->Offsets.empty());
-  EXPECT_TRUE(Temp.Entries().empty());
-  const std::unique_ptr<TGPBitmap> image(Surface->GPBitmapFromSelectedCtrls());
-  EXPECT_NE(image->GetLastStatus(), Ok);
-  EXPECT_TRUE(far->Offsets.empty());
 }
 
 TEST_F(ExportBitmap, DrawingThatRaisesLeavesNoFileAndTheBitmap) {

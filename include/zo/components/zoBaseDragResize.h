@@ -3,6 +3,7 @@
 #include <zo/rtl/HostMacrosBegin.h>
 
 #include <array>
+#include <vector>
 
 #include <zo/gdiplus/GdiPlus.h>
 #include <zo/vcl/Controls.h>
@@ -15,6 +16,7 @@ namespace zo {
 constexpr UINT WM_ADDCTRL = WM_APP + 10;
 
 class TzoBaseDragResize;
+class TzoCtrlList;
 
 /// A small square through which an element is resized. It forwards its mouse input to its
 /// element in the parent's coordinates.
@@ -65,15 +67,24 @@ class TzoBaseDragResize : public TGraphicControl {
   /// nothing; a derived element calls it first, then draws from that geometry.
   virtual void DrawRoutine(TCanvas* ACanvas, TGPBitmap* AGPBitmap, Integer AOffsetX, Integer AOffsetY);
 
-  // Restacking together with AControl (may be nil), the rubber band and the handles.
+  // Restacking together with the companions, AControl (may be nil), the rubber band and the
+  // handles: the element's stacking block.
   using TControl::BringToFront;
   using TControl::SendToBack;
-  /// Brings the element, then AControl (may be nullptr), the rubber band and the handles to the
-  /// front; runs the message loop once per handle.
+  /// Brings the element, its companions, AControl (may be nullptr), the rubber band and the
+  /// handles to the front in that order; runs the message loop once per handle.
   void BringToFront(TGraphicControl* AControl);
-  /// Sends the element and its companions to the back, keeping their order; runs the message loop
-  /// once per handle.
+  /// Sends the same controls to the back, keeping their order; runs the message loop once per
+  /// handle.
   void SendToBack(TGraphicControl* AControl);
+  /// How many controls a derived element keeps directly above itself in every restacking (a
+  /// line's extension control); none for the base.
+  virtual int CompanionCount() const { return 0; }
+  /// Companion AIndex, or nullptr when it is gone.
+  virtual TControl* Companion(int AIndex) const { return nullptr; }
+  /// Appends the stacking block, bottom-most first: the element, its companions, the rubber band
+  /// and the handles (only the element before its first parent).
+  void AppendStackingBlock(std::vector<TControl*>& AOut) const;
   /// Forgets that the element was mirrored by a resize.
   void ResetInverseDisp();
 
@@ -173,11 +184,14 @@ class TzoBaseDragResize : public TGraphicControl {
 
  private:
   friend class TzoBaseGrabHandle;
+  friend class TzoCtrlList;
+  void StoreSelected(bool AValue);
   void UpdateGrabHandles();
   void SetGrabRestriction(bool& AFlag, bool AValue);
   // Keeps what the grab points are placed from; GrabPoint computes each from it.
   void CalcGrabPoints(TRect ARect);
   bool HasCompanions() const { return FRubberBand != nullptr; }
+  bool IsCompanion(const TControl* AControl) const;
   Integer SnapStep() const;
   void ResizeStep(Integer X, Integer Y);
   void MoveStep(Integer X, Integer Y);
@@ -215,6 +229,7 @@ class TzoBaseDragResize : public TGraphicControl {
   bool FEnabledUseMsg : 1 = false;
   bool FParentIsScrBox : 1 = false;
   bool FParentAutoScr : 1 = false;
+  std::vector<TzoCtrlList*> FListedIn;  // the lists holding the element, told of its selection
 };
 
 }  // namespace zo

@@ -3,7 +3,9 @@
 #include <zo/rtl/HostMacrosBegin.h>
 
 #include <memory>
+#include <span>
 #include <string>
+#include <unordered_set>
 
 #include <zo/vcl/ExtCtrls.h>
 #include <zo/components/zoBaseDragResize.h>
@@ -17,20 +19,36 @@ extern TzoContainerPanel* LastContainerPanel;
 
 /// Owns its elements: one that leaves the list by Delete, Clear or the list's destruction is
 /// destroyed; Extract leaves it alive. Index 0 is the back-most element.
+/// Adding an element makes it the only selected one; the list keeps its selected elements aside,
+/// so that costs only what was selected.
 class TzoCtrlList : public TList<TzoBaseDragResize*> {
  public:
   ~TzoCtrlList() override;
   /// Returns the surface to the reference zoom, then destroys every element.
   void Clear();
   /// The number of selected elements.
-  int SelCount() const;
+  int SelCount() const { return static_cast<int>(FSelected.size()); }
   /// The lowest index of a selected element, or -1; writing selects exactly that element.
   int ItemIndex() const;
   /// Selects exactly the element at AValue; an index out of range is ignored.
   void SetItemIndex(int AValue);
+  /// Puts the elements in the order of AOrder, which must hold every listed element exactly
+  /// once; no notification is sent. False, and nothing changes, for any other AOrder.
+  bool Reorder(std::span<TzoBaseDragResize* const> AOrder);
 
  protected:
   void Notify(TzoBaseDragResize* const& AItem, TCollectionNotification AAction) override;
+
+ private:
+  friend class TzoBaseDragResize;
+  void Forget(TzoBaseDragResize* AItem);
+  // Called by a listed element whose Selected changed, and by one being destroyed.
+  void SelectionChanged(TzoBaseDragResize* AItem);
+  void Unlist(TzoBaseDragResize* AItem);
+
+  std::unordered_set<TzoBaseDragResize*> FSelected;  // the listed elements that are selected
+  bool FQuiet = false;                               // reordering: the items leave and return
+  bool FDropping = false;                            // taking out an earlier entry of an element re-added
 };
 
 /// The design surface: a panel whose child elements are listed, selected, moved, resized, arranged,
@@ -86,11 +104,20 @@ class TzoContainerPanel : public TCustomPanel {
   /// of the list. Runs the message loop while it restacks.
   void SendToBackCtrl(Integer AIndex);
   /// Moves the element to list index NewIndex (-1: the front) and restacks every element in list
-  /// order.
+  /// order, in one step.
   void SetZOrderCtrl(TzoBaseDragResize* ACtrl, Integer NewIndex);
-  /// Moves the element at OldIndex to NewIndex (-1: the front) and restacks every element; indices
-  /// out of range are ignored.
+  /// Moves the element at OldIndex to NewIndex (-1: the front) and restacks every element in one
+  /// step; indices out of range are ignored.
   void SetZOrderCtrl(Integer OldIndex, Integer NewIndex);
+  /// Gives the elements the list order AOrder (every listed element exactly once, back-most first)
+  /// and restacks them so in one step. False, and nothing changes, for any other AOrder.
+  bool SetZOrderCtrls(std::span<TzoBaseDragResize* const> AOrder);
+  /// Brings the selected elements to the front and to the end of the list, keeping their order,
+  /// in one step.
+  void BringToFrontSelectedCtrls();
+  /// Sends the selected elements to the back and to the start of the list, keeping their order,
+  /// in one step.
+  void SendToBackSelectedCtrls();
   /// Lines the selected, visible elements up on an edge of the selection rectangle (alLeft, alTop,
   /// alRight, alBottom), or centres them horizontally in it (alCustom). alRight runs the message
   /// loop once per element.
@@ -169,6 +196,8 @@ class TzoContainerPanel : public TCustomPanel {
   void ScaleElements(int AFirstIndex);
   std::unique_ptr<TGPBitmap> RenderSelectedCtrls(const TRect& AExtent);
   void RestackCtrl(Integer AIndex, bool AToFront);
+  void RestackSelectedCtrls(bool AToFront);
+  void RestackBlocks(std::span<TzoBaseDragResize* const> AElements, bool AToFront);
 
   TzoCtrlList* FCtrlList = nullptr;
   std::string FBackImagePath;

@@ -60,6 +60,9 @@ class TzoGPResizeLine : public TzoBaseDragResize {
   void DrawRoutine(TCanvas* ACanvas, TGPBitmap* AGPBitmap, Integer AOffsetX, Integer AOffsetY) override;
   // Also re-places the extension control, so changes that only invalidate (zoom, smoothing) reach it.
   void Invalidate() override;
+  /// The extension control restacks with the line, directly above it.
+  int CompanionCount() const override { return 1; }
+  TControl* Companion(int AIndex) const override { return AIndex == 0 ? FExtendCtrl : nullptr; }
 
   /// The rectangle, in the parent's coordinates, of the pixels the line colours. Measured once
   /// per change of what the stroke looks like and kept with the stroke's pixels; a move shifts it.

@@ -31,10 +31,10 @@ struct TRect {
   Integer Right = 0;
   Integer Bottom = 0;
 
-  /// Right minus Left.
-  Integer Width() const { return Right - Left; }
-  /// Bottom minus Top.
-  Integer Height() const { return Bottom - Top; }
+  /// Right minus Left, wrapping (a rectangle made by Bounds gives its width back).
+  Integer Width() const { return WrappingSub(Right, Left); }
+  /// Bottom minus Top, wrapping.
+  Integer Height() const { return WrappingSub(Bottom, Top); }
   /// Whether the rectangle covers no pixel.
   bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
   /// Whether P lies inside; the right and bottom edges are outside.

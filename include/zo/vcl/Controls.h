@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -326,6 +327,10 @@ class TWinControl : public TControl {
   void RemoveControl(TControl* AControl);
   /// Moves a child to the top (or bottom) of its list.
   void RestackControl(TControl* AControl, bool AToFront);
+  /// Moves the children AControls, in that order, to the top (or bottom) of their lists in one
+  /// step; the other children keep their order. Repaints only the children whose place among
+  /// the others changed. What is not a child, and a repeat, is skipped.
+  void RestackControls(std::span<TControl* const> AControls, bool AToFront);
   /// The top-most visible, enabled graphic child at P (client coordinates) that answers
   /// CM_HITTEST with a hit.
   TControl* ControlAtPos(TPoint P) const;
