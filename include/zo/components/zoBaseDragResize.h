@@ -81,7 +81,7 @@ class TzoBaseDragResize : public TGraphicControl {
   /// line's extension control); none for the base.
   virtual int CompanionCount() const { return 0; }
   /// Companion AIndex, or nullptr when it is gone.
-  virtual TControl* Companion(int AIndex) const { return nullptr; }
+  virtual TControl* Companion(int /*AIndex*/) const { return nullptr; }
   /// Appends the stacking block, bottom-most first: the element, its companions, the rubber band
   /// and the handles (only the element before its first parent).
   void AppendStackingBlock(std::vector<TControl*>& AOut) const;
