@@ -13,7 +13,9 @@
 #   PLACE_NS="1000 10000"    sizes of `place`               CPU=1        the CPU to pin to
 #   RESTACK_NS="2000 10000"  sizes of `restackall`          BOUND=120    seconds one run may take
 #   MEMORY_NS="2000"         sizes of `memory`              COLD=BM_ExtentCold  the cold-extent benchmark
-#   CELLS="extent coldextent export nudge groupdrag drag fullview selectall place restackall memory growth"
+#   CELLS="extent coldextent export nudge groupdrag drag fullview repaint selectall place restackall memory growth"
+#   fullview invalidates the form, whose windowed surface keeps its pixels; repaint invalidates the
+#   surface, so every line is composited again, as the peer's fullview does.
 #   QTPEER the peer binary (built into /tmp/qtpeer when missing), INPROCESS=1 to also print the
 #   ratios measured inside our own process (the cold extent against its full-scan reference).
 # 100,000 lines are opt-in: NS="... 100000" PLACE_NS="... 100000" RESTACK_NS="... 100000". An empty
@@ -31,7 +33,7 @@ ROUNDS=${ROUNDS:-3}
 CPU=${CPU:-1}
 BOUND=${BOUND:-120}
 COLD=${COLD:-BM_ExtentCold}
-CELLS=${CELLS:-"extent coldextent export nudge groupdrag drag fullview selectall place restackall memory growth"}
+CELLS=${CELLS:-"extent coldextent export nudge groupdrag drag fullview repaint selectall place restackall memory growth"}
 QTPEER=${QTPEER:-/tmp/qtpeer/qtpeer}
 peer_src=${PEER_SRC:-$root/../shared/peers/qt-graphicsview}
 
@@ -136,6 +138,7 @@ declare -A cell_bench=(
   [groupdrag]="BM_GroupDrag/@N|groupmove|$NS|3|ms"
   [drag]="BM_Drag/@N|drag|$NS|3|ms"
   [fullview]="BM_FullView/@N|fullview|$NS|3|ms"
+  [repaint]="BM_RepaintSurface/@N|fullview|$NS|3|ms"
   [selectall]="BM_SelectAll/@N|selectall|$NS|3|ms"
   [place]="BM_Place/@N/iterations:1|place|$PLACE_NS|1|ms, one run"
   [restackall]="BM_RestackAll/@N|restackall|$RESTACK_NS|3|ms"
