@@ -183,8 +183,16 @@ void TDesignerForm::Restack(bool AToFront, bool AOneStep) {
 }
 
 void TDesignerForm::ZoomTo(Integer AZoom) {
-  const Integer zoom = std::clamp(AZoom, ZoomMin, ZoomMax);
+  Integer zoom = std::clamp(AZoom, ZoomMin, ZoomMax);
   const Integer before = FSurface->ZoomCurrensValue();
+  if (zoom > before) {
+    const Integer drawn = MaxDrawnZoom(FModel.Drawing(), std::min(before, zoom), zoom);
+    if (drawn < zoom) {
+      ShowMessage("Zoomed to " + std::to_string(drawn) + " % instead of " + std::to_string(zoom) +
+                  " %: beyond it the largest line would be too large to draw.");
+      zoom = drawn;
+    }
+  }
   if (zoom == before) return;
   Checkpoint();
   FView->SetZoom(zoom);

@@ -1,5 +1,7 @@
 #include "DrawingZoom.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -67,6 +69,20 @@ TLineState EditedLine(const TLineState& ALine, const TLineState& AWas, const TLi
   EditedAxis(d.Left, d.Width, AWas.Left, AWas.Width, ANow.Left, ANow.Width, AZoom);
   EditedAxis(d.Top, d.Height, AWas.Top, AWas.Height, ANow.Top, ANow.Height, AZoom);
   return d;
+}
+
+Integer MaxDrawnZoom(const TDrawing& ADrawing, Integer AAtLeast, Integer AUpTo) {
+  std::int64_t zoom = AUpTo;
+  for (const TLineState& line : ADrawing.Lines) {
+    // What the picture reaches beyond the bounds grows with the zoom as the bounds do: the pen and
+    // the arrowheads on both ends, with room to spare for anti-aliasing.
+    const double reach = line.PenWidth * (std::max(line.ArrowWidth, line.ArrowHeight) + 2.0) * 2.0;
+    const double side = std::max(line.Width, line.Height) + (std::isfinite(reach) ? std::max(reach, 0.0) : 0.0);
+    if (side <= 0) continue;
+    const double fits = (MaxLineSide - 16) * 100.0 / side;
+    if (fits < zoom) zoom = static_cast<std::int64_t>(fits);
+  }
+  return static_cast<Integer>(std::max<std::int64_t>(zoom, AAtLeast));
 }
 
 }  // namespace zo::designer

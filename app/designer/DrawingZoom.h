@@ -20,4 +20,9 @@ TLineState DrawingOf(const TLineState& AView, Integer AZoom);
 // resized by one edge keeps the other edge.
 TLineState EditedLine(const TLineState& ALine, const TLineState& AWas, const TLineState& ANow, Integer AZoom);
 
+// The largest zoom, at most AUpTo, at which every line of ADrawing is still drawn: a line's
+// picture is at most MaxLineSide pixels a side. Never below AAtLeast.
+Integer MaxDrawnZoom(const TDrawing& ADrawing, Integer AAtLeast, Integer AUpTo);
+constexpr Integer MaxLineSide = 32767;
+
 }  // namespace zo::designer

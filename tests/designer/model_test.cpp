@@ -241,5 +241,40 @@ TEST(DrawingModel, AnAppendedChangeUndoesAndRedoesAsOne) {
   EXPECT_EQ(model.Ids(), std::vector<TLineId>{ids[2]});
 }
 
+// Zooming in stops where the largest line would be too large to draw, and says so; every line
+// is drawn at the zoom reached.
+TEST_F(Model, ZoomingInStopsWhereEveryLineIsStillDrawn) {
+  struct Row {
+    const char* Name;
+    Integer LargeWidth;
+    bool Capped;
+  } rows[] = {{"small lines", 300, false}, {"a line of 3,000 px", 3000, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TDrawing drawing;
+    TLineState small;
+    TLineState large;
+    large.Left = 20;
+    large.Width = row.LargeWidth;
+    large.Height = 40;
+    drawing.Lines = {small, large};
+    SaveDrawing(PathOf("large.json"), drawing);
+    ASSERT_TRUE(Form->OpenFile(PathOf("large.json")));
+    for (int i = 0; i < 30; ++i) Ctrl(Plus);
+    const Integer zoom = Form->Surface()->ZoomCurrensValue();
+    if (row.Capped) {
+      EXPECT_GT(zoom, 100);
+      EXPECT_LT(zoom, TDesignerForm::ZoomMax);
+      EXPECT_NE(Form->Message().find("too large to draw"), std::string::npos) << Form->Message();
+    } else {
+      EXPECT_EQ(zoom, TDesignerForm::ZoomMax);
+    }
+    for (int i = 0; i < 2; ++i) EXPECT_NE(Line(i)->ExtendRect(), TRect{}) << "line " << i << " at " << zoom << " %";
+    Form->CancelPrompt();
+    Form->NewDocument();
+    Pump();
+  }
+}
+
 }  // namespace
 }  // namespace zo::designer
