@@ -10,14 +10,22 @@ namespace zo::backend {
 
 namespace {
 
-// A host that pushes input without ever processing it must not grow the queue without bound.
-constexpr std::size_t MaxPendingEvents = 1 << 16;
 // Beyond this many changed rectangles the host gets their bounding box.
 constexpr std::size_t MaxChangedRects = 64;
 
-bool SameHeld(const Event& A, const Event& B) {
-  return A.LeftDown == B.LeftDown && A.RightDown == B.RightDown && A.MiddleDown == B.MiddleDown &&
-         A.Mods.Shift == B.Mods.Shift && A.Mods.Ctrl == B.Mods.Ctrl && A.Mods.Alt == B.Mods.Alt;
+constexpr MouseButton Buttons[] = {MouseButton::Left, MouseButton::Right, MouseButton::Middle};
+
+bool HeldIn(const HeldButtons& AHeld, MouseButton AButton) {
+  switch (AButton) {
+    case MouseButton::Right: return AHeld.Right;
+    case MouseButton::Middle: return AHeld.Middle;
+    default: return AHeld.Left;
+  }
+}
+
+Integer Reach(long long AValue) {
+  return static_cast<Integer>(std::clamp<long long>(AValue, -EmbeddedWindowSystem::MaxScreenReach,
+                                                    EmbeddedWindowSystem::MaxScreenReach));
 }
 
 // ARect clipped to a Width x Height image; empty when they do not overlap.
@@ -34,8 +42,8 @@ bool Contains(const TRect& AOuter, const TRect& AInner) {
 
 }  // namespace
 
-EmbeddedWindowSystem::EmbeddedWindowSystem(Integer AScreenWidth, Integer AScreenHeight)
-    : FScreenWidth(AScreenWidth), FScreenHeight(AScreenHeight) {}
+EmbeddedWindowSystem::EmbeddedWindowSystem(Integer AScreenWidth, Integer AScreenHeight, int AMaxPendingEvents)
+    : FScreenWidth(AScreenWidth), FScreenHeight(AScreenHeight), FMaxPending(std::max(AMaxPendingEvents, 2)) {}
 
 EmbeddedWindowSystem::~EmbeddedWindowSystem() = default;
 
@@ -99,8 +107,11 @@ FrameView EmbeddedWindowSystem::Frame() const {
 
 bool EmbeddedWindowSystem::PollEvent(Event& AEvent) {
   if (FEvents.empty()) return false;
-  AEvent = FEvents.front();
+  AEvent = std::move(FEvents.front());
   FEvents.pop_front();
+  if (AEvent.Kind != EventKind::MouseMove) --FPendingOthers;
+  if (AEvent.Kind == EventKind::Resize) --FPendingResizes;
+  if (AEvent.Kind == EventKind::Close) FClosePending = false;
   return true;
 }
 
@@ -113,15 +124,18 @@ void EmbeddedWindowSystem::Wake() {
 }
 
 void EmbeddedWindowSystem::ConfineCursor(const TRect* AScreenRect) {
-  if (AScreenRect)
-    FConfinement = *AScreenRect;
-  else
+  if (!AScreenRect) {
     FConfinement.reset();
+    return;
+  }
+  // Kept relative to the window, so it moves with it.
+  const TRect& R = *AScreenRect;
+  const long long X = FClientOrigin.X, Y = FClientOrigin.Y;
+  FConfinement = TRect{Reach(R.Left - X), Reach(R.Top - Y), Reach(R.Right - X), Reach(R.Bottom - Y)};
 }
 
-std::optional<TRect> EmbeddedWindowSystem::Confinement() const {
-  if (!FConfinement) return std::nullopt;
-  return FConfinement->Offset(-FClientOrigin.X, -FClientOrigin.Y);
+void EmbeddedWindowSystem::SetClientOrigin(TPoint AScreenOrigin) {
+  FClientOrigin = {Reach(AScreenOrigin.X), Reach(AScreenOrigin.Y)};
 }
 
 void EmbeddedWindowSystem::ShowMessageBox(const std::string& ATitle, const std::string& AText) {
@@ -132,18 +146,65 @@ void EmbeddedWindowSystem::ShowMessageBox(const std::string& ATitle, const std::
 }
 
 void EmbeddedWindowSystem::Push(const Event& AEvent) {
-  // Moves with the same buttons and keys held collapse into the latest, as toolkits compress
-  // pointer motion; only a flood of other events is dropped.
-  if (AEvent.Kind == EventKind::MouseMove && !FEvents.empty() && FEvents.back().Kind == EventKind::MouseMove &&
-      SameHeld(FEvents.back(), AEvent)) {
+  const EventKind Kind = AEvent.Kind;
+  // Moves collapse into the latest, as toolkits compress pointer motion; so do resizes.
+  if ((Kind == EventKind::MouseMove || Kind == EventKind::Resize) && !FEvents.empty() && FEvents.back().Kind == Kind) {
     FEvents.back() = AEvent;
     return;
   }
-  if (FEvents.size() >= MaxPendingEvents) return;
+  if (Kind == EventKind::Close && FClosePending) return;
+  if (Kind != EventKind::MouseMove) {
+    if (FPendingOthers >= FMaxPending) DropOldest();
+    ++FPendingOthers;
+  }
+  if (Kind == EventKind::Resize) ++FPendingResizes;
+  if (Kind == EventKind::Close) FClosePending = true;
   FEvents.push_back(AEvent);
 }
 
+// Drops the oldest key event or, with none pending, the oldest press, release or resize that is
+// not the latest; moves and the close request are never dropped.
+void EmbeddedWindowSystem::DropOldest() {
+  auto IsKey = [](const Event& E) {
+    return E.Kind == EventKind::KeyDown || E.Kind == EventKind::KeyUp || E.Kind == EventKind::Text;
+  };
+  auto Droppable = [this](const Event& E) {
+    return E.Kind != EventKind::MouseMove && E.Kind != EventKind::Close &&
+           (E.Kind != EventKind::Resize || FPendingResizes > 1);
+  };
+  auto At = std::find_if(FEvents.begin(), FEvents.end(), IsKey);
+  if (At == FEvents.end()) At = std::find_if(FEvents.begin(), FEvents.end(), Droppable);
+  if (At == FEvents.end()) return;
+  if (At->Kind == EventKind::Resize) --FPendingResizes;
+  --FPendingOthers;
+  const auto Next = FEvents.erase(At);
+  // Neighbours of one kind that now touch merge into the later one.
+  if (Next == FEvents.begin() || Next == FEvents.end()) return;
+  const auto Before = std::prev(Next);
+  if (Before->Kind != Next->Kind || (Next->Kind != EventKind::MouseMove && Next->Kind != EventKind::Resize)) return;
+  if (Before->Kind == EventKind::Resize) {
+    --FPendingResizes;
+    --FPendingOthers;
+  }
+  FEvents.erase(Before);
+}
+
+bool EmbeddedWindowSystem::InsideWindow(TPoint APoint) const {
+  return APoint.X >= 0 && APoint.Y >= 0 && APoint.X < FFrameWidth && APoint.Y < FFrameHeight;
+}
+
+void EmbeddedWindowSystem::Release(MouseButton AButton, Integer X, Integer Y, Modifiers AMods) {
+  Push(FInput.PointerEvent(EventKind::MouseUp, X, Y, AButton, AMods, Confinement()));
+}
+
 void EmbeddedWindowSystem::PointerDown(Integer X, Integer Y, MouseButton AButton, Modifiers AMods) {
+  if (FHasWindow && !InsideWindow(PushedInput::Place(X, Y, std::nullopt))) {
+    // Nothing of the window was pressed; whatever was held there was let go.
+    for (MouseButton B : Buttons)
+      if (FInput.Held(B)) Release(B, X, Y, AMods);
+    return;
+  }
+  if (FInput.Held(AButton)) Release(AButton, X, Y, AMods);  // its release was lost
   Push(FInput.PointerEvent(EventKind::MouseDown, X, Y, AButton, AMods, Confinement()));
 }
 
@@ -151,8 +212,14 @@ void EmbeddedWindowSystem::PointerMove(Integer X, Integer Y, Modifiers AMods) {
   Push(FInput.PointerEvent(EventKind::MouseMove, X, Y, MouseButton::Left, AMods, Confinement()));
 }
 
+void EmbeddedWindowSystem::PointerMove(Integer X, Integer Y, Modifiers AMods, HeldButtons AButtons) {
+  for (MouseButton B : Buttons)
+    if (FInput.Held(B) && !HeldIn(AButtons, B)) Release(B, X, Y, AMods);
+  PointerMove(X, Y, AMods);
+}
+
 void EmbeddedWindowSystem::PointerUp(Integer X, Integer Y, MouseButton AButton, Modifiers AMods) {
-  Push(FInput.PointerEvent(EventKind::MouseUp, X, Y, AButton, AMods, Confinement()));
+  if (FInput.Held(AButton)) Release(AButton, X, Y, AMods);
 }
 
 void EmbeddedWindowSystem::KeyDown(std::uint16_t AKey, Modifiers AMods) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include <zo/backend/EmbeddedWindowSystem.h>
@@ -69,14 +71,126 @@ TEST_F(EmbeddedWindowSystemTest, PointerEventsCarryHeldButtonsAndModifierKeys) {
 
 TEST_F(EmbeddedWindowSystemTest, MovesCollapseAndAFloodStaysBounded) {
   Ws.PointerMove(1, 1);
-  Ws.PointerMove(2, 2);
+  Ws.PointerMove(2, 2, {true, false, false});
   Ws.PointerDown(2, 2);
-  for (int i = 0; i < 100000; ++i) Ws.PointerMove(i % 40, 3);
+  for (int i = 0; i < 100000; ++i) Ws.PointerMove(i % 40, 3, {i % 2 == 0, false, false});
   EXPECT_EQ(Ws.PendingEvents(), 3);  // one move, the press, one move with the button held
   std::vector<Event> got = Drain(Ws);
   EXPECT_EQ(got.back().X, 99999 % 40);
-  for (int i = 0; i < 200000; ++i) Ws.KeyDown('A');
-  EXPECT_LE(Ws.PendingEvents(), 1 << 16);
+  EXPECT_TRUE(got.back().LeftDown);
+  for (int i = 0; i < 200000; ++i) {
+    Ws.KeyDown('A');
+    Ws.PointerMove(i % 40, 4);
+  }
+  EXPECT_LE(Ws.PendingEvents(), 2 * EmbeddedWindowSystem::DefaultMaxPendingEvents + 1);
+}
+
+// Past the bound the oldest key goes first, then the oldest press or release; moves never lie
+// side by side, the close request is held once and only the latest resize is sure to stay.
+TEST(EmbeddedWindowSystemQueue, PastTheBoundTheOldestKeysGoFirst) {
+  EmbeddedWindowSystem ws(1920, 1080, 4);
+  ws.CreateWindow({"host", 40, 30, 0, 0});
+  ws.PointerDown(5, 5);
+  for (int i = 0; i < 10; ++i) {
+    ws.KeyDown('A' + i);
+    ws.PointerMove(i, 6);
+  }
+  ws.PointerUp(9, 6);
+  ws.RequestClose();
+  ws.RequestClose();
+  std::vector<Event> got = Drain(ws);
+  struct Row {
+    EventKind Kind;
+    std::uint16_t Key;
+  } expected[] = {{EventKind::MouseDown, 0}, {EventKind::MouseMove, 0}, {EventKind::KeyDown, 'J'},
+                  {EventKind::MouseMove, 0}, {EventKind::MouseUp, 0},   {EventKind::Close, 0}};
+  ASSERT_EQ(got.size(), std::size(expected));
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].Kind, expected[i].Kind) << i;
+    EXPECT_EQ(got[i].Key, expected[i].Key) << i;
+  }
+  EXPECT_EQ(got[3].X, 9);
+
+  // Without keys, presses, releases and earlier resizes go, oldest first.
+  for (int i = 0; i < 10; ++i) {
+    ws.PointerDown(i, 1);
+    ws.Resize(41 + i, 30);
+    ws.PointerUp(i, 1);
+  }
+  ws.PointerDown(10, 1, MouseButton::Middle);
+  ws.PointerDown(11, 1, MouseButton::Middle);  // its release was lost: one is made
+  got = Drain(ws);
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[0].Kind, EventKind::Resize);  // the latest resize stays
+  EXPECT_EQ(got[0].Width, 50);
+  EXPECT_EQ(got[1].Kind, EventKind::MouseDown);
+  EXPECT_EQ(got[1].X, 10);
+  EXPECT_EQ(got[2].Kind, EventKind::MouseUp);
+  EXPECT_EQ(got[3].Kind, EventKind::MouseDown);
+  EXPECT_EQ(got[3].X, 11);
+  ws.RequestClose();
+  EXPECT_EQ(Drain(ws).size(), 1u);  // a close taken lets the next one in
+}
+
+// A host that lost a release gets it back from what it pushes next; a release of a button that
+// is not held, and a press outside the window, reach nothing.
+TEST_F(EmbeddedWindowSystemTest, WhatAHostPushesAfterALostReleaseEndsTheButton) {
+  struct Want {
+    EventKind Kind;
+    MouseButton Button;
+    Integer X;
+    bool Left, Right;
+  };
+  struct Row {
+    const char* Name;
+    std::function<void()> Push;
+    std::vector<Want> Events;
+  } rows[] = {
+      {"press again", [&] { Ws.PointerDown(6, 6); },
+       {{EventKind::MouseUp, MouseButton::Left, 6, false, false}, {EventKind::MouseDown, MouseButton::Left, 6, true, false}}},
+      {"move without the button", [&] { Ws.PointerMove(7, 7, {}, HeldButtons{}); },
+       {{EventKind::MouseUp, MouseButton::Left, 7, false, false}, {EventKind::MouseMove, MouseButton::Left, 7, false, false}}},
+      {"move with the button", [&] { Ws.PointerMove(8, 8, {}, HeldButtons{true, false, false}); },
+       {{EventKind::MouseMove, MouseButton::Left, 8, true, false}}},
+      {"move with another button", [&] { Ws.PointerMove(8, 8, {}, HeldButtons{false, true, false}); },
+       {{EventKind::MouseUp, MouseButton::Left, 8, false, false}, {EventKind::MouseMove, MouseButton::Left, 8, false, false}}},
+      {"press outside", [&] { Ws.PointerDown(50, 5, MouseButton::Right); },
+       {{EventKind::MouseUp, MouseButton::Left, 50, false, false}}},
+      {"release of another button", [&] { Ws.PointerUp(9, 9, MouseButton::Right); }, {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Name);
+    Ws.PointerDown(5, 5);
+    Drain(Ws);
+    r.Push();
+    const std::vector<Event> got = Drain(Ws);
+    ASSERT_EQ(got.size(), r.Events.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].Kind, r.Events[i].Kind) << i;
+      EXPECT_EQ(got[i].Button, r.Events[i].Button) << i;
+      EXPECT_EQ(got[i].X, r.Events[i].X) << i;
+      EXPECT_EQ(got[i].LeftDown, r.Events[i].Left) << i;
+      EXPECT_EQ(got[i].RightDown, r.Events[i].Right) << i;
+    }
+    Ws.PointerUp(0, 0);
+    Drain(Ws);
+  }
+}
+
+TEST_F(EmbeddedWindowSystemTest, FarOutPositionsAndOriginsAreClamped) {
+  Ws.PointerMove(INT32_MIN, INT32_MAX);
+  std::vector<Event> got = Drain(Ws);
+  EXPECT_EQ(got[0].X, -MaxClientSize);
+  EXPECT_EQ(got[0].Y, 2 * MaxClientSize);
+  Ws.SetClientOrigin({INT32_MIN, INT32_MAX});
+  EXPECT_EQ(Ws.ClientOrigin(), (TPoint{-EmbeddedWindowSystem::MaxScreenReach, EmbeddedWindowSystem::MaxScreenReach}));
+  const TRect screen = Rect(INT32_MAX - 10, INT32_MIN, INT32_MAX, INT32_MIN + 10);
+  Ws.ConfineCursor(&screen);
+  ASSERT_TRUE(Ws.Confinement());
+  const TRect c = *Ws.Confinement();
+  for (Integer v : {c.Left, c.Top, c.Right, c.Bottom}) EXPECT_LE(std::abs(v), EmbeddedWindowSystem::MaxScreenReach);
+  Ws.PointerDown(INT32_MAX, INT32_MAX);
+  EXPECT_EQ(Drain(Ws).size(), 0u);  // outside the window
 }
 
 TEST_F(EmbeddedWindowSystemTest, PresentedPixelsAndRectanglesReachTheHostOnce) {
@@ -124,7 +238,7 @@ TEST_F(EmbeddedWindowSystemTest, ConfinementIsGivenInClientCoordinatesAndClampsT
   ASSERT_EQ(got.size(), 1u);  // the second move replaced the first
   EXPECT_EQ(got[0].Y, 100);
   Ws.ConfineCursor(&screen);
-  Ws.PointerDown(0, 100);
+  Ws.PointerDown(0, 25);
   EXPECT_EQ(Drain(Ws)[0].X, 10);
   EXPECT_EQ(Drain(Ws).size(), 0u);
 }

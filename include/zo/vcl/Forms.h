@@ -120,6 +120,8 @@ class TCustomForm : public TWinControl {
   void PaintTree(TWinControl* AWindow, const TRect& AClip);
   std::vector<TRect> TakeDirty();
   void MouseEvent(const backend::Event& AEvent);
+  // A left press was taken and AEvent says the button is no longer held, or presses it again.
+  bool LostLeftRelease(const backend::Event& AEvent) const;
   TControl* ControlAt(TPoint AFormPoint) const;
 
   friend class TApplication;
@@ -133,6 +135,7 @@ class TCustomForm : public TWinControl {
   TControl* FHoverControl = nullptr;
   TControl* FEventTarget = nullptr;
   TControl* FPressTarget = nullptr;  // took the last left press; only it can be clicked
+  bool FLeftPressed = false;         // a left press was handled and its release not yet
   std::optional<TRect> FPaintClip;
   bool FWindowShown = false;
   bool FCreated = false;
