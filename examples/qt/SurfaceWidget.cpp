@@ -121,7 +121,9 @@ void SurfaceWidget::mousePressEvent(QMouseEvent* AEvent) {
 
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* AEvent) {
   const QPoint at = AEvent->position().toPoint();
-  FHost->PointerMove(at.x(), at.y(), ModsOf(AEvent->modifiers()));
+  const Qt::MouseButtons held = AEvent->buttons();
+  FHost->PointerMove(at.x(), at.y(), ModsOf(AEvent->modifiers()),
+                     {held.testFlag(Qt::LeftButton), held.testFlag(Qt::RightButton), held.testFlag(Qt::MiddleButton)});
   Pump();
 }
 

@@ -76,7 +76,9 @@ bool Forward(const SDL_Event& AEvent, zo::backend::EmbeddedWindowSystem& AHost) 
       }
       break;
     case SDL_MOUSEMOTION:
-      AHost.PointerMove(AEvent.motion.x, AEvent.motion.y, mods);
+      AHost.PointerMove(AEvent.motion.x, AEvent.motion.y, mods,
+                        {(AEvent.motion.state & SDL_BUTTON_LMASK) != 0, (AEvent.motion.state & SDL_BUTTON_RMASK) != 0,
+                         (AEvent.motion.state & SDL_BUTTON_MMASK) != 0});
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:

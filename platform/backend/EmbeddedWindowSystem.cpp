@@ -23,6 +23,16 @@ bool HeldIn(const HeldButtons& AHeld, MouseButton AButton) {
   }
 }
 
+bool IsKey(const Event& AEvent) {
+  return AEvent.Kind == EventKind::KeyDown || AEvent.Kind == EventKind::KeyUp || AEvent.Kind == EventKind::Text;
+}
+
+bool SameButtons(const Event& A, const Event& B) {
+  return A.LeftDown == B.LeftDown && A.RightDown == B.RightDown && A.MiddleDown == B.MiddleDown;
+}
+
+bool Mergeable(EventKind AKind) { return AKind == EventKind::MouseMove || AKind == EventKind::Resize; }
+
 Integer Reach(long long AValue) {
   return static_cast<Integer>(std::clamp<long long>(AValue, -EmbeddedWindowSystem::MaxScreenReach,
                                                     EmbeddedWindowSystem::MaxScreenReach));
@@ -43,7 +53,7 @@ bool Contains(const TRect& AOuter, const TRect& AInner) {
 }  // namespace
 
 EmbeddedWindowSystem::EmbeddedWindowSystem(Integer AScreenWidth, Integer AScreenHeight, int AMaxPendingEvents)
-    : FScreenWidth(AScreenWidth), FScreenHeight(AScreenHeight), FMaxPending(std::max(AMaxPendingEvents, 2)) {}
+    : FScreenWidth(AScreenWidth), FScreenHeight(AScreenHeight), FMaxPending(std::max(AMaxPendingEvents, 4)) {}
 
 EmbeddedWindowSystem::~EmbeddedWindowSystem() = default;
 
@@ -109,9 +119,7 @@ bool EmbeddedWindowSystem::PollEvent(Event& AEvent) {
   if (FEvents.empty()) return false;
   AEvent = std::move(FEvents.front());
   FEvents.pop_front();
-  if (AEvent.Kind != EventKind::MouseMove) --FPendingOthers;
-  if (AEvent.Kind == EventKind::Resize) --FPendingResizes;
-  if (AEvent.Kind == EventKind::Close) FClosePending = false;
+  Count(AEvent, -1);
   return true;
 }
 
@@ -148,45 +156,62 @@ void EmbeddedWindowSystem::ShowMessageBox(const std::string& ATitle, const std::
 void EmbeddedWindowSystem::Push(const Event& AEvent) {
   const EventKind Kind = AEvent.Kind;
   // Moves collapse into the latest, as toolkits compress pointer motion; so do resizes.
-  if ((Kind == EventKind::MouseMove || Kind == EventKind::Resize) && !FEvents.empty() && FEvents.back().Kind == Kind) {
+  if (Mergeable(Kind) && !FEvents.empty() && FEvents.back().Kind == Kind) {
     FEvents.back() = AEvent;
     return;
   }
   if (Kind == EventKind::Close && FClosePending) return;
-  if (Kind != EventKind::MouseMove) {
-    if (FPendingOthers >= FMaxPending) DropOldest();
-    ++FPendingOthers;
-  }
-  if (Kind == EventKind::Resize) ++FPendingResizes;
-  if (Kind == EventKind::Close) FClosePending = true;
+  if (Kind != EventKind::MouseMove && FPendingOthers >= FMaxPending) Compact();
   FEvents.push_back(AEvent);
+  Count(AEvent, 1);
 }
 
-// Drops the oldest key event or, with none pending, the oldest press, release or resize that is
-// not the latest; moves and the close request are never dropped.
-void EmbeddedWindowSystem::DropOldest() {
-  auto IsKey = [](const Event& E) {
-    return E.Kind == EventKind::KeyDown || E.Kind == EventKind::KeyUp || E.Kind == EventKind::Text;
-  };
-  auto Droppable = [this](const Event& E) {
-    return E.Kind != EventKind::MouseMove && E.Kind != EventKind::Close &&
-           (E.Kind != EventKind::Resize || FPendingResizes > 1);
-  };
-  auto At = std::find_if(FEvents.begin(), FEvents.end(), IsKey);
-  if (At == FEvents.end()) At = std::find_if(FEvents.begin(), FEvents.end(), Droppable);
-  if (At == FEvents.end()) return;
-  if (At->Kind == EventKind::Resize) --FPendingResizes;
-  --FPendingOthers;
-  const auto Next = FEvents.erase(At);
-  // Neighbours of one kind that now touch merge into the later one.
-  if (Next == FEvents.begin() || Next == FEvents.end()) return;
-  const auto Before = std::prev(Next);
-  if (Before->Kind != Next->Kind || (Next->Kind != EventKind::MouseMove && Next->Kind != EventKind::Resize)) return;
-  if (Before->Kind == EventKind::Resize) {
-    --FPendingResizes;
-    --FPendingOthers;
+void EmbeddedWindowSystem::Count(const Event& AEvent, int ASign) {
+  if (AEvent.Kind != EventKind::MouseMove) FPendingOthers += ASign;
+  if (AEvent.Kind == EventKind::Resize) FPendingResizes += ASign;
+  if (AEvent.Kind == EventKind::Close) FClosePending = ASign > 0;
+}
+
+// Halves what the bound counts in one pass, so a flood costs a constant time per event: the oldest
+// keys go first, then the oldest presses and releases and all but the latest resize. Moves and the
+// close request stay; moves with the same buttons held, and resizes, that come to touch merge
+// into the later one.
+void EmbeddedWindowSystem::Compact() {
+  int excess = FPendingOthers - FMaxPending / 2;
+  const int keys = static_cast<int>(std::count_if(FEvents.begin(), FEvents.end(), IsKey));
+  int keysToDrop = std::min(excess, keys);
+  excess -= keysToDrop;
+  int resizesLeft = FPendingResizes;
+  std::deque<Event> kept;
+  for (Event& E : FEvents) {
+    bool drop = false;
+    if (IsKey(E)) {
+      drop = keysToDrop > 0;
+      keysToDrop -= drop;
+    } else if (E.Kind == EventKind::MouseDown || E.Kind == EventKind::MouseUp ||
+               (E.Kind == EventKind::Resize && resizesLeft > 1)) {
+      drop = excess > 0;
+      excess -= drop;
+    }
+    if (E.Kind == EventKind::Resize) --resizesLeft;
+    if (drop) continue;
+    const std::size_t n = kept.size();
+    if (n == 0 || kept.back().Kind != E.Kind || !Mergeable(E.Kind)) {
+      kept.push_back(std::move(E));
+    } else if (E.Kind == EventKind::Resize || SameButtons(kept.back(), E)) {
+      kept.back() = std::move(E);
+    } else if (n >= 2 && kept[n - 2].Kind == EventKind::MouseMove) {
+      // A run of moves keeps its last one and the last before it with other buttons held: where
+      // a drag whose release went ended.
+      kept[n - 2] = std::move(kept[n - 1]);
+      kept[n - 1] = std::move(E);
+    } else {
+      kept.push_back(std::move(E));
+    }
   }
-  FEvents.erase(Before);
+  FEvents.swap(kept);
+  FPendingOthers = FPendingResizes = 0;
+  for (const Event& E : FEvents) Count(E, 1);
 }
 
 bool EmbeddedWindowSystem::InsideWindow(TPoint APoint) const {

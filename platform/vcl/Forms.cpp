@@ -343,22 +343,18 @@ TControl* TCustomForm::ControlAt(TPoint AFormPoint) const {
 
 void TCustomForm::HandleEvent(const backend::Event& AEvent) {
   using backend::EventKind;
-  if (LostLeftRelease(AEvent)) {
-    // The release never came; end the gesture as it would have, where the pointer was last.
-    backend::Event release = AEvent;
-    release.Kind = EventKind::MouseUp;
-    release.Button = backend::MouseButton::Left;
-    release.LeftDown = false;
-    if (AEvent.Kind == EventKind::KeyDown || AEvent.Kind == EventKind::KeyUp) {
-      release.X = FLastMouse.X;
-      release.Y = FLastMouse.Y;
-    }
-    MouseEvent(release);
-  }
   switch (AEvent.Kind) {
     case EventKind::MouseDown:
     case EventKind::MouseMove:
     case EventKind::MouseUp:
+      if (LostLeftRelease(AEvent)) {
+        // The release never came; end the gesture as it would have.
+        backend::Event release = AEvent;
+        release.Kind = EventKind::MouseUp;
+        release.Button = backend::MouseButton::Left;
+        release.LeftDown = false;
+        MouseEvent(release);
+      }
       MouseEvent(AEvent);
       break;
     case EventKind::KeyDown:
@@ -389,16 +385,9 @@ void TCustomForm::HandleEvent(const backend::Event& AEvent) {
 
 bool TCustomForm::LostLeftRelease(const backend::Event& AEvent) const {
   using backend::EventKind;
-  if (!FLeftPressed) return false;
   const bool left = AEvent.Button == backend::MouseButton::Left;
-  switch (AEvent.Kind) {
-    case EventKind::MouseDown: return left || !AEvent.LeftDown;
-    case EventKind::MouseUp: return !left && !AEvent.LeftDown;
-    case EventKind::MouseMove:
-    case EventKind::KeyDown:
-    case EventKind::KeyUp: return !AEvent.LeftDown;
-    default: return false;  // window events carry no buttons
-  }
+  if (!FLeftPressed || (AEvent.Kind == EventKind::MouseUp && left)) return false;
+  return !AEvent.LeftDown || (AEvent.Kind == EventKind::MouseDown && left);
 }
 
 void TCustomForm::MouseEvent(const backend::Event& AEvent) {

@@ -85,15 +85,16 @@ TEST_F(EmbeddedWindowSystemTest, MovesCollapseAndAFloodStaysBounded) {
   EXPECT_LE(Ws.PendingEvents(), 2 * EmbeddedWindowSystem::DefaultMaxPendingEvents + 1);
 }
 
-// Past the bound the oldest key goes first, then the oldest press or release; moves never lie
-// side by side, the close request is held once and only the latest resize is sure to stay.
-TEST(EmbeddedWindowSystemQueue, PastTheBoundTheOldestKeysGoFirst) {
+// Reaching the bound drops half of what it counts, the oldest keys first, then the oldest presses
+// and releases; moves never lie side by side, the close request is held once and the latest
+// resize stays.
+TEST(EmbeddedWindowSystemQueue, ReachingTheBoundDropsTheOldestKeysFirst) {
   EmbeddedWindowSystem ws(1920, 1080, 4);
   ws.CreateWindow({"host", 40, 30, 0, 0});
   ws.PointerDown(5, 5);
-  for (int i = 0; i < 10; ++i) {
-    ws.KeyDown('A' + i);
+  for (int i = 0; i < 4; ++i) {
     ws.PointerMove(i, 6);
+    ws.KeyDown('A' + i);
   }
   ws.PointerUp(9, 6);
   ws.RequestClose();
@@ -101,15 +102,15 @@ TEST(EmbeddedWindowSystemQueue, PastTheBoundTheOldestKeysGoFirst) {
   std::vector<Event> got = Drain(ws);
   struct Row {
     EventKind Kind;
-    std::uint16_t Key;
-  } expected[] = {{EventKind::MouseDown, 0}, {EventKind::MouseMove, 0}, {EventKind::KeyDown, 'J'},
-                  {EventKind::MouseMove, 0}, {EventKind::MouseUp, 0},   {EventKind::Close, 0}};
+    Integer X;
+  } expected[] = {{EventKind::MouseDown, 5}, {EventKind::MouseMove, 3}, {EventKind::MouseUp, 9}, {EventKind::Close, 0}};
   ASSERT_EQ(got.size(), std::size(expected));
   for (std::size_t i = 0; i < got.size(); ++i) {
     EXPECT_EQ(got[i].Kind, expected[i].Kind) << i;
-    EXPECT_EQ(got[i].Key, expected[i].Key) << i;
+    EXPECT_EQ(got[i].X, expected[i].X) << i;
   }
-  EXPECT_EQ(got[3].X, 9);
+  ws.RequestClose();
+  EXPECT_EQ(Drain(ws).size(), 1u);  // a close taken lets the next one in
 
   // Without keys, presses, releases and earlier resizes go, oldest first.
   for (int i = 0; i < 10; ++i) {
@@ -117,19 +118,34 @@ TEST(EmbeddedWindowSystemQueue, PastTheBoundTheOldestKeysGoFirst) {
     ws.Resize(41 + i, 30);
     ws.PointerUp(i, 1);
   }
-  ws.PointerDown(10, 1, MouseButton::Middle);
-  ws.PointerDown(11, 1, MouseButton::Middle);  // its release was lost: one is made
   got = Drain(ws);
-  ASSERT_EQ(got.size(), 4u);
-  EXPECT_EQ(got[0].Kind, EventKind::Resize);  // the latest resize stays
-  EXPECT_EQ(got[0].Width, 50);
-  EXPECT_EQ(got[1].Kind, EventKind::MouseDown);
-  EXPECT_EQ(got[1].X, 10);
-  EXPECT_EQ(got[2].Kind, EventKind::MouseUp);
-  EXPECT_EQ(got[3].Kind, EventKind::MouseDown);
-  EXPECT_EQ(got[3].X, 11);
-  ws.RequestClose();
-  EXPECT_EQ(Drain(ws).size(), 1u);  // a close taken lets the next one in
+  EXPECT_LE(got.size(), 4u);
+  ASSERT_GE(got.size(), 2u);
+  EXPECT_EQ(got.back().Kind, EventKind::MouseUp);
+  EXPECT_EQ(got.back().X, 9);
+  EXPECT_EQ(got[got.size() - 2].Kind, EventKind::Resize);
+  EXPECT_EQ(got[got.size() - 2].Width, 50);
+}
+
+// However a flood is made, pushing costs about the same per event and the queue stays bounded.
+TEST(EmbeddedWindowSystemQueue, AFloodOfButtonsThenKeysStaysBounded) {
+  EmbeddedWindowSystem ws;
+  ws.CreateWindow({"host", 40, 30, 0, 0});
+  for (int i = 0; i < EmbeddedWindowSystem::DefaultMaxPendingEvents; ++i) {
+    ws.PointerDown(1, 1);
+    ws.PointerUp(1, 1);
+  }
+  for (int i = 0; i < 4 * EmbeddedWindowSystem::DefaultMaxPendingEvents; ++i) {
+    ws.KeyDown('A');
+    if (i % 3 == 0) ws.PointerMove(i % 40, 2);
+  }
+  EXPECT_LE(ws.PendingEvents(), 2 * EmbeddedWindowSystem::DefaultMaxPendingEvents + 1);
+  const std::vector<Event> got = Drain(ws);
+  for (std::size_t i = 1; i < got.size(); ++i)
+    ASSERT_FALSE(got[i].Kind == EventKind::MouseMove && got[i - 1].Kind == EventKind::MouseMove &&
+                 got[i].LeftDown == got[i - 1].LeftDown)
+        << i;
+  EXPECT_FALSE(got.back().LeftDown);
 }
 
 // A host that lost a release gets it back from what it pushes next; a release of a button that

@@ -214,7 +214,7 @@ TEST_F(EmbeddedHostTinyQueue, AReleaseDroppedFromTheQueueStillEndsTheDrag) {
     Host->Resize(300 + 10 * i, 200);
     Host->PointerMove(100 + i, 75 + i);
   }
-  EXPECT_EQ(Host->PendingEvents(), 9);  // the release is gone
+  EXPECT_EQ(Host->PendingEvents(), 8);  // the release and the first resize went
   Pump();
   EXPECT_EQ(Element->BoundsRect(), Rect(70, 50, 130, 100));
   ExpectNoGesture();

@@ -88,12 +88,12 @@ class EmbeddedWindowSystem : public IWindowSystem {
   /// confinement moves with the window, as a real window system's does.
   void SetClientOrigin(TPoint AScreenOrigin);
   /// Events pushed and not yet taken by ProcessMessages. Pointer moves merge: a move replaces a
-  /// move pushed right before it, so at most one lies between two other events. Presses,
-  /// releases and keys are kept, up to the bound given at construction. Past it the oldest key
-  /// event is dropped, or with none pending the oldest press or release; the events after it
-  /// still carry the buttons held, and the form ends a gesture whose release was dropped. A close
-  /// request is held once; a resize replaces a resize pushed right before it and is dropped only
-  /// for a later one.
+  /// move pushed right before it, so at most two lie between two other events. Presses,
+  /// releases and keys are kept, up to the bound given at construction (at least 4). Reaching it
+  /// drops half of them: the oldest keys first, then the oldest presses and releases; the events
+  /// after those still carry the buttons held, and the form ends a gesture whose release was
+  /// dropped. A close request is held once; a resize replaces a resize pushed right before it and
+  /// is dropped only for a later one.
   int PendingEvents() const { return static_cast<int>(FEvents.size()); }
   /// How far from the screen's origin the host's window may lie.
   static constexpr Integer MaxScreenReach = 1 << 24;
@@ -123,7 +123,8 @@ class EmbeddedWindowSystem : public IWindowSystem {
 
  private:
   void Push(const Event& AEvent);
-  void DropOldest();
+  void Count(const Event& AEvent, int ASign);
+  void Compact();
   void Release(MouseButton AButton, Integer X, Integer Y, Modifiers AMods);
   bool InsideWindow(TPoint APoint) const;
   void AddChanged(const TRect& ARect);

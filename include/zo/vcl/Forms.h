@@ -120,7 +120,7 @@ class TCustomForm : public TWinControl {
   void PaintTree(TWinControl* AWindow, const TRect& AClip);
   std::vector<TRect> TakeDirty();
   void MouseEvent(const backend::Event& AEvent);
-  // A left press was taken and the input event AEvent says the button is up, or presses it again.
+  // A left press was taken and the mouse event AEvent says the button is up, or presses it again.
   bool LostLeftRelease(const backend::Event& AEvent) const;
   TControl* ControlAt(TPoint AFormPoint) const;
 
