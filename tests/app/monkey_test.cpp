@@ -535,7 +535,8 @@ class TMonkey {
       return;
     }
     FSurface->OnMouseDown = [this, kind](TObject*, TMouseButton, TShiftState, Integer, Integer) {
-      FDeleted = kind == 1 || kind == 2;
+      // One step of an embedded host may press several times; a deletion before stays counted.
+      if (kind == 1 || kind == 2) FDeleted = true;
       if (kind == 1) FSurface->DeleteAllCtrls();
       else if (kind == 2) FSurface->DeleteCtrl(FSurface->CtrlList()->Count() - 1);
       else if (kind == 3) FSurface->DeSelectAllCtrls();
