@@ -161,7 +161,9 @@ void SurfaceWidget::Button(QMouseEvent* AEvent, bool ADown) {
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* AEvent) {
   const QPoint at = AEvent->position().toPoint();
   ApplyConfinement(at);
-  FHost->PointerMove(at.x(), at.y(), ModsOf(AEvent->modifiers()));
+  const Qt::MouseButtons held = AEvent->buttons();
+  FHost->PointerMove(at.x(), at.y(), ModsOf(AEvent->modifiers()),
+                     {held.testFlag(Qt::LeftButton), held.testFlag(Qt::RightButton), held.testFlag(Qt::MiddleButton)});
   Pump();
 }
 

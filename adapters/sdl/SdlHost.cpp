@@ -72,7 +72,9 @@ bool SdlHost::HandleEvent(const SDL_Event& AEvent) {
     }
     case SDL_MOUSEMOTION:
       if (AEvent.motion.windowID != FWindowId) return false;
-      FHost->PointerMove(AEvent.motion.x, AEvent.motion.y, HeldModifiers());
+      FHost->PointerMove(AEvent.motion.x, AEvent.motion.y, HeldModifiers(),
+                         {(AEvent.motion.state & SDL_BUTTON_LMASK) != 0, (AEvent.motion.state & SDL_BUTTON_RMASK) != 0,
+                          (AEvent.motion.state & SDL_BUTTON_MMASK) != 0});
       return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

@@ -10,14 +10,32 @@ namespace zo::backend {
 
 namespace {
 
-// A host that pushes input without ever processing it must not grow the queue without bound.
-constexpr std::size_t MaxPendingEvents = 1 << 16;
 // Beyond this many changed rectangles the host gets their bounding box.
 constexpr std::size_t MaxChangedRects = 64;
 
-bool SameHeld(const Event& A, const Event& B) {
-  return A.LeftDown == B.LeftDown && A.RightDown == B.RightDown && A.MiddleDown == B.MiddleDown &&
-         A.Mods.Shift == B.Mods.Shift && A.Mods.Ctrl == B.Mods.Ctrl && A.Mods.Alt == B.Mods.Alt;
+constexpr MouseButton Buttons[] = {MouseButton::Left, MouseButton::Right, MouseButton::Middle};
+
+bool HeldIn(const HeldButtons& AHeld, MouseButton AButton) {
+  switch (AButton) {
+    case MouseButton::Right: return AHeld.Right;
+    case MouseButton::Middle: return AHeld.Middle;
+    default: return AHeld.Left;
+  }
+}
+
+bool IsKey(const Event& AEvent) {
+  return AEvent.Kind == EventKind::KeyDown || AEvent.Kind == EventKind::KeyUp || AEvent.Kind == EventKind::Text;
+}
+
+bool SameButtons(const Event& A, const Event& B) {
+  return A.LeftDown == B.LeftDown && A.RightDown == B.RightDown && A.MiddleDown == B.MiddleDown;
+}
+
+bool Mergeable(EventKind AKind) { return AKind == EventKind::MouseMove || AKind == EventKind::Resize; }
+
+Integer Reach(long long AValue) {
+  return static_cast<Integer>(std::clamp<long long>(AValue, -EmbeddedWindowSystem::MaxScreenReach,
+                                                    EmbeddedWindowSystem::MaxScreenReach));
 }
 
 // ARect clipped to a Width x Height image; empty when they do not overlap.
@@ -34,8 +52,8 @@ bool Contains(const TRect& AOuter, const TRect& AInner) {
 
 }  // namespace
 
-EmbeddedWindowSystem::EmbeddedWindowSystem(Integer AScreenWidth, Integer AScreenHeight)
-    : FScreenWidth(AScreenWidth), FScreenHeight(AScreenHeight) {}
+EmbeddedWindowSystem::EmbeddedWindowSystem(Integer AScreenWidth, Integer AScreenHeight, int AMaxPendingEvents)
+    : FScreenWidth(AScreenWidth), FScreenHeight(AScreenHeight), FMaxPending(std::max(AMaxPendingEvents, 4)) {}
 
 EmbeddedWindowSystem::~EmbeddedWindowSystem() = default;
 
@@ -99,8 +117,9 @@ FrameView EmbeddedWindowSystem::Frame() const {
 
 bool EmbeddedWindowSystem::PollEvent(Event& AEvent) {
   if (FEvents.empty()) return false;
-  AEvent = FEvents.front();
+  AEvent = std::move(FEvents.front());
   FEvents.pop_front();
+  Count(AEvent, -1);
   return true;
 }
 
@@ -113,15 +132,18 @@ void EmbeddedWindowSystem::Wake() {
 }
 
 void EmbeddedWindowSystem::ConfineCursor(const TRect* AScreenRect) {
-  if (AScreenRect)
-    FConfinement = *AScreenRect;
-  else
+  if (!AScreenRect) {
     FConfinement.reset();
+    return;
+  }
+  // Kept relative to the window, so it moves with it.
+  const TRect& R = *AScreenRect;
+  const long long X = FClientOrigin.X, Y = FClientOrigin.Y;
+  FConfinement = TRect{Reach(R.Left - X), Reach(R.Top - Y), Reach(R.Right - X), Reach(R.Bottom - Y)};
 }
 
-std::optional<TRect> EmbeddedWindowSystem::Confinement() const {
-  if (!FConfinement) return std::nullopt;
-  return FConfinement->Offset(-FClientOrigin.X, -FClientOrigin.Y);
+void EmbeddedWindowSystem::SetClientOrigin(TPoint AScreenOrigin) {
+  FClientOrigin = {Reach(AScreenOrigin.X), Reach(AScreenOrigin.Y)};
 }
 
 void EmbeddedWindowSystem::ShowMessageBox(const std::string& ATitle, const std::string& AText) {
@@ -132,18 +154,82 @@ void EmbeddedWindowSystem::ShowMessageBox(const std::string& ATitle, const std::
 }
 
 void EmbeddedWindowSystem::Push(const Event& AEvent) {
-  // Moves with the same buttons and keys held collapse into the latest, as toolkits compress
-  // pointer motion; only a flood of other events is dropped.
-  if (AEvent.Kind == EventKind::MouseMove && !FEvents.empty() && FEvents.back().Kind == EventKind::MouseMove &&
-      SameHeld(FEvents.back(), AEvent)) {
+  const EventKind Kind = AEvent.Kind;
+  // Moves collapse into the latest, as toolkits compress pointer motion; so do resizes.
+  if (Mergeable(Kind) && !FEvents.empty() && FEvents.back().Kind == Kind) {
     FEvents.back() = AEvent;
     return;
   }
-  if (FEvents.size() >= MaxPendingEvents) return;
+  if (Kind == EventKind::Close && FClosePending) return;
+  if (Kind != EventKind::MouseMove && FPendingOthers >= FMaxPending) Compact();
   FEvents.push_back(AEvent);
+  Count(AEvent, 1);
+}
+
+void EmbeddedWindowSystem::Count(const Event& AEvent, int ASign) {
+  if (AEvent.Kind != EventKind::MouseMove) FPendingOthers += ASign;
+  if (AEvent.Kind == EventKind::Resize) FPendingResizes += ASign;
+  if (AEvent.Kind == EventKind::Close) FClosePending = ASign > 0;
+}
+
+// Halves what the bound counts in one pass, so a flood costs a constant time per event: the oldest
+// keys go first, then the oldest presses and releases and all but the latest resize. Moves and the
+// close request stay; moves with the same buttons held, and resizes, that come to touch merge
+// into the later one.
+void EmbeddedWindowSystem::Compact() {
+  int excess = FPendingOthers - FMaxPending / 2;
+  const int keys = static_cast<int>(std::count_if(FEvents.begin(), FEvents.end(), IsKey));
+  int keysToDrop = std::min(excess, keys);
+  excess -= keysToDrop;
+  int resizesLeft = FPendingResizes;
+  std::deque<Event> kept;
+  for (Event& E : FEvents) {
+    bool drop = false;
+    if (IsKey(E)) {
+      drop = keysToDrop > 0;
+      keysToDrop -= drop;
+    } else if (E.Kind == EventKind::MouseDown || E.Kind == EventKind::MouseUp ||
+               (E.Kind == EventKind::Resize && resizesLeft > 1)) {
+      drop = excess > 0;
+      excess -= drop;
+    }
+    if (E.Kind == EventKind::Resize) --resizesLeft;
+    if (drop) continue;
+    const std::size_t n = kept.size();
+    if (n == 0 || kept.back().Kind != E.Kind || !Mergeable(E.Kind)) {
+      kept.push_back(std::move(E));
+    } else if (E.Kind == EventKind::Resize || SameButtons(kept.back(), E)) {
+      kept.back() = std::move(E);
+    } else if (n >= 2 && kept[n - 2].Kind == EventKind::MouseMove) {
+      // A run of moves keeps its last one and the last before it with other buttons held: where
+      // a drag whose release went ended.
+      kept[n - 2] = std::move(kept[n - 1]);
+      kept[n - 1] = std::move(E);
+    } else {
+      kept.push_back(std::move(E));
+    }
+  }
+  FEvents.swap(kept);
+  FPendingOthers = FPendingResizes = 0;
+  for (const Event& E : FEvents) Count(E, 1);
+}
+
+bool EmbeddedWindowSystem::InsideWindow(TPoint APoint) const {
+  return APoint.X >= 0 && APoint.Y >= 0 && APoint.X < FFrameWidth && APoint.Y < FFrameHeight;
+}
+
+void EmbeddedWindowSystem::Release(MouseButton AButton, Integer X, Integer Y, Modifiers AMods) {
+  Push(FInput.PointerEvent(EventKind::MouseUp, X, Y, AButton, AMods, Confinement()));
 }
 
 void EmbeddedWindowSystem::PointerDown(Integer X, Integer Y, MouseButton AButton, Modifiers AMods) {
+  if (FHasWindow && !InsideWindow(PushedInput::Place(X, Y, std::nullopt))) {
+    // Nothing of the window was pressed; whatever was held there was let go.
+    for (MouseButton B : Buttons)
+      if (FInput.Held(B)) Release(B, X, Y, AMods);
+    return;
+  }
+  if (FInput.Held(AButton)) Release(AButton, X, Y, AMods);  // its release was lost
   Push(FInput.PointerEvent(EventKind::MouseDown, X, Y, AButton, AMods, Confinement()));
 }
 
@@ -151,8 +237,14 @@ void EmbeddedWindowSystem::PointerMove(Integer X, Integer Y, Modifiers AMods) {
   Push(FInput.PointerEvent(EventKind::MouseMove, X, Y, MouseButton::Left, AMods, Confinement()));
 }
 
+void EmbeddedWindowSystem::PointerMove(Integer X, Integer Y, Modifiers AMods, HeldButtons AButtons) {
+  for (MouseButton B : Buttons)
+    if (FInput.Held(B) && !HeldIn(AButtons, B)) Release(B, X, Y, AMods);
+  PointerMove(X, Y, AMods);
+}
+
 void EmbeddedWindowSystem::PointerUp(Integer X, Integer Y, MouseButton AButton, Modifiers AMods) {
-  Push(FInput.PointerEvent(EventKind::MouseUp, X, Y, AButton, AMods, Confinement()));
+  if (FInput.Held(AButton)) Release(AButton, X, Y, AMods);
 }
 
 void EmbeddedWindowSystem::KeyDown(std::uint16_t AKey, Modifiers AMods) {

@@ -6,13 +6,19 @@
 
 namespace zo::backend {
 
+TPoint PushedInput::Place(Integer X, Integer Y, const std::optional<TRect>& AConfinement) {
+  X = std::clamp(X, -Reach, MaxClientSize + Reach);
+  Y = std::clamp(Y, -Reach, MaxClientSize + Reach);
+  if (!AConfinement) return {X, Y};
+  // [Left, Right) x [Top, Bottom); an empty rectangle pins the pointer to its top-left corner.
+  const TRect& C = *AConfinement;
+  const auto LastOf = [](Integer AFirst, Integer AEnd) { return AEnd > AFirst ? AEnd - 1 : AFirst; };
+  return {std::clamp(X, C.Left, LastOf(C.Left, C.Right)), std::clamp(Y, C.Top, LastOf(C.Top, C.Bottom))};
+}
+
 Event PushedInput::PointerEvent(EventKind AKind, Integer X, Integer Y, MouseButton AButton, Modifiers AMods,
                                 const std::optional<TRect>& AConfinement) {
-  FPointer = {X, Y};
-  // [Left, Right) x [Top, Bottom); an empty rectangle pins the pointer to its top-left corner.
-  if (AConfinement)
-    FPointer = {std::clamp(X, AConfinement->Left, std::max(AConfinement->Left, AConfinement->Right - 1)),
-                std::clamp(Y, AConfinement->Top, std::max(AConfinement->Top, AConfinement->Bottom - 1))};
+  FPointer = Place(X, Y, AConfinement);
   if (AKind != EventKind::MouseMove) {
     const bool Down = AKind == EventKind::MouseDown;
     switch (AButton) {
@@ -24,6 +30,14 @@ Event PushedInput::PointerEvent(EventKind AKind, Integer X, Integer Y, MouseButt
   Event E = AtPointer(AKind, AMods);
   E.Button = AButton;
   return E;
+}
+
+bool PushedInput::Held(MouseButton AButton) const {
+  switch (AButton) {
+    case MouseButton::Right: return FRightDown;
+    case MouseButton::Middle: return FMiddleDown;
+    default: return FLeftDown;
+  }
 }
 
 Event PushedInput::KeyEvent(EventKind AKind, std::uint16_t AKey, Modifiers AMods) {

@@ -391,6 +391,14 @@ void TCustomForm::HandleEvent(const backend::Event& AEvent) {
     case EventKind::MouseDown:
     case EventKind::MouseMove:
     case EventKind::MouseUp:
+      if (LostLeftRelease(AEvent)) {
+        // The release never came; end the gesture as it would have.
+        backend::Event release = AEvent;
+        release.Kind = EventKind::MouseUp;
+        release.Button = backend::MouseButton::Left;
+        release.LeftDown = false;
+        MouseEvent(release);
+      }
       MouseEvent(AEvent);
       break;
     case EventKind::KeyDown:
@@ -420,6 +428,13 @@ void TCustomForm::HandleEvent(const backend::Event& AEvent) {
   }
 }
 
+bool TCustomForm::LostLeftRelease(const backend::Event& AEvent) const {
+  using backend::EventKind;
+  const bool left = AEvent.Button == backend::MouseButton::Left;
+  if (!FLeftPressed || (AEvent.Kind == EventKind::MouseUp && left)) return false;
+  return !AEvent.LeftDown || (AEvent.Kind == EventKind::MouseDown && left);
+}
+
 void TCustomForm::MouseEvent(const backend::Event& AEvent) {
   const TPoint p{AEvent.X, AEvent.Y};
   FLastMouse = p;
@@ -440,7 +455,10 @@ void TCustomForm::MouseEvent(const backend::Event& AEvent) {
       // Only the left button captures; its release ends the capture.
       if (AEvent.Button == backend::MouseButton::Left && target->ControlStyle().Contains(csCaptureMouse))
         SetCaptureControl(target);
-      if (AEvent.Button == backend::MouseButton::Left) FPressTarget = target;
+      if (AEvent.Button == backend::MouseButton::Left) {
+        FPressTarget = target;
+        FLeftPressed = true;
+      }
       const TPoint cp = local(target);
       target->MouseDown(ButtonOf(AEvent.Button), shift, cp.X, cp.Y);
       break;
@@ -455,7 +473,10 @@ void TCustomForm::MouseEvent(const backend::Event& AEvent) {
       TControl* target = GetCaptureControl() ? GetCaptureControl() : under;
       const bool clicked = AEvent.Button == backend::MouseButton::Left && target == under &&
                            target == FPressTarget && target->ControlStyle().Contains(csClickEvents);
-      if (AEvent.Button == backend::MouseButton::Left) FPressTarget = nullptr;
+      if (AEvent.Button == backend::MouseButton::Left) {
+        FPressTarget = nullptr;
+        FLeftPressed = false;
+      }
       if (AEvent.Button == backend::MouseButton::Left && GetCaptureControl() == target) SetCaptureControl(nullptr);
       const TPoint cp = local(target);
       // A click handler may destroy the control.

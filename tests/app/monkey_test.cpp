@@ -1,6 +1,8 @@
 // Seeded random input sequences through the headless window system: the demo's commands, direct
 // creation of lines, pointer and key input, zoom, arrangement, deletion, selection, popups, export
 // and the destruction of the surface or the form, with the invariants checked after every event.
+// The same runs with the form inside an embedded host that also loses releases, floods its small
+// event queue without running the loop, pushes far-away positions and moves its window.
 //
 // By default a few seconds' worth runs. ZO_MONKEY_SEED (first seed), ZO_MONKEY_SEQUENCES and
 // ZO_MONKEY_SECONDS (run until that much time has passed) make it longer; scripts/monkey.sh sets
@@ -20,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include <zo/backend/EmbeddedWindowSystem.h>
 #include <zo/backend/HeadlessWindowSystem.h>
 #include <zo/rtl/SysUtils.h>
 #include <zo/vcl/Menus.h>
@@ -30,6 +33,7 @@ using namespace zo::demo;
 
 namespace {
 
+using backend::HeldButtons;
 using backend::Modifiers;
 using backend::MouseButton;
 using Clock = std::chrono::steady_clock;
@@ -43,7 +47,7 @@ long long EnvNumber(const char* AName, long long ADefault) {
 // hang would otherwise stall the run without a word.
 class THangWatch {
  public:
-  explicit THangWatch(int ABoundSeconds) : FBound(ABoundSeconds), FThread([this] { Watch(); }) {}
+  THangWatch(int ABoundSeconds, const char* AHost) : FBound(ABoundSeconds), FHost(AHost), FThread([this] { Watch(); }) {}
   ~THangWatch() {
     FStop = true;
     FThread.join();
@@ -65,13 +69,14 @@ class THangWatch {
       if (elapsed > std::chrono::seconds(FBound)) {
         std::fprintf(stderr, "monkey: HANG: seed %llu, step %d ran for more than %d s\n  replay: %s\n",
                      static_cast<unsigned long long>(FSeed.load()), FStep.load(), FBound,
-                     ("scripts/monkey.sh --seed " + std::to_string(FSeed.load()) + " --sequences 1").c_str());
+                     ("scripts/monkey.sh --seed " + std::to_string(FSeed.load()) + " --sequences 1 --host " + FHost).c_str());
         std::_Exit(3);
       }
     }
   }
 
   const int FBound;
+  const std::string FHost;
   std::atomic<bool> FStop{false};
   std::atomic<long long> FStarted{0};
   std::atomic<std::uint64_t> FSeed{0};
@@ -79,13 +84,27 @@ class THangWatch {
   std::thread FThread;
 };
 
-// One sequence: a fresh demo form on a fresh headless screen, driven by one seed.
+// Small, so that a flood overflows it quickly.
+constexpr int HostQueueBound = 48;
+
+// One sequence: a fresh demo form on a fresh headless screen or in a fresh embedded host, driven
+// by one seed.
 class TMonkey {
  public:
-  explicit TMonkey(std::uint64_t ASeed) : FSeed(ASeed), FRandom(ASeed) {
-    auto display = std::make_unique<backend::HeadlessWindowSystem>();
-    FDisplay = display.get();
-    Application->SetWindowSystem(std::move(display));
+  TMonkey(std::uint64_t ASeed, bool AEmbedded) : FSeed(ASeed), FRandom(ASeed) {
+    if (AEmbedded) {
+      auto host = std::make_unique<backend::EmbeddedWindowSystem>(1920, 1080, HostQueueBound);
+      FHost = host.get();
+      FHost->OnMessageBox = [this](const std::string& ATitle, const std::string& AText) {
+        FHostBoxes.push_back(ATitle + ": " + AText);
+      };
+      FHost->SetClientOrigin({Between(-2000, 4000), Between(-2000, 3000)});
+      Application->SetWindowSystem(std::move(host));
+    } else {
+      auto display = std::make_unique<backend::HeadlessWindowSystem>();
+      FDisplay = display.get();
+      Application->SetWindowSystem(std::move(display));
+    }
     Screen->SetCursor(crDefault);
     Application->CreateForm(Form1);
     Form1->Show();
@@ -106,12 +125,13 @@ class TMonkey {
     delete Form1;
     Form1 = nullptr;
     SetCaptureControl(nullptr);
+    if (FHost) FHost->OnMessageBox = nullptr;
   }
 
   // Runs one random event and checks the invariants; false once the sequence is over or failed.
   bool Step() {
     FDeleted = false;
-    FMessageBoxes = FDisplay->MessageBoxes().size();
+    FMessageBoxes = MessageBoxes().size();
     const int action = Pick(100);
     if (action < 30) Pointer();
     else if (action < 40) Keys();
@@ -123,7 +143,7 @@ class TMonkey {
     else if (action < 78) Deletion();
     else if (action < 82) Export();
     else if (action < 86) RudeHandler();
-    else if (action < 94) Pointer();
+    else if (action < 94) FHost && Chance(50) ? HostTrouble() : Pointer();
     else if (action < 99) Nudge();
     else return Destroy();
     return Check();
@@ -160,6 +180,56 @@ class TMonkey {
   TzoBaseDragResize* RandomElement() {
     const int count = ElementCount();
     return count == 0 ? nullptr : FSurface->CtrlList()->Items(Pick(count));
+  }
+
+  // ---- the window system, headless or embedded ----------------------------------------------
+
+  const std::vector<std::string>& MessageBoxes() const { return FHost ? FHostBoxes : FDisplay->MessageBoxes(); }
+  bool Confined() const { return FHost ? FHost->Confinement().has_value() : FDisplay->Confinement().has_value(); }
+  bool InsideWindow(TPoint P) const {
+    const backend::WindowOptions& window = FHost->Options();
+    return P.X >= 0 && P.Y >= 0 && P.X < window.ClientWidth && P.Y < window.ClientHeight;
+  }
+
+  // Presses and releases keep the model of what the user holds. An embedded host's press outside
+  // its window presses nothing and lets go of everything.
+  void Press(TPoint P, MouseButton AButton, Modifiers AMods) {
+    if (FHost) {
+      FHost->PointerDown(P.X, P.Y, AButton, AMods);
+      if (!InsideWindow(P)) {
+        FLeftHeld = FRightHeld = FUnsynced = false;
+        return;
+      }
+    } else {
+      FDisplay->MouseDown(P.X, P.Y, AButton, AMods);
+    }
+    (AButton == MouseButton::Left ? FLeftHeld : FRightHeld) = true;
+  }
+  void Release(TPoint P, MouseButton AButton, Modifiers AMods) {
+    if (FHost) FHost->PointerUp(P.X, P.Y, AButton, AMods);
+    else FDisplay->MouseUp(P.X, P.Y, AButton, AMods);
+    (AButton == MouseButton::Left ? FLeftHeld : FRightHeld) = false;
+  }
+  void ClickAt(TPoint P, MouseButton AButton, Modifiers AMods = {}) {
+    Press(P, AButton, AMods);
+    Release(P, AButton, AMods);
+  }
+  // An embedded host's moves carry the buttons its toolkit reports, which undoes a lost release.
+  void MoveTo(TPoint P, Modifiers AMods) {
+    if (!FHost) {
+      FDisplay->MouseMove(P.X, P.Y, AMods);
+      return;
+    }
+    FHost->PointerMove(P.X, P.Y, AMods, HeldButtons{FLeftHeld, FRightHeld, false});
+    FUnsynced = false;
+  }
+  void KeyPress(std::uint16_t AKey, Modifiers AMods) {
+    if (!FHost) {
+      FDisplay->KeyPress(AKey, AMods);
+      return;
+    }
+    FHost->KeyDown(AKey, AMods);
+    FHost->KeyUp(AKey, AMods);
   }
 
   // ---- events ------------------------------------------------------------------------------
@@ -205,23 +275,20 @@ class TMonkey {
     text << "pointer " << where << " (" << p.X << ", " << p.Y << ")" << (mods.Ctrl ? " Ctrl" : "")
          << (mods.Shift ? " Shift" : "");
     if (kind < 3 && !FLeftHeld) {
-      FDisplay->MouseDown(p.X, p.Y, MouseButton::Left, mods);
-      FLeftHeld = true;
+      Press(p, MouseButton::Left, mods);
       text << ": left down";
     } else if (kind < 4 && !FRightHeld) {
-      FDisplay->MouseDown(p.X, p.Y, MouseButton::Right, mods);
-      FRightHeld = true;
+      Press(p, MouseButton::Right, mods);
       text << ": right down";
     } else if (kind < 6 && (FLeftHeld || FRightHeld)) {
       const bool left = FLeftHeld && (!FRightHeld || Chance(70));
-      FDisplay->MouseUp(p.X, p.Y, left ? MouseButton::Left : MouseButton::Right, mods);
-      (left ? FLeftHeld : FRightHeld) = false;
+      Release(p, left ? MouseButton::Left : MouseButton::Right, mods);
       text << (left ? ": left up" : ": right up");
     } else if (kind < 7 && !FLeftHeld && !FRightHeld) {
-      FDisplay->Click(p.X, p.Y, Chance(80) ? MouseButton::Left : MouseButton::Right, mods);
+      ClickAt(p, Chance(80) ? MouseButton::Left : MouseButton::Right, mods);
       text << ": click";
     } else {
-      FDisplay->MouseMove(p.X, p.Y, mods);
+      MoveTo(p, mods);
       text << ": move";
     }
     Log(text.str());
@@ -234,7 +301,7 @@ class TMonkey {
     Modifiers mods;
     mods.Shift = Chance(40);
     Log("key " + std::to_string(key) + (mods.Shift ? " Shift" : ""));
-    FDisplay->KeyPress(key, mods);
+    KeyPress(key, mods);
     Pump();
   }
 
@@ -245,7 +312,7 @@ class TMonkey {
     mods.Shift = Chance(40);
     const int count = Between(2, 6);
     Log("nudge " + std::to_string(key) + " x" + std::to_string(count) + (mods.Shift ? " Shift" : ""));
-    for (int i = 0; i < count; ++i) FDisplay->KeyPress(key, mods);
+    for (int i = 0; i < count; ++i) KeyPress(key, mods);
     Pump();
   }
 
@@ -285,7 +352,7 @@ class TMonkey {
     TButton* button = generate ? Form1->Button1 : Form1->Button2;
     const TPoint p = button->ClientToParent({button->Width() / 2, button->Height() / 2}, Form1);
     Log(generate ? "demo: generate" : "demo: GetHBITMAP");
-    FDisplay->Click(p.X, p.Y);
+    ClickAt(p, MouseButton::Left);
     Pump();
   }
 
@@ -382,18 +449,94 @@ class TMonkey {
     Pump();
   }
 
+  // What an embedded host does wrong: loses a release, pushes far more than its queue holds
+  // before running the loop, pushes positions far outside its window, or moves its window.
+  void HostTrouble() {
+    const int kind = Pick(4);
+    if (kind == 0) {
+      if (!FLeftHeld && !FRightHeld) return Pointer();
+      Log("host: a release is lost");
+      LoseRelease();
+    } else if (kind == 1) {
+      const int count = Between(HostQueueBound / 2, 3 * HostQueueBound);
+      std::string events;
+      for (int i = 0; i < count; ++i) events += " " + FloodEvent();
+      Log("host: a flood of " + std::to_string(count) + " events:" + events);
+    } else if (kind == 2) {
+      const TPoint p = FarPoint();
+      const int what = Pick(3);
+      Log("host: far away (" + std::to_string(p.X) + ", " + std::to_string(p.Y) + ")" +
+          (what == 0 ? ": move" : what == 1 ? ": left down" : ": left up"));
+      if (what == 0) MoveTo(p, {});
+      else if (what == 1 && !FLeftHeld) Press(p, MouseButton::Left, {});
+      else if (FLeftHeld) Release(p, MouseButton::Left, {});
+    } else {
+      const TPoint origin = Chance(20) ? FarPoint() : TPoint{Between(-5000, 5000), Between(-5000, 5000)};
+      Log("host: the window moves to (" + std::to_string(origin.X) + ", " + std::to_string(origin.Y) + ")");
+      FHost->SetClientOrigin(origin);
+    }
+    Pump();
+  }
+
+  void LoseRelease() {
+    const bool left = FLeftHeld && (!FRightHeld || Chance(70));
+    (left ? FLeftHeld : FRightHeld) = false;
+    FUnsynced = true;
+  }
+
+  TPoint FarPoint() {
+    static constexpr Integer Values[] = {INT32_MIN, INT32_MIN + 1, -70000, -16385, 16385, 40000, INT32_MAX - 1, INT32_MAX};
+    return {Chance(70) ? Values[Pick(8)] : Between(0, 600), Chance(70) ? Values[Pick(8)] : Between(0, 400)};
+  }
+
+  // One event of a flood, pushed without running the loop; what it was, in short.
+  std::string FloodEvent() {
+    std::string where;
+    auto at = [](TPoint P) { return "(" + std::to_string(P.X) + "," + std::to_string(P.Y) + ")"; };
+    const int kind = Pick(20);
+    if (kind < 6) {
+      const TPoint p = Chance(5) ? FarPoint() : RandomPoint(where);
+      MoveTo(p, RandomModifiers());
+      return "move" + at(p);
+    }
+    if (kind < 12) {
+      static constexpr std::uint16_t Keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_SHIFT, 'A'};
+      const std::uint16_t key = Keys[Pick(6)];
+      KeyPress(key, {});
+      return "key" + std::to_string(key);
+    }
+    if (kind < 17 && !FHandlerAddsLines) {
+      const MouseButton button = Chance(80) ? MouseButton::Left : MouseButton::Right;
+      const bool held = button == MouseButton::Left ? FLeftHeld : FRightHeld;
+      const TPoint p = RandomPoint(where);
+      if (held) Release(p, button, {});
+      else Press(p, button, {});
+      return std::string(button == MouseButton::Left ? "left" : "right") + (held ? "-up" : "-down") + at(p);
+    }
+    if (kind < 19) {
+      if (!FLeftHeld && !FRightHeld) return "-";
+      LoseRelease();
+      return "lost-release";
+    }
+    const TPoint size{Between(300, 900), Between(200, 700)};
+    FHost->Resize(size.X, size.Y);
+    return "resize" + at(size);
+  }
+
   // A host's handler that changes the surface in the middle of input.
   void RudeHandler() {
     if (!FSurface) return;
     const int kind = Pick(5);
     static const char* Names[] = {"none", "delete all", "delete last", "deselect all", "add a line"};
     Log(std::string("surface OnMouseDown: ") + Names[kind]);
+    FHandlerAddsLines = kind == 4;
     if (kind == 0) {
       FSurface->SetOnMouseDown(nullptr);
       return;
     }
     FSurface->SetOnMouseDown([this, kind](TObject*, TMouseButton, TShiftState, Integer, Integer) {
-      FDeleted = kind == 1 || kind == 2;
+      // One step of an embedded host may press several times; a deletion before stays counted.
+      if (kind == 1 || kind == 2) FDeleted = true;
       if (kind == 1) FSurface->DeleteAllCtrls();
       else if (kind == 2) FSurface->DeleteCtrl(FSurface->CtrlList()->Count() - 1);
       else if (kind == 3) FSurface->DeSelectAllCtrls();
@@ -420,7 +563,7 @@ class TMonkey {
     }
     Pump();
     // A button may still be held on another control, which keeps its capture.
-    if (FDisplay->Confinement() || Screen->Cursor() != crDefault)
+    if (Confined() || Screen->Cursor() != crDefault)
       return Fail("the cursor is still confined or set after the destruction");
     return false;
   }
@@ -433,8 +576,8 @@ class TMonkey {
   }
 
   bool Check() {
-    if (FDisplay->MessageBoxes().size() != FMessageBoxes)
-      return Fail("an exception reached the message loop: " + FDisplay->MessageBoxes().back());
+    if (MessageBoxes().size() != FMessageBoxes)
+      return Fail("an exception reached the message loop: " + MessageBoxes().back());
     if (!FSurface) return true;
     const TzoCtrlList& list = *FSurface->CtrlList();
 
@@ -479,12 +622,13 @@ class TMonkey {
       previous = k - 1;
     }
 
-    // Once no button is held, no gesture goes on and nothing holds the pointer.
-    if (!FLeftHeld && !FRightHeld) {
+    // Once no button is held, no gesture goes on and nothing holds the pointer. (After a release
+    // the host lost, only its next move tells.)
+    if (!FLeftHeld && !FRightHeld && !FUnsynced) {
       if (FSurface->DragFlag()) return Fail("the surface's gesture outlived the release");
       for (TzoBaseDragResize* e : list)
         if (e->GrabIndex() != -1 || e->IsInSelfRect()) return Fail("an element's gesture outlived the release");
-      if (FDisplay->Confinement()) return Fail("the cursor is still confined after every release");
+      if (Confined()) return Fail("the cursor is still confined after every release");
       if (GetCaptureControl()) return Fail("the pointer is still captured after every release");
       if (Screen->Cursor() != crDefault) return Fail("the screen cursor is still set after every release");
     }
@@ -563,6 +707,12 @@ class TMonkey {
   std::uint64_t FSeed;
   std::mt19937_64 FRandom;
   backend::HeadlessWindowSystem* FDisplay = nullptr;
+  backend::EmbeddedWindowSystem* FHost = nullptr;
+  std::vector<std::string> FHostBoxes;
+  bool FUnsynced = false;  // the host lost a release and has not pushed a move since
+  // A new line's restacking runs the message loop, which takes the next press of a flood while
+  // the line is half placed; a handler that adds a line on each press would nest them.
+  bool FHandlerAddsLines = false;
   TzoContainerPanel* FSurface = nullptr;
   TPopupMenu* FMenu = nullptr;
   bool FLeftHeld = false, FRightHeld = false;
@@ -573,18 +723,18 @@ class TMonkey {
   std::string FFailure;
 };
 
-TEST(Monkey, RandomSequencesKeepEveryInvariant) {
+void RunSequences(bool AEmbedded, long long ADefaultSequences) {
   const std::uint64_t firstSeed = static_cast<std::uint64_t>(EnvNumber("ZO_MONKEY_SEED", 1));
-  const long long sequences = EnvNumber("ZO_MONKEY_SEQUENCES", 25);
+  const long long sequences = EnvNumber("ZO_MONKEY_SEQUENCES", ADefaultSequences);
   const long long seconds = EnvNumber("ZO_MONKEY_SECONDS", 0);
   const int steps = static_cast<int>(EnvNumber("ZO_MONKEY_STEPS", 60));
-  THangWatch watch(static_cast<int>(EnvNumber("ZO_MONKEY_HANG_SECONDS", 30)));
+  THangWatch watch(static_cast<int>(EnvNumber("ZO_MONKEY_HANG_SECONDS", 30)), AEmbedded ? "embedded" : "headless");
   const auto until = Clock::now() + std::chrono::seconds(seconds);
 
   long long done = 0, events = 0;
   for (std::uint64_t seed = firstSeed;; ++seed) {
     if (seconds > 0 ? Clock::now() >= until : done >= sequences) break;
-    TMonkey monkey(seed);
+    TMonkey monkey(seed, AEmbedded);
     for (int step = 0; step < steps; ++step) {
       watch.Begin(seed, step);
       bool goOn = false;
@@ -599,15 +749,20 @@ TEST(Monkey, RandomSequencesKeepEveryInvariant) {
       const std::string failure = !thrown.empty() ? "exception: " + thrown : monkey.Failure();
       if (!failure.empty()) {
         ADD_FAILURE() << "seed " << seed << ", step " << step << ": " << failure << "\n  last events:\n"
-                      << monkey.History() << "  replay: scripts/monkey.sh --seed " << seed << " --sequences 1";
+                      << monkey.History() << "  replay: scripts/monkey.sh --seed " << seed << " --sequences 1"
+                      << (AEmbedded ? " --host embedded" : " --host headless");
         return;
       }
       if (!goOn) break;
     }
     ++done;
   }
-  std::printf("monkey: %lld sequences, %lld events from seed %llu, 0 failures\n", done, events,
-              static_cast<unsigned long long>(firstSeed));
+  std::printf("monkey: %lld sequences, %lld events from seed %llu, 0 failures (%s)\n", done, events,
+              static_cast<unsigned long long>(firstSeed), AEmbedded ? "embedded host" : "headless");
 }
+
+TEST(Monkey, RandomSequencesKeepEveryInvariant) { RunSequences(false, 25); }
+
+TEST(Monkey, EmbeddedHostSequencesKeepEveryInvariant) { RunSequences(true, 15); }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include <zo/backend/EmbeddedWindowSystem.h>
@@ -69,14 +71,142 @@ TEST_F(EmbeddedWindowSystemTest, PointerEventsCarryHeldButtonsAndModifierKeys) {
 
 TEST_F(EmbeddedWindowSystemTest, MovesCollapseAndAFloodStaysBounded) {
   Ws.PointerMove(1, 1);
-  Ws.PointerMove(2, 2);
+  Ws.PointerMove(2, 2, {true, false, false});
   Ws.PointerDown(2, 2);
-  for (int i = 0; i < 100000; ++i) Ws.PointerMove(i % 40, 3);
+  for (int i = 0; i < 100000; ++i) Ws.PointerMove(i % 40, 3, {i % 2 == 0, false, false});
   EXPECT_EQ(Ws.PendingEvents(), 3);  // one move, the press, one move with the button held
   std::vector<Event> got = Drain(Ws);
   EXPECT_EQ(got.back().X, 99999 % 40);
-  for (int i = 0; i < 200000; ++i) Ws.KeyDown('A');
-  EXPECT_LE(Ws.PendingEvents(), 1 << 16);
+  EXPECT_TRUE(got.back().LeftDown);
+  for (int i = 0; i < 200000; ++i) {
+    Ws.KeyDown('A');
+    Ws.PointerMove(i % 40, 4);
+  }
+  EXPECT_LE(Ws.PendingEvents(), 2 * EmbeddedWindowSystem::DefaultMaxPendingEvents + 1);
+}
+
+// Reaching the bound drops half of what it counts, the oldest keys first, then the oldest presses
+// and releases; moves never lie side by side, the close request is held once and the latest
+// resize stays.
+TEST(EmbeddedWindowSystemQueue, ReachingTheBoundDropsTheOldestKeysFirst) {
+  EmbeddedWindowSystem ws(1920, 1080, 4);
+  ws.CreateWindow({"host", 40, 30, 0, 0});
+  ws.PointerDown(5, 5);
+  for (int i = 0; i < 4; ++i) {
+    ws.PointerMove(i, 6);
+    ws.KeyDown('A' + i);
+  }
+  ws.PointerUp(9, 6);
+  ws.RequestClose();
+  ws.RequestClose();
+  std::vector<Event> got = Drain(ws);
+  struct Row {
+    EventKind Kind;
+    Integer X;
+  } expected[] = {{EventKind::MouseDown, 5}, {EventKind::MouseMove, 3}, {EventKind::MouseUp, 9}, {EventKind::Close, 0}};
+  ASSERT_EQ(got.size(), std::size(expected));
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].Kind, expected[i].Kind) << i;
+    EXPECT_EQ(got[i].X, expected[i].X) << i;
+  }
+  ws.RequestClose();
+  EXPECT_EQ(Drain(ws).size(), 1u);  // a close taken lets the next one in
+
+  // Without keys, presses, releases and earlier resizes go, oldest first.
+  for (int i = 0; i < 10; ++i) {
+    ws.PointerDown(i, 1);
+    ws.Resize(41 + i, 30);
+    ws.PointerUp(i, 1);
+  }
+  got = Drain(ws);
+  EXPECT_LE(got.size(), 4u);
+  ASSERT_GE(got.size(), 2u);
+  EXPECT_EQ(got.back().Kind, EventKind::MouseUp);
+  EXPECT_EQ(got.back().X, 9);
+  EXPECT_EQ(got[got.size() - 2].Kind, EventKind::Resize);
+  EXPECT_EQ(got[got.size() - 2].Width, 50);
+}
+
+// However a flood is made, pushing costs about the same per event and the queue stays bounded.
+TEST(EmbeddedWindowSystemQueue, AFloodOfButtonsThenKeysStaysBounded) {
+  EmbeddedWindowSystem ws;
+  ws.CreateWindow({"host", 40, 30, 0, 0});
+  for (int i = 0; i < EmbeddedWindowSystem::DefaultMaxPendingEvents; ++i) {
+    ws.PointerDown(1, 1);
+    ws.PointerUp(1, 1);
+  }
+  for (int i = 0; i < 4 * EmbeddedWindowSystem::DefaultMaxPendingEvents; ++i) {
+    ws.KeyDown('A');
+    if (i % 3 == 0) ws.PointerMove(i % 40, 2);
+  }
+  EXPECT_LE(ws.PendingEvents(), 2 * EmbeddedWindowSystem::DefaultMaxPendingEvents + 1);
+  const std::vector<Event> got = Drain(ws);
+  for (std::size_t i = 1; i < got.size(); ++i)
+    ASSERT_FALSE(got[i].Kind == EventKind::MouseMove && got[i - 1].Kind == EventKind::MouseMove &&
+                 got[i].LeftDown == got[i - 1].LeftDown)
+        << i;
+  EXPECT_FALSE(got.back().LeftDown);
+}
+
+// A host that lost a release gets it back from what it pushes next; a release of a button that
+// is not held, and a press outside the window, reach nothing.
+TEST_F(EmbeddedWindowSystemTest, WhatAHostPushesAfterALostReleaseEndsTheButton) {
+  struct Want {
+    EventKind Kind;
+    MouseButton Button;
+    Integer X;
+    bool Left, Right;
+  };
+  struct Row {
+    const char* Name;
+    std::function<void()> Push;
+    std::vector<Want> Events;
+  } rows[] = {
+      {"press again", [&] { Ws.PointerDown(6, 6); },
+       {{EventKind::MouseUp, MouseButton::Left, 6, false, false}, {EventKind::MouseDown, MouseButton::Left, 6, true, false}}},
+      {"move without the button", [&] { Ws.PointerMove(7, 7, {}, HeldButtons{}); },
+       {{EventKind::MouseUp, MouseButton::Left, 7, false, false}, {EventKind::MouseMove, MouseButton::Left, 7, false, false}}},
+      {"move with the button", [&] { Ws.PointerMove(8, 8, {}, HeldButtons{true, false, false}); },
+       {{EventKind::MouseMove, MouseButton::Left, 8, true, false}}},
+      {"move with another button", [&] { Ws.PointerMove(8, 8, {}, HeldButtons{false, true, false}); },
+       {{EventKind::MouseUp, MouseButton::Left, 8, false, false}, {EventKind::MouseMove, MouseButton::Left, 8, false, false}}},
+      {"press outside", [&] { Ws.PointerDown(50, 5, MouseButton::Right); },
+       {{EventKind::MouseUp, MouseButton::Left, 50, false, false}}},
+      {"release of another button", [&] { Ws.PointerUp(9, 9, MouseButton::Right); }, {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Name);
+    Ws.PointerDown(5, 5);
+    Drain(Ws);
+    r.Push();
+    const std::vector<Event> got = Drain(Ws);
+    ASSERT_EQ(got.size(), r.Events.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].Kind, r.Events[i].Kind) << i;
+      EXPECT_EQ(got[i].Button, r.Events[i].Button) << i;
+      EXPECT_EQ(got[i].X, r.Events[i].X) << i;
+      EXPECT_EQ(got[i].LeftDown, r.Events[i].Left) << i;
+      EXPECT_EQ(got[i].RightDown, r.Events[i].Right) << i;
+    }
+    Ws.PointerUp(0, 0);
+    Drain(Ws);
+  }
+}
+
+TEST_F(EmbeddedWindowSystemTest, FarOutPositionsAndOriginsAreClamped) {
+  Ws.PointerMove(INT32_MIN, INT32_MAX);
+  std::vector<Event> got = Drain(Ws);
+  EXPECT_EQ(got[0].X, -MaxClientSize);
+  EXPECT_EQ(got[0].Y, 2 * MaxClientSize);
+  Ws.SetClientOrigin({INT32_MIN, INT32_MAX});
+  EXPECT_EQ(Ws.ClientOrigin(), (TPoint{-EmbeddedWindowSystem::MaxScreenReach, EmbeddedWindowSystem::MaxScreenReach}));
+  const TRect screen = Rect(INT32_MAX - 10, INT32_MIN, INT32_MAX, INT32_MIN + 10);
+  Ws.ConfineCursor(&screen);
+  ASSERT_TRUE(Ws.Confinement());
+  const TRect c = *Ws.Confinement();
+  for (Integer v : {c.Left, c.Top, c.Right, c.Bottom}) EXPECT_LE(std::abs(v), EmbeddedWindowSystem::MaxScreenReach);
+  Ws.PointerDown(INT32_MAX, INT32_MAX);
+  EXPECT_EQ(Drain(Ws).size(), 0u);  // outside the window
 }
 
 TEST_F(EmbeddedWindowSystemTest, PresentedPixelsAndRectanglesReachTheHostOnce) {
@@ -124,7 +254,7 @@ TEST_F(EmbeddedWindowSystemTest, ConfinementIsGivenInClientCoordinatesAndClampsT
   ASSERT_EQ(got.size(), 1u);  // the second move replaced the first
   EXPECT_EQ(got[0].Y, 100);
   Ws.ConfineCursor(&screen);
-  Ws.PointerDown(0, 100);
+  Ws.PointerDown(0, 25);
   EXPECT_EQ(Drain(Ws)[0].X, 10);
   EXPECT_EQ(Drain(Ws).size(), 0u);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <functional>
 #include <memory>
 
 #include <zo/backend/EmbeddedWindowSystem.h>
@@ -13,13 +15,15 @@ using namespace zo;
 using backend::CursorShape;
 using backend::EmbeddedWindowSystem;
 using backend::FrameView;
+using backend::HeldButtons;
+using backend::MouseButton;
 
 namespace {
 
 class EmbeddedHost : public testing::Test {
  protected:
   void SetUp() override {
-    auto host = std::make_unique<EmbeddedWindowSystem>();
+    auto host = std::make_unique<EmbeddedWindowSystem>(1920, 1080, QueueBound);
     Host = host.get();
     Host->OnWake = [this] { ++Wakes; };
     Application->SetWindowSystem(std::move(host));
@@ -56,6 +60,17 @@ class EmbeddedHost : public testing::Test {
     return true;
   }
 
+  // Nothing goes on once no button is held: no gesture, capture or confinement.
+  void ExpectNoGesture() const {
+    EXPECT_EQ(Element->GrabIndex(), -1);
+    EXPECT_FALSE(Element->IsInSelfRect());
+    EXPECT_FALSE(Surface->DragFlag());
+    EXPECT_EQ(GetCaptureControl(), nullptr);
+    EXPECT_FALSE(Host->Captured());
+    EXPECT_FALSE(Host->Confinement());
+  }
+
+  int QueueBound = EmbeddedWindowSystem::DefaultMaxPendingEvents;
   EmbeddedWindowSystem* Host = nullptr;
   TForm* Form = nullptr;
   TzoContainerPanel* Surface = nullptr;
@@ -130,6 +145,126 @@ TEST_F(EmbeddedHost, AResizeOfTheHostsWindowLaysTheSurfaceOutAgain) {
   EXPECT_EQ(Surface->Height(), 260);
   EXPECT_TRUE(Covers(Host->TakeChanged(), Rect(0, 0, 420, 260)));
   EXPECT_EQ(HostPixel(410, 250), Form->PixelAt(410, 250));
+}
+
+// A host that lost a release shows it by what comes next; the gesture then ends as the release
+// would have ended it, and the hover that follows moves nothing.
+TEST_F(EmbeddedHost, AGestureWhoseReleaseTheHostLostEnds) {
+  struct Row {
+    const char* Name;
+    TPoint Press, Drag;
+    std::function<void(EmbeddedWindowSystem&)> Sign;
+  } rows[] = {
+      {"drag, move without a button", {70, 55}, {100, 75}, [](auto& H) { H.PointerMove(150, 120, {}, HeldButtons{}); }},
+      {"drag, press again", {70, 55}, {100, 75}, [](auto& H) { H.PointerDown(150, 120); H.PointerUp(150, 120); }},
+      {"drag, press outside", {70, 55}, {100, 75}, [](auto& H) { H.PointerDown(150, 900, MouseButton::Right); }},
+      {"band, move without a button", {200, 150}, {250, 180}, [](auto& H) { H.PointerMove(260, 190, {}, HeldButtons{}); }},
+      {"band, press outside", {200, 150}, {250, 180}, [](auto& H) { H.PointerDown(-1, 10); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Name);
+    Element->SetBounds(40, 30, 60, 50);
+    Pump();
+    Host->PointerDown(r.Press.X, r.Press.Y);
+    Host->PointerMove(r.Drag.X, r.Drag.Y);
+    Pump();
+    const TRect dragged = Element->BoundsRect();
+    r.Sign(*Host);
+    Pump();
+    Host->PointerMove(210, 160);
+    Host->PointerMove(20, 190);
+    Pump();
+    ExpectNoGesture();
+    EXPECT_EQ(Element->BoundsRect(), dragged);
+  }
+}
+
+// A host that stops running the loop while a drag goes on: the flood of keys behind the release
+// may drop old keys, never the release.
+TEST_F(EmbeddedHost, AFloodedQueueKeepsTheRelease) {
+  Host->PointerDown(70, 55);
+  Host->PointerMove(100, 75);
+  for (int i = 0; i < EmbeddedWindowSystem::DefaultMaxPendingEvents; ++i) {
+    Host->KeyDown('A');
+    Host->PointerMove(100, 75);
+  }
+  Host->PointerUp(100, 75);
+  Host->PointerMove(200, 150);
+  Pump();
+  Host->PointerMove(210, 160);
+  Pump();
+  EXPECT_EQ(Element->BoundsRect(), Rect(70, 50, 130, 100));
+  ExpectNoGesture();
+}
+
+class EmbeddedHostTinyQueue : public EmbeddedHost {
+ protected:
+  EmbeddedHostTinyQueue() { QueueBound = 4; }
+};
+
+// With no keys to drop, a host resizing its window while the loop stalls drops the oldest press
+// or release, here the release of a drag under way; the moves after it say the button is up, and
+// the form ends the drag at the first of them.
+TEST_F(EmbeddedHostTinyQueue, AReleaseDroppedFromTheQueueStillEndsTheDrag) {
+  Host->PointerDown(70, 55);
+  Pump();
+  Host->PointerMove(100, 75);
+  Host->PointerUp(100, 75);
+  for (int i = 1; i <= 4; ++i) {
+    Host->Resize(300 + 10 * i, 200);
+    Host->PointerMove(100 + i, 75 + i);
+  }
+  EXPECT_EQ(Host->PendingEvents(), 8);  // the release and the first resize went
+  Pump();
+  EXPECT_EQ(Element->BoundsRect(), Rect(70, 50, 130, 100));
+  ExpectNoGesture();
+}
+
+TEST_F(EmbeddedHost, TheConfinementMovesWithTheHostsWindow) {
+  Host->SetClientOrigin({500, 400});
+  Host->PointerDown(70, 55);
+  Pump();
+  Host->SetClientOrigin({500 + 1000, 400 + 700});  // further than the window's own size
+  Host->PointerMove(150, 100);
+  Pump();
+  ASSERT_TRUE(Host->Confinement());
+  EXPECT_EQ(*Host->Confinement(), Rect(0, 0, 300, 200));
+  EXPECT_EQ(Element->BoundsRect(), Rect(120, 75, 180, 125));
+  Host->PointerUp(150, 100);
+  Pump();
+  ExpectNoGesture();
+}
+
+// Positions and window origins at the ends of the integer range: no arithmetic overflows (the
+// sanitizer build checks), the drag stays within reach of the window, and its release frees it.
+TEST_F(EmbeddedHost, FarOutCoordinatesAreClampedBeforeUse) {
+  const Integer lo = INT_MIN, hi = INT_MAX;
+  struct Row {
+    TPoint Origin, To;
+  } rows[] = {{{0, 0}, {lo, lo}}, {{0, 0}, {hi, hi}}, {{0, 0}, {lo, hi}}, {{hi, hi}, {150, 100}},
+              {{lo, lo}, {150, 100}}, {{hi, lo}, {hi, lo}}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.Origin.X << "," << r.Origin.Y << " to " << r.To.X << "," << r.To.Y);
+    Element->SetBounds(40, 30, 60, 50);
+    Host->SetClientOrigin(r.Origin);
+    Pump();
+    Host->PointerDown(70, 55);
+    Host->PointerMove(r.To.X, r.To.Y);  // before the press is handled, so not yet confined
+    Pump();
+    const TRect b = Element->BoundsRect();
+    for (Integer v : {b.Left, b.Top, b.Right, b.Bottom}) {
+      EXPECT_GE(v, -3 * backend::MaxClientSize);
+      EXPECT_LE(v, 3 * backend::MaxClientSize);
+    }
+    Host->PointerMove(r.To.X, r.To.Y);
+    ASSERT_TRUE(Host->Confinement());
+    EXPECT_EQ(*Host->Confinement(), Rect(0, 0, 300, 200));
+    Host->PointerUp(r.To.X, r.To.Y);
+    Pump();
+    ExpectNoGesture();
+    Host->PointerMove(r.To.X, r.To.Y);
+    Pump();
+  }
 }
 
 }  // namespace

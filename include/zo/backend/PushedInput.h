@@ -15,11 +15,20 @@ namespace zo::backend {
 /// builds the events of that input; queueing them is left to the window system.
 class PushedInput {
  public:
+  /// How far outside a window of the largest size a pushed position may lie; positions beyond
+  /// are clamped to it, so nothing downstream computes with far-out coordinates.
+  static constexpr Integer Reach = MaxClientSize;
+
   /// The pointer in client coordinates, after clamping.
   TPoint Pointer() const { return FPointer; }
+  /// Whether AButton is held.
+  bool Held(MouseButton AButton) const;
 
-  /// A pointer event at (X, Y), clamped into AConfinement (client coordinates) when there is one.
-  /// A MouseDown or MouseUp also sets whether AButton is held.
+  /// Where a pointer pushed to (X, Y) lies: clamped to the reach, then into AConfinement (client
+  /// coordinates) when there is one.
+  static TPoint Place(Integer X, Integer Y, const std::optional<TRect>& AConfinement);
+  /// A pointer event at Place(X, Y, AConfinement). A MouseDown or MouseUp also sets whether
+  /// AButton is held.
   Event PointerEvent(EventKind AKind, Integer X, Integer Y, MouseButton AButton, Modifiers AMods,
                      const std::optional<TRect>& AConfinement);
   /// A key event at the pointer. The modifier keys count as held from their own KeyDown to their

@@ -128,6 +128,8 @@ class TCustomForm : public TWinControl {
   void PaintTree(TWinControl* AWindow, const TRect& AClip);
   std::vector<TRect> TakeDirty();
   void MouseEvent(const backend::Event& AEvent);
+  // A left press was taken and the mouse event AEvent says the button is up, or presses it again.
+  bool LostLeftRelease(const backend::Event& AEvent) const;
   TControl* ControlAt(TPoint AFormPoint) const;
 
   friend class TApplication;
@@ -142,6 +144,7 @@ class TCustomForm : public TWinControl {
   bool FHoverStale = false;  // not looked up while a control held the capture
   TControl* FEventTarget = nullptr;
   TControl* FPressTarget = nullptr;  // took the last left press; only it can be clicked
+  bool FLeftPressed = false;         // a left press was handled and its release not yet
   std::optional<TRect> FPaintClip;
   bool FWindowShown = false;
   bool FCreated = false;
