@@ -13,3 +13,16 @@ start_xvfb() {
   export DISPLAY=":$(head -n 1 "$work/display")"
   for _ in $(seq 1 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 }
+
+# find_window TITLE_PATTERN [SECONDS]: prints the first visible window whose title matches, waiting
+# up to SECONDS (default 30). It asks again and again rather than once with --sync: a search
+# that meets a window being destroyed fails at once.
+find_window() {
+  local deadline=$((SECONDS + ${2:-30})) wid
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    wid=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [ -n "$wid" ] && { echo "$wid"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}

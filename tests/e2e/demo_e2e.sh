@@ -22,7 +22,7 @@ start_xvfb "$work" 1280x1024x24 || fail "Xvfb did not start"
 
 (cd "$work" && exec "$demo") >"$work/demo.log" 2>&1 &
 demo_pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no window titled Form1"
+wid=$(find_window '^Form1$') || fail "no window titled Form1"
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y, WIDTH, HEIGHT of the client area
 [ "$WIDTH" = 652 ] && [ "$HEIGHT" = 413 ] || fail "client area is ${WIDTH}x${HEIGHT}, not 652x413"

@@ -39,7 +39,7 @@ wait_actions() {  # wait_actions WID PATTERN_THAT_MUST_MATCH PATTERN_THAT_MUST_N
 # ---- the demo's title bar: close, no minimise or maximise, yet resizable
 (cd "$work" && exec "$demo") >"$work/demo.log" 2>&1 &
 app_pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no demo window"
+wid=$(find_window '^Form1$') || fail "no demo window"
 wait_actions "$wid" "ACTION_CLOSE.*ACTION_RESIZE" "MINIMIZE\|MAXIMIZE" ||
   fail "the demo's title bar under openbox: $(actions "$wid")"
 kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
@@ -48,7 +48,7 @@ kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
 eval "$(cd "$work" && "$designer" --headless --layout | awk '{printf "L_%s=\"%s %s %s %s\"\n", $1, $2, $3, $4, $5}')"
 (cd "$work" && exec "$designer") >"$work/designer.log" 2>&1 &
 app_pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name 'zo-designer$' | head -n 1) || fail "no designer window"
+wid=$(find_window 'zo-designer$') || fail "no designer window"
 wait_actions "$wid" "MINIMIZE.*MAXIMIZE" "" || fail "the designer's title bar lacks minimise or maximise: $(actions "$wid")"
 sleep 0.3
 # The client area's place on the screen (under a window manager xdotool reports the frame's).

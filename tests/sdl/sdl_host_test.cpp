@@ -36,11 +36,12 @@ class SdlHostTest : public testing::Test {
     unsetenv("SDL_VIDEODRIVER");
   }
 
-  SDL_Event Mouse(Uint32 AType, int X, int Y) const {
+  // AHeld: the buttons a motion reports held, as SDL's motion state.
+  SDL_Event Mouse(Uint32 AType, int X, int Y, Uint32 AHeld = 0) const {
     SDL_Event e{};
     e.type = AType;
     if (AType == SDL_MOUSEMOTION) {
-      e.motion = {AType, 0, SDL_GetWindowID(Window), 0, 0, X, Y, 0, 0};
+      e.motion = {AType, 0, SDL_GetWindowID(Window), 0, AHeld, X, Y, 0, 0};
     } else {
       e.button = {AType, 0, SDL_GetWindowID(Window), 0, SDL_BUTTON_LEFT, 0, 1, 0, X, Y};
       e.button.state = AType == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
@@ -94,7 +95,7 @@ TEST_F(SdlHostTest, ADragAndArrowKeysMoveTheLineAndTheWindowShowsIt) {
   EXPECT_TRUE(GreenAt(100, 75));
   Host->HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 100, 75));
   for (int step = 1; step <= 4; ++step) {
-    Host->HandleEvent(Mouse(SDL_MOUSEMOTION, 100 + 10 * step, 75 + 5 * step));
+    Host->HandleEvent(Mouse(SDL_MOUSEMOTION, 100 + 10 * step, 75 + 5 * step, SDL_BUTTON_LMASK));
     Host->Present();
   }
   Host->HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 140, 95));
