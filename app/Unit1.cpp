@@ -80,12 +80,16 @@ void TForm1::FormCreate(TObject* Sender) {
 void TForm1::Button1Click(TObject* Sender) {
   Image1->Picture().Assign(nullptr);
   FBackCtrl->DeleteAllCtrls();
-  FResizeLine = new TzoGPResizeLine(this);
-  FResizeLine->SetParent(FBackCtrl);  // registers the line: its restacking runs the message loop
-  FResizeLine->SetInverseDisp(true);
-  FResizeLine->SetPenWidth(10.0f);
-  FResizeLine->SetPenColor(0xFF008000);
-  FResizeLine->SetStartArrow(true);
+  auto* placed = new TzoGPResizeLine(this);
+  FResizeLine = TWeakRef<TzoGPResizeLine>(placed);
+  placed->SetParent(FBackCtrl);  // registers the line: its restacking runs the message loop
+  // which may have handled input that deleted it.
+  TzoGPResizeLine* line = FResizeLine.Get();
+  if (!line) return;
+  line->SetInverseDisp(true);
+  line->SetPenWidth(10.0f);
+  line->SetPenColor(0xFF008000);
+  line->SetStartArrow(true);
 }
 
 // "GetHBITMAP": the first element's picture, exactly as large as the pixels it colours.

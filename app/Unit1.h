@@ -26,11 +26,12 @@ class TForm1 : public TForm {
   explicit TForm1(TComponent* AOwner);
 
   TzoContainerPanel* BackCtrl() const { return FBackCtrl; }
-  TzoGPResizeLine* ResizeLine() const { return FResizeLine; }
+  /// The line "生成" placed last, or nullptr once it is gone.
+  TzoGPResizeLine* ResizeLine() const { return FResizeLine.Get(); }
 
  private:
   TzoContainerPanel* FBackCtrl = nullptr;
-  TzoGPResizeLine* FResizeLine = nullptr;
+  TWeakRef<TzoGPResizeLine> FResizeLine{nullptr};
 };
 
 extern TForm1* Form1;

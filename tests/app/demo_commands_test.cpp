@@ -55,6 +55,21 @@ TEST_F(DemoCommands, GenerateLeavesOneSelectedGreenLine) {
   EXPECT_EQ(Display->PixelAt(SurfaceOrigin.X + 85, SurfaceOrigin.Y + 70), 0xFFFFFFFFu);
 }
 
+// Placing the line runs the message loop, which may handle input already waiting: here a press on
+// the surface whose handler deletes every line, the new one included.
+TEST_F(DemoCommands, GenerateSurvivesInputThatDeletesTheNewLineWhilePlacingIt) {
+  Form1->BackCtrl()->SetOnMouseDown(
+      [this](TObject*, TMouseButton, TShiftState, Integer, Integer) { Form1->BackCtrl()->DeleteAllCtrls(); });
+  Display->Click(Generate.X, Generate.Y);
+  Display->Click(SurfaceOrigin.X + 400, SurfaceOrigin.Y + 300);
+  Pump();
+  EXPECT_EQ(Form1->BackCtrl()->CtrlList()->Count(), 0);
+  EXPECT_EQ(Form1->ResizeLine(), nullptr);
+  Click(Generate);
+  ASSERT_NE(Form1->ResizeLine(), nullptr);
+  EXPECT_EQ(Form1->ResizeLine()->PenColor(), 0xFF008000u);
+}
+
 TEST_F(DemoCommands, GenerateWhileZoomedStartsAtTheReferenceZoom) {
   Click(Generate);
   Form1->BackCtrl()->SetZoomValue(250);
