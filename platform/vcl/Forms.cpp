@@ -632,6 +632,7 @@ void TApplication::DispatchQueued(TQueued& AItem) {
 }
 
 void TApplication::PaintForms() {
+  const auto start = FrameNow();
   bool painted = false;
   for (TCustomForm* form : std::vector<TCustomForm*>(FForms)) {
     if (std::find(FForms.begin(), FForms.end(), form) == FForms.end()) continue;
@@ -643,19 +644,27 @@ void TApplication::PaintForms() {
       HandleException(e);
     }
   }
-  if (painted) FLastFrame = FFrameClock ? FFrameClock() : std::chrono::steady_clock::now();
+  if (!painted) return;
+  FLastFrame = FrameNow();
+  // A pass slower than a frame leaves the nested pumps three times its length to themselves, so
+  // painting a large drawing never takes over the work it shows.
+  FFrameGap = std::max<std::chrono::nanoseconds>(FFrameInterval, 3 * (FLastFrame - start));
+}
+
+std::chrono::steady_clock::time_point TApplication::FrameNow() const {
+  return FFrameClock ? FFrameClock() : std::chrono::steady_clock::now();
 }
 
 bool TApplication::FrameDue() {
   if (std::none_of(FForms.begin(), FForms.end(), [](TCustomForm* f) { return f->HasDirty() || f->HasPending(); }))
     return false;
-  const auto now = FFrameClock ? FFrameClock() : std::chrono::steady_clock::now();
-  return now - FLastFrame >= FFrameInterval;
+  return FrameNow() - FLastFrame >= FFrameGap;
 }
 
 void TApplication::SetFrameClock(TFrameClock AClock) {
   FFrameClock = std::move(AClock);
   FLastFrame = {};
+  FFrameGap = FFrameInterval;
 }
 
 bool TApplication::TakeNext(TQueued& AItem) {

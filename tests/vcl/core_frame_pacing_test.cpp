@@ -19,6 +19,7 @@ class Box : public TCustomControl {
  public:
   using TCustomControl::TCustomControl;
   std::function<void()> OnPump;
+  std::function<void()> OnPaint;
   std::vector<int> Clicks;
 
   void Dispatch(TMessage& M) override {
@@ -32,6 +33,7 @@ class Box : public TCustomControl {
 
  protected:
   void Paint() override {
+    if (OnPaint) OnPaint();
     Canvas().Brush().SetColor(Color());
     Canvas().FillRect(ClientRect());
   }
@@ -88,6 +90,21 @@ TEST_F(FramePacing, NestedPumpsPaintAtMostOncePerFrame) {
     EXPECT_FALSE(Form->HasDirty());
     EXPECT_EQ(Display->PixelAt(30, 30), 0xFF0000FFu);
   }
+}
+
+// A pass that takes longer than a frame leaves the nested pumps three times its length.
+TEST_F(FramePacing, ASlowPassSpacesTheNextNestedOne) {
+  struct Row {
+    std::chrono::nanoseconds PaintTakes;
+    int Presents;
+  };
+  for (const Row& row : {Row{0ms, 8}, Row{Frame / 2, 4}, Row{Frame * 2, 2}}) {
+    SCOPED_TRACE(row.PaintTakes.count());
+    Target->OnPaint = [&] { Now += row.PaintTakes; };
+    EXPECT_EQ(PresentsInsideHandler(8, Frame), row.Presents);
+    EXPECT_FALSE(Form->HasDirty());
+  }
+  Target->OnPaint = nullptr;
 }
 
 TEST_F(FramePacing, PumpsInANestedScopeAreNested) {

@@ -199,7 +199,7 @@ class TApplication : public TComponent {
   /// The least time between two paint passes inside nested pumps.
   std::chrono::nanoseconds FrameInterval() const { return FFrameInterval; }
   /// Sets FrameInterval (1/60 s by default); zero paints in every pump.
-  void SetFrameInterval(std::chrono::nanoseconds AValue) { FFrameInterval = AValue; }
+  void SetFrameInterval(std::chrono::nanoseconds AValue) { FFrameInterval = FFrameGap = AValue; }
   /// While one lives, pumps count as nested, as if called from a handler: for a call that pumps
   /// repeatedly (restacking, step-by-step alignment) whoever pumps next paints the end state.
   class TNestedPumps {
@@ -255,6 +255,7 @@ class TApplication : public TComponent {
   bool TakeNext(TQueued& AItem);
   void PaintForms();
   bool FrameDue();
+  std::chrono::steady_clock::time_point FrameNow() const;
 
   bool FMainFormOnTaskBar = false;
   std::string FTitle = "zo-demo";
@@ -272,6 +273,7 @@ class TApplication : public TComponent {
   TFrameClock FFrameClock;
   std::chrono::nanoseconds FFrameInterval = std::chrono::nanoseconds(1'000'000'000 / 60);
   std::chrono::steady_clock::time_point FLastFrame{};
+  std::chrono::nanoseconds FFrameGap = FFrameInterval;  // from the end of the last pass to the next one
 };
 
 /// The screen: its size and the application-wide cursor.
