@@ -89,6 +89,7 @@ void TzoCtrlList::Clear() {
 }
 
 int TzoCtrlList::ItemIndex() const {
+  if (SelCount() == 0) return -1;
   for (int i = 0; i < Count(); ++i)
     if (Items(i)->Selected()) return i;
   return -1;

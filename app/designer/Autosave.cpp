@@ -96,7 +96,7 @@ std::string TAutosave::FindLeftOver() const {
   fs::file_time_type newestTime{};
   for (fs::directory_iterator it(FFolder, error), end; !error && it != end; it.increment(error)) {
     const pid_t owner = CopyOwner(it->path().filename().native());
-    if (owner == 0 || owner == ::getpid() || (::kill(owner, 0) == 0 || errno != ESRCH)) continue;
+    if (owner == 0 || !ProcessIsGone(owner)) continue;
     std::error_code timeError;
     const auto time = it->last_write_time(timeError);
     if (!timeError && (newest.empty() || time > newestTime)) {

@@ -58,6 +58,7 @@ TDesignerForm::TDesignerForm(TComponent* AOwner) : TForm(AOwner) {
   OnShortCut = [this](std::uint16_t Key, TShiftState Shift) { return ShortCut(Key, Shift); };
   OnMouseWheel = [this](TObject*, TShiftState Shift, Integer Delta, TPoint P) { MouseWheel(Shift, Delta, P); };
   OnCloseQuery = [this](TObject*, bool& CanClose) {
+    Checkpoint();  // an edit the idle step has not taken in yet counts too
     if (FClosing || !Modified()) {
       FAutosave.Discard();
       return;

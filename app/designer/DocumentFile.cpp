@@ -9,10 +9,6 @@
 
 namespace zo::designer {
 
-namespace {
-
-using nlohmann::json;
-
 const char* LineTypeName(TzoLineType AType) {
   switch (AType) {
     case ltHorz: return "horizontal";
@@ -20,6 +16,10 @@ const char* LineTypeName(TzoLineType AType) {
     default: return "free";
   }
 }
+
+namespace {
+
+using nlohmann::json;
 
 std::string ColorText(ARGB AColor) {
   char text[16];

@@ -22,6 +22,9 @@ class EDocumentError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// "free", "horizontal" or "vertical", as documents name the line types.
+const char* LineTypeName(TzoLineType AType);
+
 std::string DrawingToJson(const TDrawing& ADrawing);
 // An autosaved copy: a drawing marked with the file it belongs to (empty for an untitled one).
 std::string AutosaveToJson(const TDrawing& ADrawing, const std::string& AFileName);

@@ -79,7 +79,6 @@ struct TScalar {
   }
 };
 
-const char* LineTypeNames[] = {"free", "horizontal", "vertical"};
 
 bool ParseColor(std::string_view AText, ARGB& AValue) {
   if (AText.size() != 9 || AText[0] != '#') return false;
@@ -357,9 +356,9 @@ bool TDocumentSax::SetLineField(const TLineField& AField, const TScalar& AValue)
             return Fault("\"color\" is not a colour written #AARRGGBB");
           return true;
         } else {
-          for (std::size_t i = 0; i < std::size(LineTypeNames); ++i)
-            if (AValue.Kind == TScalar::String && AValue.Text == LineTypeNames[i]) {
-              target = static_cast<TzoLineType>(i);
+          for (const TzoLineType type : {ltNormal, ltHorz, ltVert})
+            if (AValue.Kind == TScalar::String && AValue.Text == LineTypeName(type)) {
+              target = type;
               return true;
             }
           return Fault("\"type\" is not free, horizontal or vertical");

@@ -12,6 +12,8 @@ namespace zo::designer {
 
 namespace fs = std::filesystem;
 
+bool ProcessIsGone(pid_t APid) { return APid != ::getpid() && ::kill(APid, 0) != 0 && errno == ESRCH; }
+
 namespace {
 
 // ".drawing.json.zo-save-1234-Ab3xYz": hidden, beside its target, with the pid that writes it.
@@ -51,7 +53,6 @@ pid_t TemporaryOwner(std::string_view AName) {
   return pid;
 }
 
-bool ProcessIsGone(pid_t APid) { return APid != ::getpid() && ::kill(APid, 0) != 0 && errno == ESRCH; }
 
 void SyncFolder(const fs::path& AFolder) {
   const int fd = ::open(AFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -39,4 +39,7 @@ using TWriteCall = ssize_t (*)(int AFd, const void* AData, std::size_t ASize);
 // Returns the call in use before.
 TWriteCall SetWriteCall(TWriteCall ACall);
 
+// Whether no process APid runs any more (never true for this one).
+bool ProcessIsGone(pid_t APid);
+
 }  // namespace zo::designer

@@ -77,20 +77,6 @@ void ApplyLine(TzoGPResizeLine& ALine, const TLineState& AState) {
   ALine.SetSelected(AState.Selected);
 }
 
-TzoGPResizeLine* AppendLine(TzoContainerPanel& ASurface, TComponent* AOwner) {
-  const int before = ASurface.CtrlList()->Count();
-  auto* line = new TzoGPResizeLine(AOwner);
-  line->SetParent(&ASurface);
-  // The surface takes the line in by a posted message.
-  for (int i = 0; i < 4 && ASurface.CtrlList()->Count() == before; ++i) Application->ProcessMessages();
-  if (ASurface.CtrlList()->IndexOf(line) < 0) {
-    delete line;
-    return nullptr;
-  }
-  line->SetInverseDisp(true);
-  return line;
-}
-
 void StackAsListed(TzoContainerPanel& ASurface) {
   TzoCtrlList& list = *ASurface.CtrlList();
   for (int i = 0; i < list.Count(); ++i) {

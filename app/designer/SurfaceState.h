@@ -45,9 +45,6 @@ void ArrangeAsListed(TzoContainerPanel& ASurface, const std::vector<TzoBaseDragR
 // DeleteAllCtrls, in time linear in the number of elements.
 void DeleteAllElements(TzoContainerPanel& ASurface);
 
-// Appends a line to the surface and returns it, registered in the surface's list and brought to
-// the current zoom, or nullptr when the surface did not take it.
-TzoGPResizeLine* AppendLine(TzoContainerPanel& ASurface, TComponent* AOwner);
 // Appends a line for each of AStates, given its look and bounds before the surface takes it in
 // (which brings it from 100 % to the zoom), with a few runs of the message loop for many lines.
 // Returns the lines beside AStates, nullptr where the surface did not take one. Flips and the

@@ -151,8 +151,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zo-designer: %s\n", form->Message().c_str());
     if (options.Headless) code = 1;
   }
-  // A designer that stopped with unsaved changes left a copy: offered back before anything else.
-  if (form->OfferRecovery() && options.Headless) std::fprintf(stderr, "zo-designer: %s\n", form->Message().c_str());
+  // A designer that stopped with unsaved changes left a copy: offered back unless the message of a
+  // failed open is showing, which the question would replace.
+  if (!form->PromptOpen() && form->OfferRecovery() && options.Headless) std::fprintf(stderr, "zo-designer: %s\n", form->Message().c_str());
   if (options.Headless) {
     form->Show();
     Application->ProcessMessages();

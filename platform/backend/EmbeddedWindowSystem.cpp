@@ -168,7 +168,6 @@ void EmbeddedWindowSystem::Push(const Event& AEvent) {
 
 void EmbeddedWindowSystem::Count(const Event& AEvent, int ASign) {
   if (AEvent.Kind != EventKind::MouseMove) FPendingOthers += ASign;
-  if (AEvent.Kind == EventKind::Resize) FPendingResizes += ASign;
   if (AEvent.Kind == EventKind::Close) FClosePending = ASign > 0;
 }
 
@@ -181,7 +180,8 @@ void EmbeddedWindowSystem::Compact() {
   const int keys = static_cast<int>(std::count_if(FEvents.begin(), FEvents.end(), IsKey));
   int keysToDrop = std::min(excess, keys);
   excess -= keysToDrop;
-  int resizesLeft = FPendingResizes;
+  int resizesLeft = static_cast<int>(
+      std::count_if(FEvents.begin(), FEvents.end(), [](const Event& E) { return E.Kind == EventKind::Resize; }));
   std::deque<Event> kept;
   for (Event& E : FEvents) {
     bool drop = false;
@@ -210,7 +210,7 @@ void EmbeddedWindowSystem::Compact() {
     }
   }
   FEvents.swap(kept);
-  FPendingOthers = FPendingResizes = 0;
+  FPendingOthers = 0;
   for (const Event& E : FEvents) Count(E, 1);
 }
 

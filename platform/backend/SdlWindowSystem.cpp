@@ -12,7 +12,6 @@
 
 #include <zo/rtl/SysUtils.h>
 #include <zo/rtl/Windows.h>
-#include "backend/ResizeCursors.h"
 #include "backend/SdlInput.h"
 #include "backend/X11CaptionButtons.h"
 

@@ -83,8 +83,8 @@ class TPixelBoundsFinder {
     const TBox reach = Reach();
     if (reach.Empty()) return {};
     // Cairo strokes a polyline clipped to a band of rows with joins of its own: such a stroke is
-    // rendered whole.
-    if (!FShapes.Lines.empty()) return Render({0, 0, FWidth, FHeight});
+    // rendered whole, over all it can reach.
+    if (!FShapes.Lines.empty()) return Render(reach);
     // The top and the bottom rows with colour, each band below (above) the last.
     TBox box;
     Integer y = reach.Top;

@@ -1,6 +1,7 @@
 #include <zo/vcl/Classes.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace zo {
 
@@ -49,8 +50,9 @@ void TComponent::InsertComponent(TComponent* AComponent) {
 void TComponent::RemoveComponent(TComponent* AComponent) {
   if (FExtras) {
     auto& list = FExtras->Components;
-    auto it = std::find(list.begin(), list.end(), AComponent);
-    if (it != list.end()) list.erase(it);
+    // From the back: an owner's components are destroyed last first.
+    const auto it = std::find(list.rbegin(), list.rend(), AComponent);
+    if (it != list.rend()) list.erase(std::next(it).base());
   }
   AComponent->FOwner = nullptr;
 }

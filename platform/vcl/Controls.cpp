@@ -343,10 +343,6 @@ void TControl::InvalidateBounds(const TRect& AParentRect) {
 
 void TControl::Invalidate() {
   if (!FVisible) return;
-  if (auto* form = AsForm()) {
-    form->InvalidateFormRect(form->ClientRect());
-    return;
-  }
   // A painted area that changed within unchanged bounds is told to the index here.
   if (FParent) FParent->ChildMoved(this);
   InvalidateBounds(PaintedBoundsRect());

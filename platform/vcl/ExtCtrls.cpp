@@ -127,6 +127,18 @@ const TShapeLook* Interned(const TShapeLook& ALook) {
 
 }  // namespace
 
+namespace {
+
+void ApplyLook(const TShapeLook& ALook, TPen& APen, TBrush& ABrush) {
+  APen.SetColor(ALook.PenColor);
+  APen.SetWidth(ALook.PenWidth);
+  APen.SetStyle(ALook.PenStyle);
+  ABrush.SetColor(ALook.BrushColor);
+  ABrush.SetStyle(ALook.BrushStyle);
+}
+
+}  // namespace
+
 TShape::TShape(TComponent* AOwner)
     : TGraphicControl(AOwner), FLook(reinterpret_cast<std::uintptr_t>(Interned(TShapeLook{}))) {
   SetBounds(0, 0, 65, 65);
@@ -138,11 +150,7 @@ TShape::TTools& TShape::Tools() {
   if (TTools* own = OwnTools()) return *own;
   const TShapeLook look = SharedLook();
   auto tools = std::make_unique<TTools>();
-  tools->Pen.SetColor(look.PenColor);
-  tools->Pen.SetWidth(look.PenWidth);
-  tools->Pen.SetStyle(look.PenStyle);
-  tools->Brush.SetColor(look.BrushColor);
-  tools->Brush.SetStyle(look.BrushStyle);
+  ApplyLook(look, tools->Pen, tools->Brush);
   tools->Pen.OnChange = [this] { Invalidate(); };
   tools->Brush.OnChange = [this] { Invalidate(); };
   FLook = reinterpret_cast<std::uintptr_t>(tools.release()) | 1;
@@ -165,11 +173,7 @@ void TShape::SetLook(const TShapeLook& AValue) {
     }
   }
   TTools& tools = Tools();
-  tools.Pen.SetColor(AValue.PenColor);
-  tools.Pen.SetWidth(AValue.PenWidth);
-  tools.Pen.SetStyle(AValue.PenStyle);
-  tools.Brush.SetColor(AValue.BrushColor);
-  tools.Brush.SetStyle(AValue.BrushStyle);
+  ApplyLook(AValue, tools.Pen, tools.Brush);
 }
 
 // A rectangle is the only shape there is.
@@ -181,14 +185,9 @@ void TShape::Paint() {
     canvas.Pen().Assign(own->Pen);
     canvas.Brush().Assign(own->Brush);
   } else {
-    const TShapeLook& look = SharedLook();
     TPen pen;
-    pen.SetColor(look.PenColor);
-    pen.SetWidth(look.PenWidth);
-    pen.SetStyle(look.PenStyle);
     TBrush brush;
-    brush.SetColor(look.BrushColor);
-    brush.SetStyle(look.BrushStyle);
+    ApplyLook(SharedLook(), pen, brush);
     canvas.Pen().Assign(pen);
     canvas.Brush().Assign(brush);
   }

@@ -47,6 +47,14 @@ bool Encloses(const TRect& AOuter, const TRect& AInner) {
          AOuter.Bottom >= AInner.Bottom;
 }
 
+// Whether one of AWindows, visible and opaque, covers all of ALocal (in their parent's client
+// coordinates): nothing of the parent shows there.
+bool OpaqueWindowCovers(const std::vector<TControl*>& AWindows, const TRect& ALocal) {
+  return std::any_of(AWindows.begin(), AWindows.end(), [&](TControl* c) {
+    return c->Visible() && c->ControlStyle().Contains(csOpaque) && Encloses(c->NormalizedBoundsRect(), ALocal);
+  });
+}
+
 void UnionRect(cairo_region_t* ARegion, const TRect& R) {
   if (R.IsEmpty()) return;
   cairo_rectangle_int_t r{R.Left, R.Top, R.Width(), R.Height()};
@@ -228,10 +236,7 @@ void TCustomForm::InvalidateFormRect(const TRect& AFormRect) {
 void TCustomForm::Invalidate() {
   if (!Visible()) return;
   const TRect client = ClientRect();
-  const bool covered = std::any_of(FWinControls.begin(), FWinControls.end(), [&](TControl* c) {
-    return c->Visible() && c->ControlStyle().Contains(csOpaque) && Encloses(c->NormalizedBoundsRect(), client);
-  });
-  if (!covered) {
+  if (!OpaqueWindowCovers(FWinControls, client)) {
     InvalidateFormRect(client);
     return;
   }
@@ -301,13 +306,12 @@ void TCustomForm::PaintTree(TWinControl* AWindow, const TRect& AClip) {
   if (!AWindow->Showing() || !IntersectRect(area, AWindow->ClientRect().Offset(origin.X, origin.Y), AClip)) return;
   const TRect local = area.Offset(-origin.X, -origin.Y);
   // Under an opaque windowed child that covers the whole area, nothing of this window shows.
-  for (TControl* c : AWindow->FWinControls)
-    if (c->Visible() && c->ControlStyle().Contains(csOpaque) && Encloses(c->NormalizedBoundsRect(), local)) {
-      const auto& windows = AWindow->FWinControls;
-      for (size_t i = 0; i < windows.size(); ++i) PaintTree(static_cast<TWinControl*>(windows[i]), area);
-      FPaintClip = area;
-      return;
-    }
+  if (OpaqueWindowCovers(AWindow->FWinControls, local)) {
+    const auto& windows = AWindow->FWinControls;
+    for (size_t i = 0; i < windows.size(); ++i) PaintTree(static_cast<TWinControl*>(windows[i]), area);
+    FPaintClip = area;
+    return;
+  }
   FPaintClip = area;
   AWindow->PaintWindow();
   // Swapped out while in use: a child's paint may start another pass.
@@ -656,8 +660,7 @@ std::chrono::steady_clock::time_point TApplication::FrameNow() const {
 }
 
 bool TApplication::FrameDue() {
-  if (std::none_of(FForms.begin(), FForms.end(), [](TCustomForm* f) { return f->HasDirty() || f->HasPending(); }))
-    return false;
+  // PaintForms passes over forms with nothing to paint.
   return FrameNow() - FLastFrame >= FFrameGap;
 }
 

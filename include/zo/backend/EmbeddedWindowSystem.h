@@ -136,7 +136,7 @@ class EmbeddedWindowSystem : public IWindowSystem {
   TPoint FClientOrigin;
   std::deque<Event> FEvents;
   int FMaxPending;
-  int FPendingOthers = 0, FPendingResizes = 0;  // events in FEvents other than moves; resizes
+  int FPendingOthers = 0;  // events in FEvents other than moves
   bool FClosePending = false;
   std::vector<std::uint8_t> FFrame;  // B, G, R, A premultiplied, FFrameWidth * 4 bytes a row
   Integer FFrameWidth = 0, FFrameHeight = 0;
