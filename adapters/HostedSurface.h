@@ -17,12 +17,14 @@ namespace zo::adapters {
 
 using HostedSurface = std::tuple<backend::EmbeddedWindowSystem*, TForm*, TzoContainerPanel*>;
 
+/// Live surfaces of every adapter together: the application has one window system.
+inline int LiveSurfaces = 0;
+
 /// Shows a surface of the host window's size, waking the host through AOnWake; gives its window
-/// system, form and surface. AAdapter names the adapter in the error a second live one gets; ALive
-/// is that adapter's count of live ones.
-inline HostedSurface ShowHostedSurface(const char* AAdapter, int& ALive, Integer AWidth, Integer AHeight,
+/// system, form and surface. AAdapter names the adapter in the error a second live surface gets.
+inline HostedSurface ShowHostedSurface(const char* AAdapter, Integer AWidth, Integer AHeight,
                                        std::function<void()> AOnWake) {
-  if (ALive > 0)
+  if (LiveSurfaces > 0)
     throw Exception(std::string(AAdapter) + ": a program hosts one surface at a time, and another one still hosts it");
   auto owned = std::make_unique<backend::EmbeddedWindowSystem>();
   backend::EmbeddedWindowSystem* host = owned.get();
@@ -35,15 +37,15 @@ inline HostedSurface ShowHostedSurface(const char* AAdapter, int& ALive, Integer
   surface->SetParent(form);
   surface->SetAlign(alClient);
   form->Show();
-  ++ALive;
+  ++LiveSurfaces;
   return {host, form, surface};
 }
 
 /// Destroys the form with its surface; the window system stays with the application, unwoken.
-inline void CloseHostedSurface(backend::EmbeddedWindowSystem* AHost, TForm* AForm, int& ALive) {
+inline void CloseHostedSurface(backend::EmbeddedWindowSystem* AHost, TForm* AForm) {
   AHost->OnWake = nullptr;
   delete AForm;
-  --ALive;
+  --LiveSurfaces;
 }
 
 /// A host window's size as the surface takes it: 0 (collapsed) to MaxClientSize.

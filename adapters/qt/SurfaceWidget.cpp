@@ -18,7 +18,6 @@ namespace zo::qt {
 
 namespace {
 
-int LiveWidgets = 0;
 
 backend::Modifiers ModsOf(Qt::KeyboardModifiers AMods) {
   return {AMods.testFlag(Qt::ShiftModifier), AMods.testFlag(Qt::ControlModifier), AMods.testFlag(Qt::AltModifier)};
@@ -87,12 +86,12 @@ SurfaceWidget::SurfaceWidget(QWidget* AParent) : QWidget(AParent) {
   setMouseTracking(true);  // moves without a button held update the cursor
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  std::tie(FHost, FForm, FSurface) = adapters::ShowHostedSurface("zo::qt::SurfaceWidget", LiveWidgets, width(),
+  std::tie(FHost, FForm, FSurface) = adapters::ShowHostedSurface("zo::qt::SurfaceWidget", width(),
                                                                 height(), [this] { SchedulePump(); });
 }
 
 SurfaceWidget::~SurfaceWidget() {
-  adapters::CloseHostedSurface(FHost, FForm, LiveWidgets);
+  adapters::CloseHostedSurface(FHost, FForm);
 }
 
 void SurfaceWidget::SchedulePump() {
@@ -106,7 +105,10 @@ void SurfaceWidget::Pump() {
   FPumpQueued = false;
   Application->ProcessMessages();
   for (const TRect& r : FHost->TakeChanged()) update(r.Left, r.Top, r.Width(), r.Height());
-  setCursor(QtCursorOf(FHost->Cursor()));
+  if (FHost->Cursor() != FShownCursor) {
+    FShownCursor = FHost->Cursor();
+    setCursor(QtCursorOf(*FShownCursor));
+  }
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent* AEvent) {

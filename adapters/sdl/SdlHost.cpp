@@ -12,7 +12,6 @@ namespace zo::sdl {
 
 namespace {
 
-int LiveHosts = 0;
 
 backend::Modifiers HeldModifiers() { return backend::SdlModifiers(static_cast<Uint16>(SDL_GetModState())); }
 
@@ -43,11 +42,11 @@ SdlHost::SdlHost(SDL_Window* AWindow) : FWindow(AWindow) {
     event.user.windowID = id;
     SDL_PushEvent(&event);
   };
-  std::tie(FHost, FForm, FSurface) = adapters::ShowHostedSurface("zo::sdl::SdlHost", LiveHosts, width, height, post);
+  std::tie(FHost, FForm, FSurface) = adapters::ShowHostedSurface("zo::sdl::SdlHost", width, height, post);
 }
 
 SdlHost::~SdlHost() {
-  adapters::CloseHostedSurface(FHost, FForm, LiveHosts);
+  adapters::CloseHostedSurface(FHost, FForm);
   if (FCaptured) SDL_CaptureMouse(SDL_FALSE);
   SDL_SetWindowMouseRect(FWindow, nullptr);
   SDL_SetCursor(SDL_GetDefaultCursor());
@@ -132,11 +131,14 @@ void SdlHost::Present() {
     if (!shown.empty()) SDL_UpdateWindowSurfaceRects(FWindow, shown.data(), static_cast<int>(shown.size()));
   }
   ShowCursor(FHost->Cursor());
-  if (const auto confine = FHost->Confinement()) {
-    const SDL_Rect area{confine->Left, confine->Top, confine->Width(), confine->Height()};
-    SDL_SetWindowMouseRect(FWindow, &area);
-  } else {
-    SDL_SetWindowMouseRect(FWindow, nullptr);
+  if (const auto confine = FHost->Confinement(); confine != FConfined) {
+    FConfined = confine;
+    if (confine) {
+      const SDL_Rect area{confine->Left, confine->Top, confine->Width(), confine->Height()};
+      SDL_SetWindowMouseRect(FWindow, &area);
+    } else {
+      SDL_SetWindowMouseRect(FWindow, nullptr);
+    }
   }
   if (FHost->Captured() != FCaptured) {
     FCaptured = FHost->Captured();

@@ -3,7 +3,10 @@
 // the cursor and the pointer confinement come out.
 #include <QWidget>
 
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <zo/backend/EmbeddedWindowSystem.h>
@@ -55,6 +58,7 @@ class SurfaceWidget : public QWidget {
   TzoContainerPanel* FSurface = nullptr;
   std::vector<std::uint16_t> FHeldKeys;  // pushed down and not yet up, released when focus goes
   bool FPumpQueued = false;
+  std::optional<backend::CursorShape> FShownCursor;  // the cursor last given to Qt
 };
 
 /// The virtual-key code (VK_* of zo/rtl/Windows.h) of a Qt key (Qt::Key); 0 for keys the surface
@@ -62,3 +66,5 @@ class SurfaceWidget : public QWidget {
 std::uint16_t VirtualKeyOf(int AQtKey);
 
 }  // namespace zo::qt
+
+#include <zo/rtl/HostMacrosEnd.h>

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <zo/backend/EmbeddedWindowSystem.h>
@@ -61,6 +62,7 @@ class SdlHost {
   std::vector<std::uint16_t> FHeldKeys;  // pushed down and not yet up, released when focus goes
   std::map<backend::CursorShape, SDL_Cursor*> FCursors;
   backend::CursorShape FShownCursor = backend::CursorShape::Arrow;
+  std::optional<TRect> FConfined;  // the confinement last given to SDL
   bool FCaptured = false;
   bool FExposed = false;  // the window lost its pixels: copy the whole frame at the next Present
 };
