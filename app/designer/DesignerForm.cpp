@@ -15,6 +15,7 @@ namespace {
 std::string KeyName(std::uint16_t AKey) {
   switch (AKey) {
     case VK_DELETE: return "Del";
+    case VK_F1: return "F1";
     case VK_OEM_PLUS: return "+";
     case VK_OEM_MINUS: return "-";
     case VK_ADD: return "Num+";
@@ -49,6 +50,7 @@ TDesignerForm::TDesignerForm(TComponent* AOwner) : TForm(AOwner) {
   Font().SetHeight(-12);
   BuildCommands();
   DisableAlign();
+  BuildMenuBar();
   BuildToolBars();
   BuildPropertyBar();
   BuildPromptBar();
@@ -118,6 +120,7 @@ void TDesignerForm::RunCommand(const TCommand& ACommand) {
 }
 
 bool TDesignerForm::ShortCut(std::uint16_t AKey, TShiftState AShift) {
+  if (FMenuBar->IsShortCut(AKey, AShift)) return true;
   if (PromptOpen()) {
     if (AKey != VK_ESCAPE) return false;
     CancelPrompt();

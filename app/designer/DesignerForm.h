@@ -14,6 +14,7 @@
 #include <zo/vcl/ExtCtrls.h>
 #include <zo/vcl/Forms.h>
 #include <zo/vcl/Labels.h>
+#include <zo/vcl/MenuBar.h>
 #include <zo/vcl/Menus.h>
 #include <zo/vcl/ScrollBars.h>
 #include <zo/vcl/StdCtrls.h>
@@ -40,6 +41,8 @@ struct TCommand {
   std::vector<TShortCut> Keys;  // the first one is shown
   std::function<void()> Run;
   TButton* Button = nullptr;
+  std::string Menu;         // the menu bar's menu that lists it ("&Edit")
+  bool GroupStart = false;  // a separator comes before it in its menu
 };
 
 class TDesignerForm : public TForm {
@@ -90,8 +93,12 @@ class TDesignerForm : public TForm {
   TScrollBar* HorzScroll() const { return FHScroll; }
   TScrollBar* VertScroll() const { return FVScroll; }
   TStatusBar* StatusBar() const { return FStatus; }
-  // The menu a right click on the selection opens.
+  // The menu a right click in the view opens: the selection's commands, or on empty canvas
+  // paste, select all and zoom.
   TPopupMenu* ContextMenu() const { return FMenu; }
+  TMenuBar* MenuBar() const { return FMenuBar; }
+  // Whether the command does something now; the menus show the others disabled.
+  bool Applies(const std::string& AId) const;
   TEdit* PenWidthEdit() const { return FPenWidthEdit; }
   TEdit* ColorEdit() const { return FColorEdit; }
   TEdit* ZoomEdit() const { return FZoomEdit; }
@@ -123,6 +130,11 @@ class TDesignerForm : public TForm {
   void BuildViewport();
   void BuildPromptBar();
   void BuildContextMenu();
+  void BuildMenuBar();
+  void FillMenu(TPopupMenu& AMenu, const std::vector<const TCommand*>& ACommands);
+  // Starts a menu of the menu bar, or a group within it, for the commands added next.
+  void Menu(std::string AMenu);
+  void Group();
   void LayoutViewport();
 
   // Commands.
@@ -150,6 +162,7 @@ class TDesignerForm : public TForm {
   void ClosePrompt();
   void SaveCommand(bool AAs);
   void NewCommand();
+  void ShowAbout();
   void OpenCommand();
   void RestoreRecovery(const std::string& APath);
   void DiscardRecovery(const std::string& APath);
@@ -170,6 +183,9 @@ class TDesignerForm : public TForm {
   TScrollBar* FVScroll = nullptr;
   TStatusBar* FStatus = nullptr;
   TPopupMenu* FMenu = nullptr;
+  TMenuBar* FMenuBar = nullptr;
+  std::string FMenuSection;
+  bool FGroupPending = false;
   TEdit* FPenWidthEdit = nullptr;
   TEdit* FColorEdit = nullptr;
   TEdit* FZoomEdit = nullptr;

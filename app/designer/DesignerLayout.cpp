@@ -37,7 +37,7 @@ TPanel* TDesignerForm::NewBar(Integer AHeight) {
   auto* bar = new TPanel(this);
   bar->SetParent(this);
   bar->SetBevelOuter(bvNone);
-  bar->SetBounds(0, static_cast<Integer>(FBars.size()) * AHeight, ClientWidth(), AHeight);
+  bar->SetBounds(0, FMenuBar->Height() + static_cast<Integer>(FBars.size()) * AHeight, ClientWidth(), AHeight);
   bar->SetAlign(alTop);
   FBars.push_back(bar);
   return bar;
@@ -226,20 +226,6 @@ void TDesignerForm::BuildViewport() {
   FVScroll->SetParent(FViewport);
   FVScroll->SetKind(sbVertical);
   FVScroll->OnChange = [this](TObject*) { ScrollTo(FScrollX, FVScroll->Position()); };
-}
-
-void TDesignerForm::BuildContextMenu() {
-  FMenu = new TPopupMenu(this);
-  for (const char* id : {"duplicate", "copy", "paste", "delete", "front", "back", "forward", "backward", "alignleft",
-                         "alignright", "aligntop", "alignbottom", "aligncentre", "cascade", "export"}) {
-    const TCommand* command = FindCommand(id);
-    auto* item = new TMenuItem(FMenu);
-    item->SetCaption(command->Caption + "    " + command->Keys.front().Text());
-    const std::string name = id;
-    item->OnClick = [this, name](TObject*) { Execute(name); };
-    FMenu->Items().Add(item);
-  }
-  FSurface->SetPopupMenu(FMenu);
 }
 
 TRect TDesignerForm::VisibleArea() const {

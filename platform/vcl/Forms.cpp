@@ -194,6 +194,8 @@ void TCustomForm::Show() {
   options.Top = Top();
   options.MinimizeBox = FBorderIcons.Contains(biMinimize);
   options.MaximizeBox = FBorderIcons.Contains(biMaximize);
+  options.MinClientWidth = FMinClientWidth;
+  options.MinClientHeight = FMinClientHeight;
   Application->WindowSystem().CreateWindow(options);
   Application->SetWindowForm(this);
   FWindowShown = true;
@@ -375,6 +377,7 @@ void TCustomForm::DrawnOutsidePaint(const TRect& AFormRect) {
 void TCustomForm::ControlDestroying(TControl* AControl) {
   if (FActiveControl == AControl) FActiveControl = nullptr;
   if (FHoverControl == AControl) FHoverControl = nullptr;
+  if (FMouseControl == AControl) FMouseControl = nullptr;
   if (FEventTarget == AControl) FEventTarget = nullptr;
   if (FPressTarget == AControl) FPressTarget = nullptr;
 }
@@ -428,6 +431,9 @@ void TCustomForm::HandleEvent(const backend::Event& AEvent) {
       break;
     case EventKind::Text:
       if (FActiveControl) FActiveControl->TextInput(AEvent.Text);
+      break;
+    case EventKind::DropFile:
+      if (OnDropFile) OnDropFile(this, AEvent.Text);
       break;
   }
 }
@@ -509,7 +515,15 @@ void TCustomForm::MouseEvent(const backend::Event& AEvent) {
   }
   FHoverStale = GetCaptureControl() != nullptr;
   FHoverControl = FHoverStale ? nullptr : ControlAt(p);
+  if (!FHoverStale) SetMouseControl(FHoverControl);
   UpdateCursor();
+}
+
+void TCustomForm::SetMouseControl(TControl* AControl) {
+  if (AControl == FMouseControl) return;
+  TControl* left = std::exchange(FMouseControl, AControl);
+  if (left) left->Perform(CM_MOUSELEAVE);
+  if (FMouseControl == AControl && AControl) AControl->Perform(CM_MOUSEENTER);
 }
 
 void TCustomForm::UpdateCursor() {

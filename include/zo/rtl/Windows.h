@@ -33,7 +33,7 @@ constexpr std::uint16_t VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, 
                         VK_MENU = 18, VK_ESCAPE = 27, VK_SPACE = 32, VK_LEFT = 37, VK_UP = 38,
                         VK_RIGHT = 39, VK_DOWN = 40, VK_DELETE = 46,
                         VK_HOME = 36, VK_END = 35, VK_ADD = 0x6B, VK_SUBTRACT = 0x6D,
-                        VK_OEM_PLUS = 0xBB, VK_OEM_MINUS = 0xBD;
+                        VK_OEM_PLUS = 0xBB, VK_OEM_MINUS = 0xBD, VK_F1 = 0x70, VK_F10 = 0x79;
 
 /// a * b / c rounded to the nearest integer, halves away from zero, without intermediate overflow.
 /// Returns -1 when c is 0 or the result does not fit in 32 bits.
