@@ -47,11 +47,12 @@ TDesignerForm::TDesignerForm(TComponent* AOwner) : TForm(AOwner) {
   Application->SetTitle("zo-designer");  // the title of the message boxes
   SetColor(clBtnFace);
   SetPosition(poScreenCenter);
+  SetMinClientSize(MinClientWidth, MinClientHeight);
   Font().SetHeight(-12);
   BuildCommands();
   DisableAlign();
   BuildMenuBar();
-  BuildToolBars();
+  BuildToolBar();
   BuildPropertyBar();
   BuildPromptBar();
   BuildViewport();
@@ -221,6 +222,7 @@ void TDesignerForm::UpdateStatus() {
   FStatus->SetPanelText(3, std::to_string(FSurface->CtrlList()->Count()) + " lines   " +
                                (FFileName.empty() ? std::string("not saved yet") : FFileName));
   if (ActiveControl() != FZoomEdit) FZoomEdit->SetText(std::to_string(FSurface->ZoomCurrensValue()));
+  UpdateToolButtons();
 }
 
 // ---- prompts ----------------------------------------------------------------------------------

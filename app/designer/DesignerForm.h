@@ -14,6 +14,7 @@
 #include <zo/vcl/ExtCtrls.h>
 #include <zo/vcl/Forms.h>
 #include <zo/vcl/Labels.h>
+#include <zo/vcl/HintWindow.h>
 #include <zo/vcl/MenuBar.h>
 #include <zo/vcl/Menus.h>
 #include <zo/vcl/ScrollBars.h>
@@ -40,7 +41,7 @@ struct TCommand {
   std::string Caption;  // the button's text, without the shortcut
   std::vector<TShortCut> Keys;  // the first one is shown
   std::function<void()> Run;
-  TButton* Button = nullptr;
+  TControl* Button = nullptr;  // its tool button, if it has one
   std::string Menu;         // the menu bar's menu that lists it ("&Edit")
   bool GroupStart = false;  // a separator comes before it in its menu
 };
@@ -97,6 +98,11 @@ class TDesignerForm : public TForm {
   // paste, select all and zoom.
   TPopupMenu* ContextMenu() const { return FMenu; }
   TMenuBar* MenuBar() const { return FMenuBar; }
+  // The tool bar and the property bar; they wrap onto more rows in a narrow window.
+  TPanel* ToolBar() const { return FBars.front(); }
+  TPanel* PropertyBar() const { return FBars.back(); }
+  THintWindow* Hint() const { return FHint; }
+  static constexpr Integer MinClientWidth = 480, MinClientHeight = 360;
   // Whether the command does something now; the menus show the others disabled.
   bool Applies(const std::string& AId) const;
   TEdit* PenWidthEdit() const { return FPenWidthEdit; }
@@ -122,10 +128,14 @@ class TDesignerForm : public TForm {
  private:
   // Layout.
   void BuildCommands();
-  TPanel* NewBar(Integer AHeight);
+  TPanel* NewBar();
+  // Puts AControl at the end of bar ABar, after a group's gap when AGroupStart.
+  void AddToBar(size_t ABar, TControl* AControl, bool AGroupStart = false);
+  void FlowBar(size_t ABar);
   TButton* NewButton(TPanel* ABar, Integer& X, const std::string& ACaption);
-  TLabel* NewLabel(TPanel* ABar, Integer& X, const std::string& ACaption);
-  void BuildToolBars();
+  TLabel* NewLabel(size_t ABar, const std::string& ACaption);
+  void BuildToolBar();
+  void UpdateToolButtons();
   void BuildPropertyBar();
   void BuildViewport();
   void BuildPromptBar();
@@ -176,6 +186,12 @@ class TDesignerForm : public TForm {
 
   std::vector<TCommand> FCommands;
   std::vector<TPanel*> FBars;
+  struct TBarItem {
+    TControl* Control;
+    bool GroupStart;
+  };
+  std::vector<std::vector<TBarItem>> FBarItems;  // each bar's controls, in the order they flow
+  THintWindow* FHint = nullptr;
   TPanel* FViewport = nullptr;
   TPanel* FClip = nullptr;  // the view's window onto the surface
   TzoContainerPanel* FSurface = nullptr;

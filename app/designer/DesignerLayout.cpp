@@ -1,8 +1,10 @@
-// Builds the designer's window: tool bars from the command table, the property bar, the view
+// Builds the designer's window: the tool bar from the command table, the property bar, the view
 // with the surface and its scroll bars, the prompt bar and the status bar.
 #include <cstdio>
 
 #include "DesignerForm.h"
+#include "DesignerIcons.h"
+#include "ToolButton.h"
 
 namespace zo::designer {
 
@@ -33,14 +35,41 @@ std::string ColorText(ARGB AColor) {
 
 }  // namespace
 
-TPanel* TDesignerForm::NewBar(Integer AHeight) {
+TPanel* TDesignerForm::NewBar() {
   auto* bar = new TPanel(this);
   bar->SetParent(this);
   bar->SetBevelOuter(bvNone);
-  bar->SetBounds(0, FMenuBar->Height() + static_cast<Integer>(FBars.size()) * AHeight, ClientWidth(), AHeight);
+  bar->SetBounds(0, FMenuBar->Height() + static_cast<Integer>(FBars.size()) * BarHeight, ClientWidth(), BarHeight);
   bar->SetAlign(alTop);
+  const size_t index = FBars.size();
+  bar->SetOnResize([this, index](TObject*) { FlowBar(index); });
   FBars.push_back(bar);
+  FBarItems.emplace_back();
   return bar;
+}
+
+void TDesignerForm::AddToBar(size_t ABar, TControl* AControl, bool AGroupStart) {
+  AControl->SetParent(FBars[ABar]);
+  FBarItems[ABar].push_back({AControl, AGroupStart});
+}
+
+// Lays the bar's controls out in rows as wide as the bar, and makes the bar as high as its rows.
+void TDesignerForm::FlowBar(size_t ABar) {
+  TPanel* bar = FBars[ABar];
+  const Integer width = std::max<Integer>(bar->ClientWidth(), 1);
+  Integer x = Gap, y = ControlTop;
+  for (const TBarItem& item : FBarItems[ABar]) {
+    TControl* c = item.Control;
+    if (item.GroupStart && x > Gap) x += GroupGap - Gap;
+    if (x > Gap && x + c->Width() > width - Gap) {
+      x = Gap;
+      y += ControlHeight + ControlTop;
+    }
+    c->SetBounds(x, y, c->Width(), c->Height());
+    x += c->Width() + Gap;
+  }
+  const Integer height = y + ControlHeight + ControlTop - 1;
+  if (bar->Height() != height) bar->SetBounds(bar->Left(), bar->Top(), bar->Width(), height);
 }
 
 TButton* TDesignerForm::NewButton(TPanel* ABar, Integer& X, const std::string& ACaption) {
@@ -53,86 +82,89 @@ TButton* TDesignerForm::NewButton(TPanel* ABar, Integer& X, const std::string& A
   return button;
 }
 
-TLabel* TDesignerForm::NewLabel(TPanel* ABar, Integer& X, const std::string& ACaption) {
+TLabel* TDesignerForm::NewLabel(size_t ABar, const std::string& ACaption) {
   auto* label = new TLabel(this);
-  label->SetParent(ABar);
-  const Integer width = TextWidthOf(Font(), ACaption) + 4;
-  label->SetBounds(X, ControlTop, width, ControlHeight);
+  AddToBar(ABar, label);
+  label->SetBounds(0, ControlTop, TextWidthOf(Font(), ACaption) + 4, ControlHeight);
   label->SetCaption(ACaption);
-  X += width + Gap;
   return label;
 }
 
-void TDesignerForm::BuildToolBars() {
-  // Each row lists command ids; an empty id starts a new group.
-  const std::vector<std::vector<std::string>> rows = {
-      {"new", "open", "save", "saveas", "export", "", "undo", "redo"},
-      {"selectall", "delete", "duplicate", "copy", "paste", "", "line", "hline", "vline"},
-      {"front", "back", "forward", "backward", "", "zoomout", "zoomin", "zoomreset"},
-      {"alignleft", "alignright", "aligntop", "alignbottom", "aligncentre", "cascade"},
-  };
-  for (const auto& row : rows) {
-    TPanel* bar = NewBar(BarHeight);
-    Integer x = Gap;
-    for (const std::string& id : row) {
-      if (id.empty()) {
-        x += GroupGap - Gap;
-        continue;
+void TDesignerForm::BuildToolBar() {
+  // The commands with a button, in the table's order; a new menu or group starts a group here too.
+  NewBar();
+  FHint = new THintWindow(this);
+  std::string menu;
+  for (TCommand& command : FCommands) {
+    if (!HasIcon(command.Id) || command.Id == "texture") continue;
+    const bool group = command.GroupStart || command.Menu != menu;
+    menu = command.Menu;
+    auto* button = new TToolButton(this, command.Id);
+    AddToBar(0, button, group);
+    button->SetBounds(0, ControlTop, ControlHeight, ControlHeight);
+    const std::string id = command.Id;
+    button->SetOnClick([this, id](TObject*) { Execute(id); });
+    button->OnHover = [this](TToolButton* AButton, bool AEntered) {
+      if (!AEntered) {
+        FHint->ReleaseHint();
+        return;
       }
-      for (TCommand& command : FCommands) {
-        if (command.Id != id) continue;
-        command.Button = NewButton(bar, x, command.Caption + "  " + command.Keys.front().Text());
-        command.Button->SetOnClick([this, id](TObject*) { Execute(id); });
-      }
-    }
-    if (row.back() == "zoomreset") {
-      NewLabel(bar, x, "Zoom %");
-      FZoomEdit = new TEdit(this);
-      FZoomEdit->SetParent(bar);
-      FZoomEdit->SetBounds(x, ControlTop, 52, ControlHeight);
-      FZoomEdit->SetMaxLength(6);
-      FZoomEdit->SetText("100");
-      FZoomEdit->OnAccept = [this](TObject*) { ApplyZoomField(); };
-    }
+      const TCommand* c = FindCommand(AButton->CommandId());
+      const TPoint o = AButton->FormOrigin();
+      FHint->ActivateHint(this, Bounds(o.X, o.Y, AButton->Width(), AButton->Height()),
+                          c->Caption + "  (" + c->Keys.front().Text() + ")");
+    };
+    command.Button = button;
   }
+  NewLabel(0, "Zoom %");
+  FBarItems[0].back().GroupStart = true;
+  FZoomEdit = new TEdit(this);
+  AddToBar(0, FZoomEdit);
+  FZoomEdit->SetBounds(0, ControlTop, 52, ControlHeight);
+  FZoomEdit->SetMaxLength(6);
+  FZoomEdit->SetText("100");
+  FZoomEdit->OnAccept = [this](TObject*) { ApplyZoomField(); };
+}
+
+void TDesignerForm::UpdateToolButtons() {
+  for (const TCommand& command : FCommands)
+    if (command.Button) command.Button->SetEnabled(Applies(command.Id));
 }
 
 void TDesignerForm::BuildPropertyBar() {
-  TPanel* bar = NewBar(BarHeight);
-  Integer x = Gap;
+  const size_t bar = FBars.size();
+  NewBar();
   FTextureBox = new TCheckBox(this);
-  FTextureBox->SetParent(bar);
+  AddToBar(bar, FTextureBox);
   const std::string textureCaption = "Background texture  " + FindCommand("texture")->Keys.front().Text();
   FTextureBox->SetCaption(textureCaption);
-  FTextureBox->SetBounds(x, ControlTop, TextWidthOf(Font(), textureCaption) + 24, ControlHeight);
+  FTextureBox->SetBounds(0, ControlTop, TextWidthOf(Font(), textureCaption) + 24, ControlHeight);
   FTextureBox->SetOnClick([this](TObject*) {
     Checkpoint();
     FHistory.BreakMerge();
     FSurface->SetBackImage(FTextureBox->Checked());
     Checkpoint();
   });
-  x += FTextureBox->Width() + GroupGap;
 
-  NewLabel(bar, x, "Pen");
+  NewLabel(bar, "Pen");
+  FBarItems[bar].back().GroupStart = true;
   FPenWidthEdit = new TEdit(this);
-  FPenWidthEdit->SetParent(bar);
-  FPenWidthEdit->SetBounds(x, ControlTop, 44, ControlHeight);
+  AddToBar(bar, FPenWidthEdit);
+  FPenWidthEdit->SetBounds(0, ControlTop, 44, ControlHeight);
   FPenWidthEdit->SetMaxLength(8);
   FPenWidthEdit->SetText("3");
   FPenWidthEdit->OnAccept = [this](TObject*) { ApplyProperty(TProperty::PenWidth); };
-  x += 44 + Gap;
-  NewLabel(bar, x, "ARGB");
+  NewLabel(bar, "ARGB");
   FColorEdit = new TEdit(this);
-  FColorEdit->SetParent(bar);
-  FColorEdit->SetBounds(x, ControlTop, 88, ControlHeight);
+  AddToBar(bar, FColorEdit);
+  FColorEdit->SetBounds(0, ControlTop, 88, ControlHeight);
   FColorEdit->SetMaxLength(9);
   FColorEdit->SetText(ColorText(Palette[0]));
   FColorEdit->OnAccept = [this](TObject*) { ApplyProperty(TProperty::Color); };
-  x += 88 + Gap;
   for (ARGB color : Palette) {
     auto* swatch = new TPanel(this);
-    swatch->SetParent(bar);
-    swatch->SetBounds(x, ControlTop, ControlHeight, ControlHeight);
+    AddToBar(bar, swatch);
+    swatch->SetBounds(0, ControlTop, ControlHeight, ControlHeight);
     swatch->SetParentBackground(false);
     // The face shows the colour without its alpha; the half-transparent one says so.
     swatch->SetColor(static_cast<TColor>(((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF)));
@@ -143,21 +175,19 @@ void TDesignerForm::BuildPropertyBar() {
       ApplyProperty(TProperty::Color);
     });
     FSwatches.push_back(swatch);
-    x += ControlHeight + 1;
   }
-  x += GroupGap;
   FStartArrowBox = new TCheckBox(this);
-  FStartArrowBox->SetParent(bar);
+  AddToBar(bar, FStartArrowBox, true);
   FStartArrowBox->SetCaption("Start arrow");
-  FStartArrowBox->SetBounds(x, ControlTop, TextWidthOf(Font(), "Start arrow") + 24, ControlHeight);
+  FStartArrowBox->SetBounds(0, ControlTop, TextWidthOf(Font(), "Start arrow") + 24, ControlHeight);
   FStartArrowBox->SetOnClick([this](TObject*) { ApplyProperty(TProperty::StartArrow); });
-  x += FStartArrowBox->Width() + Gap;
   FEndArrowBox = new TCheckBox(this);
-  FEndArrowBox->SetParent(bar);
+  AddToBar(bar, FEndArrowBox);
   FEndArrowBox->SetCaption("End arrow");
-  FEndArrowBox->SetBounds(x, ControlTop, TextWidthOf(Font(), "End arrow") + 24, ControlHeight);
+  FEndArrowBox->SetBounds(0, ControlTop, TextWidthOf(Font(), "End arrow") + 24, ControlHeight);
   FEndArrowBox->SetChecked(true);
   FEndArrowBox->SetOnClick([this](TObject*) { ApplyProperty(TProperty::EndArrow); });
+  for (size_t i = 0; i < FBars.size(); ++i) FlowBar(i);
 }
 
 void TDesignerForm::BuildPromptBar() {

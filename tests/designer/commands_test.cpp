@@ -307,13 +307,12 @@ TEST_F(Commands, TheStatusBarShowsZoomSelectionAndExtents) {
 namespace zo::designer {
 namespace {
 
-TEST_F(DesignerFixture, EveryButtonAndFieldLiesInsideTheWindowWithItsShortcutShown) {
+TEST_F(DesignerFixture, EveryButtonAndFieldLiesInsideTheWindow) {
   for (const TCommand& command : Form->Commands()) {
     ASSERT_FALSE(command.Keys.empty()) << command.Id;
     if (!command.Button) continue;  // in the menus only
     const TPoint o = command.Button->FormOrigin();
     EXPECT_TRUE(o.X >= 0 && o.Y >= 0 && o.X + command.Button->Width() <= Form->ClientWidth()) << command.Id;
-    EXPECT_NE(command.Button->Caption().find(command.Keys.front().Text()), std::string::npos) << command.Id;
   }
   for (TControl* c : std::initializer_list<TControl*>{Form->ZoomEdit(), Form->PenWidthEdit(), Form->ColorEdit(),
                                                       Form->StartArrowBox(), Form->EndArrowBox(), Form->TextureBox()}) {

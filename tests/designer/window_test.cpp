@@ -3,6 +3,8 @@
 #include <set>
 
 #include "DesignerFixture.h"
+#include "ToolButton.h"
+#include "vcl/PopupMenuWindow.h"
 
 namespace zo::designer {
 namespace {
@@ -127,6 +129,69 @@ TEST_F(Window, TheContextMenuOpensOnEmptyCanvasAndOnTheSelection) {
   TMenuItem& selection = Form->ContextMenu()->Items();
   EXPECT_TRUE(Item(selection, "Delete")->Enabled());
   EXPECT_EQ(Item(selection, "Delete")->ShortCutText(), "Del");
+}
+
+TEST_F(Window, AToolButtonShowsItsTooltipOnHoverAndItsStatesAndRunsOnAClick) {
+  const TCommand* zoomIn = Form->FindCommand("zoomin");
+  ASSERT_NE(zoomIn->Button, nullptr);
+  const TPoint o = zoomIn->Button->FormOrigin();
+  const TPoint centre{o.X + zoomIn->Button->Width() / 2, o.Y + zoomIn->Button->Height() / 2};
+  const TPoint corner{o.X + 1, o.Y + 1};  // inside the frame, clear of the icon
+  const std::uint32_t idle = Display->PixelAt(corner.X, corner.Y);
+  Display->MouseMove(centre.X, centre.Y);
+  Pump();
+  THintWindow* hint = Form->Hint();
+  ASSERT_TRUE(hint->Visible());
+  EXPECT_EQ(hint->HintText(), "Zoom in  (Ctrl++)");
+  const TPoint h = hint->FormOrigin();
+  EXPECT_GE(h.Y, o.Y + zoomIn->Button->Height()) << "below the button, clear of the pointer";
+  EXPECT_EQ(Display->PixelAt(h.X + hint->Width() - 3, h.Y + 2), 0xFFFFFFE1u) << "the tooltip's face";
+  EXPECT_EQ(Display->PixelAt(corner.X, corner.Y), 0xFFE5F1FBu) << "the hover face";
+  Display->MouseDown(centre.X, centre.Y);
+  Pump();
+  EXPECT_FALSE(hint->Visible());
+  EXPECT_EQ(Display->PixelAt(corner.X, corner.Y), 0xFFB8D8F0u) << "the pressed face";
+  Display->MouseUp(centre.X, centre.Y);
+  Pump();
+  EXPECT_EQ(Form->Surface()->ZoomCurrensValue(), 125);
+  EXPECT_EQ(Form->ActiveControl(), Form->Surface()) << "the button leaves the focus where it was";
+  Display->MouseMove(centre.X, centre.Y + 200);
+  Pump();
+  EXPECT_FALSE(hint->Visible());
+  EXPECT_EQ(Display->PixelAt(corner.X, corner.Y), idle);
+  // A button whose command does not apply shows it and does nothing.
+  const TCommand* remove = Form->FindCommand("delete");
+  EXPECT_FALSE(remove->Button->Enabled());
+  Ctrl('1');
+  EXPECT_TRUE(remove->Button->Enabled());
+}
+
+TEST_F(Window, AtTheSmallestSizeTheBarsWrapAndEveryMenuFits) {
+  EXPECT_EQ(Display->Options().MinClientWidth, TDesignerForm::MinClientWidth);
+  EXPECT_EQ(Display->Options().MinClientHeight, TDesignerForm::MinClientHeight);
+  const Integer wide = Form->PropertyBar()->Height();
+  Display->Resize(TDesignerForm::MinClientWidth, TDesignerForm::MinClientHeight);
+  Pump();
+  EXPECT_GT(Form->PropertyBar()->Height(), wide) << "the property bar wraps onto more rows";
+  for (TPanel* bar : {Form->ToolBar(), Form->PropertyBar()})
+    for (int i = 0; i < bar->ControlCount(); ++i) {
+      TControl* c = bar->Controls(i);
+      const TPoint o = c->FormOrigin();
+      EXPECT_LE(o.X + c->Width(), Form->ClientWidth()) << "control " << i;
+      EXPECT_LE(c->Top() + c->Height(), bar->Height()) << "control " << i;
+    }
+  EXPECT_GT(Form->VisibleArea().Height(), 100) << "room to draw";
+  TMenuBar* bar = Form->MenuBar();
+  EXPECT_LE(bar->TitleRect(bar->MenuCount() - 1).Right, Form->ClientWidth());
+  for (int m = 0; m < bar->MenuCount(); ++m) {
+    OpenMenu(m);
+    auto* window = dynamic_cast<TPopupMenuWindow*>(Form->Controls(Form->ControlCount() - 1));
+    ASSERT_NE(window, nullptr);
+    const TRect box = window->BoxRect();
+    EXPECT_TRUE(box.Left >= 0 && box.Top >= 0 && box.Right <= Form->ClientWidth() && box.Bottom <= Form->ClientHeight())
+        << "menu " << m;
+    Key(VK_ESCAPE);
+  }
 }
 
 }  // namespace
