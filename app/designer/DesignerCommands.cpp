@@ -54,7 +54,10 @@ void TDesignerForm::BuildCommands() {
   Add("save", "Save", {Ctrl('S')}, [this] { SaveCommand(false); });
   Add("saveas", "Save as", {CtrlShift('S')}, [this] { SaveCommand(true); });
   Group();
-  Add("export", "Export", {Ctrl('E')}, [this] { Ask(TPromptKind::Export, "Export the selection (.png or .bmp):", "selection.png"); });
+  Add("export", "Export", {Ctrl('E')}, [this] {
+    ChooseFile(TFileDialog::TMode::Save, "Export the selection as a picture (.png or .bmp)", "selection.png",
+               "*.png *.bmp", [this](const std::string& APath) { ExportSelection(APath); });
+  });
   Group();
   Add("quit", "Quit", {Ctrl('Q')}, [this] { Close(); });
   Menu("&Edit");

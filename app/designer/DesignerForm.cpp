@@ -57,7 +57,12 @@ TDesignerForm::TDesignerForm(TComponent* AOwner) : TForm(AOwner) {
   BuildPromptBar();
   BuildViewport();
   BuildContextMenu();
+  FFileDialog = new TFileDialog(this);
   EnableAlign();
+  OnDropFile = [this](TObject*, const std::string& APath) {
+    FFileDialog->Cancel();
+    OpenAsking(APath);
+  };
   OnShortCut = [this](std::uint16_t Key, TShiftState Shift) { return ShortCut(Key, Shift); };
   OnMouseWheel = [this](TObject*, TShiftState Shift, Integer Delta, TPoint P) { MouseWheel(Shift, Delta, P); };
   OnCloseQuery = [this](TObject*, bool& CanClose) {
@@ -121,6 +126,7 @@ void TDesignerForm::RunCommand(const TCommand& ACommand) {
 }
 
 bool TDesignerForm::ShortCut(std::uint16_t AKey, TShiftState AShift) {
+  if (FFileDialog->IsOpen()) return FFileDialog->ShortCut(AKey, AShift);
   if (FMenuBar->IsShortCut(AKey, AShift)) return true;
   if (PromptOpen()) {
     if (AKey != VK_ESCAPE) return false;
@@ -237,8 +243,7 @@ struct TPromptLook {
 }  // namespace
 
 void TDesignerForm::Ask(TPromptKind AKind, const std::string& AQuestion, const std::string& ADefault) {
-  const bool named = AKind == TPromptKind::Open || AKind == TPromptKind::SaveAs || AKind == TPromptKind::Export ||
-                     AKind == TPromptKind::Unsaved;
+  const bool named = AKind == TPromptKind::Unsaved;
   const TPromptLook look{named, AKind == TPromptKind::Unsaved || AKind == TPromptKind::Recover,
                          AKind != TPromptKind::Message};
   FPrompt = AKind;
@@ -281,9 +286,6 @@ void TDesignerForm::AnswerPrompt(const std::string& AAnswer) {
     return;
   }
   switch (kind) {
-    case TPromptKind::Open: OpenFile(answer); break;
-    case TPromptKind::SaveAs: SaveAsAsking(answer); break;
-    case TPromptKind::Export: ExportSelection(answer); break;
     case TPromptKind::Unsaved:
       if (!discard) {
         SaveAsAsking(answer, then);
@@ -335,7 +337,9 @@ void TDesignerForm::SaveAsAsking(const std::string& APath, std::function<void()>
 }
 
 void TDesignerForm::SaveCommand(bool AAs) {
-  if (AAs || FFileName.empty()) Ask(TPromptKind::SaveAs, "Save the drawing as (JSON):", FFileName.empty() ? "drawing.json" : FFileName);
+  if (AAs || FFileName.empty())
+    ChooseFile(TFileDialog::TMode::Save, "Save the drawing as", FFileName.empty() ? "drawing.json" : FFileName, "*.json",
+               [this](const std::string& APath) { SaveAsAsking(APath); });
   else SaveFile(FFileName);
 }
 
@@ -345,7 +349,8 @@ void TDesignerForm::NewCommand() {
 
 void TDesignerForm::OpenCommand() {
   AskBeforeDropping([this] {
-    Ask(TPromptKind::Open, "Open the drawing (JSON):", FFileName.empty() ? "drawing.json" : FFileName);
+    ChooseFile(TFileDialog::TMode::Open, "Open a drawing", FFileName.empty() ? "drawing.json" : FFileName, "*.json",
+               [this](const std::string& APath) { OpenFile(APath); });
   });
 }
 
@@ -449,6 +454,7 @@ bool TDesignerForm::OpenFile(const std::string& APath) {
   FSavedRevision = FHistory.Revision();
   FAutosave.Discard();
   RemoveStaleTemporaries(std::filesystem::path(APath).parent_path().string());
+  FRecent.Add(APath);
   SetActiveControl(FSurface);
   UpdateTitle();
   UpdateStatus();
@@ -466,6 +472,7 @@ bool TDesignerForm::SaveFile(const std::string& APath) {
   FFileName = APath;
   FSavedRevision = FHistory.Revision();
   FAutosave.Discard();
+  FRecent.Add(APath);
   UpdateTitle();
   UpdateStatus();
   return true;

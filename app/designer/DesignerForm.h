@@ -21,6 +21,8 @@
 #include <zo/vcl/StdCtrls.h>
 
 #include "Autosave.h"
+#include "FileDialog.h"
+#include "RecentFiles.h"
 #include "Drawing.h"
 #include "DrawingModel.h"
 #include "DrawingView.h"
@@ -85,7 +87,10 @@ class TDesignerForm : public TForm {
   std::string Title() const;
   // The last message the prompt bar showed (an error or a question), or empty.
   const std::string& Message() const { return FMessage; }
-  bool PromptOpen() const { return FPromptBar->Visible(); }
+  // A question is open: in the prompt bar, or the file dialog asking for a file.
+  bool PromptOpen() const { return FPromptBar->Visible() || FFileDialog->IsOpen(); }
+  TFileDialog* FileDialog() const { return FFileDialog; }
+  const TRecentFiles& RecentFiles() const { return FRecent; }
   void AnswerPrompt(const std::string& AText);
   void CancelPrompt();
 
@@ -108,7 +113,8 @@ class TDesignerForm : public TForm {
   TEdit* PenWidthEdit() const { return FPenWidthEdit; }
   TEdit* ColorEdit() const { return FColorEdit; }
   TEdit* ZoomEdit() const { return FZoomEdit; }
-  TEdit* PromptEdit() const { return FPromptEdit; }
+  // The field the open question takes its answer in: the file dialog's path while it asks.
+  TEdit* PromptEdit() const { return FFileDialog->IsOpen() ? FFileDialog->PathEdit() : FPromptEdit; }
   TButton* PromptOkButton() const { return FPromptOk; }
   TButton* PromptDiscardButton() const { return FPromptDiscard; }
   TButton* PromptCancelButton() const { return FPromptCancel; }
@@ -166,13 +172,16 @@ class TDesignerForm : public TForm {
   void ScrollTo(Integer AX, Integer AY);
 
   // Prompts: a question with a text answer, or a message.
-  enum class TPromptKind { None, Open, SaveAs, Export, Message, Unsaved, Replace, Recover };
+  enum class TPromptKind { None, Message, Unsaved, Replace, Recover };
   void Ask(TPromptKind AKind, const std::string& AQuestion, const std::string& ADefault);
   void ShowMessage(const std::string& AText);
   void ClosePrompt();
   void SaveCommand(bool AAs);
   void NewCommand();
   void ShowAbout();
+  void ChooseFile(TFileDialog::TMode AMode, const std::string& ATitle, const std::string& AInitial,
+                  const std::string& AFilter, std::function<void(const std::string&)> AChosen);
+  void AddRecentItems(TPopupMenu& AFileMenu);
   void OpenCommand();
   void RestoreRecovery(const std::string& APath);
   void DiscardRecovery(const std::string& APath);
@@ -220,6 +229,8 @@ class TDesignerForm : public TForm {
   std::function<void()> FPromptThen;  // what the open question lets go on
   std::string FPromptPath;            // the file it is about
   TAutosave FAutosave;
+  TFileDialog* FFileDialog = nullptr;
+  TRecentFiles FRecent;
 
   TDrawingModel FModel;
   std::unique_ptr<TDrawingView> FView;

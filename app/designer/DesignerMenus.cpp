@@ -93,6 +93,7 @@ void TDesignerForm::BuildMenuBar() {
         commands.push_back(&command);
       }
       FillMenu(*menu, commands);
+      if (section == "&File") AddRecentItems(*menu);
     };
   }
 }

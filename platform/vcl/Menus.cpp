@@ -74,6 +74,12 @@ void TMenuItem::Add(TMenuItem* AItem) {
   FItems.push_back(AItem);
 }
 
+void TMenuItem::Insert(int AIndex, TMenuItem* AItem) {
+  if (AIndex < 0 || AIndex > Count()) throw EArgumentOutOfRangeException::ForIndex(AIndex, Count() + 1);
+  Add(AItem);
+  std::rotate(FItems.begin() + AIndex, FItems.end() - 1, FItems.end());
+}
+
 TMenuItem* TMenuItem::Items(int AIndex) const {
   if (AIndex < 0 || AIndex >= Count()) throw EArgumentOutOfRangeException::ForIndex(AIndex, Count());
   return FItems[static_cast<size_t>(AIndex)];

@@ -9,6 +9,7 @@ source "$(dirname "$0")/../../scripts/xvfb.sh"
 designer=$(realpath "$1")
 demo=$(realpath "$2")
 work=$(mktemp -d)
+export XDG_STATE_HOME="$work/state"  # autosaves and recent files stay in the test
 xvfb_pid="" wm_pid="" app_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true

@@ -34,6 +34,8 @@ class TMenuItem : public TComponent {
 
   /// Sub-items; an added item is owned by this item.
   void Add(TMenuItem* AItem);
+  /// Adds AItem before the sub-item at AIndex (at the end for Count()).
+  void Insert(int AIndex, TMenuItem* AItem);
   int Count() const { return static_cast<int>(FItems.size()); }
   TMenuItem* Items(int AIndex) const;
   virtual void Click();
