@@ -128,8 +128,12 @@ void TDesignerForm::RunCommand(const TCommand& ACommand) {
 bool TDesignerForm::ShortCut(std::uint16_t AKey, TShiftState AShift) {
   if (FFileDialog->IsOpen()) return FFileDialog->ShortCut(AKey, AShift);
   if (FMenuBar->IsShortCut(AKey, AShift)) return true;
-  if (PromptOpen()) {
+  if (PromptOpen() && FPrompt != TPromptKind::Message) {
     if (AKey != VK_ESCAPE) return false;
+    CancelPrompt();
+    return true;
+  }
+  if (PromptOpen() && AKey == VK_ESCAPE) {
     CancelPrompt();
     return true;
   }
@@ -254,11 +258,18 @@ void TDesignerForm::Ask(TPromptKind AKind, const std::string& AQuestion, const s
   FPromptDiscard->SetVisible(look.Discard);
   FPromptCancel->SetVisible(look.Cancel);
   FPromptBar->SetVisible(true);
+  LayoutPromptBar();
   if (look.Edit) FPromptEdit->SetFocus();
   else FPromptOk->SetFocus();
 }
 
 void TDesignerForm::ShowMessage(const std::string& AText) { Ask(TPromptKind::Message, AText, ""); }
+
+void TDesignerForm::ShowInfo(const std::string& AText) {
+  TWinControl* focus = ActiveControl();
+  ShowMessage(AText);
+  SetActiveControl(focus);  // news, not a question: the keys go where they went
+}
 
 void TDesignerForm::ClosePrompt() {
   FPrompt = TPromptKind::None;
@@ -519,6 +530,8 @@ bool TDesignerForm::ExportSelection(const std::string& APath) {
     ShowMessage("Cannot export to '" + e.Path() + "': " + e.Reason());
     return false;
   }
+  ShowInfo("Exported the selection, " + std::to_string(image->GetWidth()) + " x " + std::to_string(image->GetHeight()) +
+           " pixels, as " + (extension == ".bmp" ? "BMP" : "PNG") + " to '" + std::filesystem::absolute(APath, error).string() + "'.");
   return true;
 }
 

@@ -116,6 +116,8 @@ class TDesignerForm : public TForm {
   // The field the open question takes its answer in: the file dialog's path while it asks.
   TEdit* PromptEdit() const { return FFileDialog->IsOpen() ? FFileDialog->PathEdit() : FPromptEdit; }
   TButton* PromptOkButton() const { return FPromptOk; }
+  TPanel* PromptBar() const { return FPromptBar; }
+  TLabel* PromptLabel() const { return FPromptLabel; }
   TButton* PromptDiscardButton() const { return FPromptDiscard; }
   TButton* PromptCancelButton() const { return FPromptCancel; }
   TCheckBox* StartArrowBox() const { return FStartArrowBox; }
@@ -152,6 +154,7 @@ class TDesignerForm : public TForm {
   void Menu(std::string AMenu);
   void Group();
   void LayoutViewport();
+  void LayoutPromptBar();
 
   // Commands.
   void Add(std::string AId, std::string ACaption, std::vector<TShortCut> AKeys, std::function<void()> ARun);
@@ -175,6 +178,8 @@ class TDesignerForm : public TForm {
   enum class TPromptKind { None, Message, Unsaved, Replace, Recover };
   void Ask(TPromptKind AKind, const std::string& AQuestion, const std::string& ADefault);
   void ShowMessage(const std::string& AText);
+  // A message that asks nothing (what an export wrote): it leaves the focus where it is.
+  void ShowInfo(const std::string& AText);
   void ClosePrompt();
   void SaveCommand(bool AAs);
   void NewCommand();

@@ -20,11 +20,55 @@ constexpr Integer FocusFrame = 2;
 constexpr ARGB Palette[] = {0xFF000000, 0xFFFFFFFF, 0xFFE00000, 0xFF008000,
                             0xFF0050E0, 0xFFF0B000, 0xFF8000C0, 0x80000000};
 
-Integer TextWidthOf(const TFont& AFont, const std::string& AText) {
+TCanvas& MeasuringCanvas(const TFont& AFont) {
   static TBitmap measure;
   if (measure.Empty()) measure.SetSize(1, 1);
   measure.Canvas().Font().Assign(AFont);
-  return measure.Canvas().TextWidth(AText);
+  return measure.Canvas();
+}
+
+Integer TextWidthOf(const TFont& AFont, const std::string& AText) { return MeasuringCanvas(AFont).TextWidth(AText); }
+Integer TextHeightOf(const TFont& AFont) { return MeasuringCanvas(AFont).TextHeight("Ag"); }
+
+// AText in lines no wider than AWidth, broken between words; a word wider than that (a long
+// path) is broken after a '/' or, failing that, anywhere.
+std::string WrapText(const TFont& AFont, const std::string& AText, Integer AWidth) {
+  std::vector<std::string> words;
+  for (size_t start = 0; start < AText.size();) {
+    const size_t end = AText.find(' ', start);
+    words.push_back(AText.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  std::string wrapped, line;
+  auto flush = [&] {
+    if (!wrapped.empty()) wrapped += '\n';
+    wrapped += line;
+    line.clear();
+  };
+  for (std::string word : words) {
+    while (!word.empty()) {
+      const std::string joined = line.empty() ? word : line + " " + word;
+      if (TextWidthOf(AFont, joined) <= AWidth) {
+        line = joined;
+        break;
+      }
+      if (!line.empty()) {
+        flush();
+        continue;
+      }
+      // The word alone is too wide: the longest head that fits, ending after a '/' if one does.
+      size_t fit = 1;
+      while (fit < word.size() && TextWidthOf(AFont, word.substr(0, fit + 1)) <= AWidth) ++fit;
+      const size_t slash = word.rfind('/', fit - 1);
+      if (slash != std::string::npos && slash > 0) fit = slash + 1;
+      line = word.substr(0, fit);
+      word.erase(0, fit);
+      flush();
+    }
+  }
+  if (!line.empty() || wrapped.empty()) flush();
+  return wrapped;
 }
 
 std::string ColorText(ARGB AColor) {
@@ -199,6 +243,7 @@ void TDesignerForm::BuildPromptBar() {
   FPromptBar->SetBounds(0, ClientHeight() - 2 * BarHeight, ClientWidth(), BarHeight);
   FPromptBar->SetVisible(false);
   FPromptBar->SetAlign(alBottom);
+  FPromptBar->SetOnResize([this](TObject*) { LayoutPromptBar(); });
   FPromptLabel = new TLabel(this);
   FPromptLabel->SetParent(FPromptBar);
   FPromptLabel->SetBounds(Gap * 2, ControlTop, 420, ControlHeight);
@@ -214,6 +259,37 @@ void TDesignerForm::BuildPromptBar() {
   FPromptDiscard->SetOnClick([this](TObject*) { AnswerPrompt("\x01discard"); });
   FPromptCancel = NewButton(FPromptBar, x, "Cancel  Esc");
   FPromptCancel->SetOnClick([this](TObject*) { CancelPrompt(); });
+}
+
+// The buttons on the right, the field before them, the text wrapped in the room left; in a
+// narrow window the text takes whole rows above the field and the buttons.
+void TDesignerForm::LayoutPromptBar() {
+  if (!FPromptBar->Visible()) return;
+  const Integer width = FPromptBar->ClientWidth();
+  Integer right = width - Gap * 2;
+  std::vector<TControl*> row;
+  for (TButton* b : {FPromptCancel, FPromptDiscard, FPromptOk})
+    if (b->Visible()) {
+      right -= b->Width();
+      row.push_back(b);
+      b->SetLeft(right);
+      right -= Gap;
+    }
+  const Integer editWidth = FPromptEdit->Visible() ? std::clamp<Integer>(right / 2, 120, 380) : 0;
+  const Integer besideWidth = right - editWidth - Gap * 3;
+  const bool beside = besideWidth >= 240;
+  const Integer textWidth = beside ? besideWidth : width - Gap * 4;
+  const std::string text = WrapText(FPromptLabel->Font(), FMessage, textWidth);
+  const Integer lines = static_cast<Integer>(std::count(text.begin(), text.end(), '\n')) + 1;
+  const Integer lineHeight = TextHeightOf(FPromptLabel->Font());
+  const Integer textHeight = std::max<Integer>(ControlHeight, lines * lineHeight + 4);
+  FPromptLabel->SetCaption(text);
+  FPromptLabel->SetBounds(Gap * 2, ControlTop, textWidth, textHeight);
+  const Integer controlsTop = beside ? ControlTop + (textHeight - ControlHeight) / 2 : ControlTop + textHeight + Gap;
+  if (FPromptEdit->Visible()) FPromptEdit->SetBounds(right - editWidth, controlsTop, editWidth, ControlHeight);
+  for (TControl* c : row) c->SetTop(controlsTop);
+  const Integer height = std::max(controlsTop, ControlTop) + (beside ? textHeight : ControlHeight) + ControlTop;
+  if (FPromptBar->Height() != height) FPromptBar->SetBounds(FPromptBar->Left(), FPromptBar->Top(), width, height);
 }
 
 void TDesignerForm::BuildViewport() {

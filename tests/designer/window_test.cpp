@@ -1,4 +1,5 @@
 // The designer's window: its menus, tool bar, messages and view, driven like a user would.
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -192,6 +193,56 @@ TEST_F(Window, AtTheSmallestSizeTheBarsWrapAndEveryMenuFits) {
         << "menu " << m;
     Key(VK_ESCAPE);
   }
+}
+
+TEST_F(Window, AMessageShowsItsWholeTextWrappedWithTheFileAndTheReason) {
+  const std::string folder = PathOf("a-folder-with-a-rather-long-name/and-another-one-below-it");
+  std::filesystem::create_directories(folder);
+  const std::string bad = folder + "/drawing-cut-off-in-the-middle.json";
+  std::ofstream(bad) << R"({"format": "zo-designer", "version": 1, "zoom": 100, "lines": [)";
+  for (const Integer width : {1120, TDesignerForm::MinClientWidth}) {
+    SCOPED_TRACE(width);
+    Display->Resize(width, 720);
+    Pump();
+    EXPECT_FALSE(Form->OpenFile(bad));
+    ASSERT_TRUE(Form->PromptOpen());
+    const std::string message = Form->Message();
+    EXPECT_NE(message.find(bad), std::string::npos) << "names the file: " << message;
+    EXPECT_NE(message.find("Nothing was changed"), std::string::npos) << message;
+    // Every character is shown, on as many lines as it takes, each inside the label and the label in the bar.
+    std::string shown = Form->PromptLabel()->Caption();
+    const auto lines = std::count(shown.begin(), shown.end(), '\n') + 1;
+    EXPECT_GT(lines, 1);
+    std::erase(shown, '\n');
+    std::string expected = message;
+    std::erase(expected, ' ');
+    std::erase(shown, ' ');
+    EXPECT_EQ(shown, expected);
+    TLabel* label = Form->PromptLabel();
+    EXPECT_LE(label->Top() + label->Height(), Form->PromptBar()->Height());
+    EXPECT_LE(label->FormOrigin().X + label->Width(), Form->ClientWidth());
+    for (TControl* c : {static_cast<TControl*>(Form->PromptOkButton())}) EXPECT_LE(c->FormOrigin().X + c->Width(), Form->ClientWidth());
+    // The last line is drawn: some pixel there is not the bar's face.
+    const TPoint o = label->FormOrigin();
+    const std::uint32_t face = Display->PixelAt(o.X + label->Width() - 1, o.Y + 1);
+    bool drawn = false;
+    for (Integer y = o.Y + label->Height() - 16; y < o.Y + label->Height() && !drawn; ++y)
+      for (Integer x = o.X; x < o.X + 200 && !drawn; ++x) drawn = Display->PixelAt(x, y) != face;
+    EXPECT_TRUE(drawn) << "the last line is not painted";
+    Key(VK_ESCAPE);
+  }
+}
+
+TEST_F(Window, AnExportSaysWhatItWroteAndWhereAndLetsTheWorkGoOn) {
+  Ctrl('1');
+  ASSERT_TRUE(Form->ExportSelection(PathOf("picture.png")));
+  ASSERT_TRUE(Form->PromptOpen());
+  EXPECT_NE(Form->Message().find("Exported the selection"), std::string::npos) << Form->Message();
+  EXPECT_NE(Form->Message().find("PNG to '" + PathOf("picture.png") + "'"), std::string::npos) << Form->Message();
+  EXPECT_EQ(Form->ActiveControl(), Form->Surface());
+  Ctrl('1');
+  EXPECT_EQ(Form->Surface()->CtrlList()->Count(), 2) << "a command runs while the news shows";
+  EXPECT_FALSE(Form->PromptOpen());
 }
 
 }  // namespace
