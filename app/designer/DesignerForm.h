@@ -98,6 +98,7 @@ class TDesignerForm : public TForm {
   TPanel* Viewport() const { return FViewport; }
   TScrollBar* HorzScroll() const { return FHScroll; }
   TScrollBar* VertScroll() const { return FVScroll; }
+  TPanel* ScrollCorner() const { return FScrollCorner; }
   TStatusBar* StatusBar() const { return FStatus; }
   // The menu a right click in the view opens: the selection's commands, or on empty canvas
   // paste, select all and zoom.
@@ -211,6 +212,7 @@ class TDesignerForm : public TForm {
   TzoContainerPanel* FSurface = nullptr;
   TScrollBar* FHScroll = nullptr;
   TScrollBar* FVScroll = nullptr;
+  TPanel* FScrollCorner = nullptr;
   TStatusBar* FStatus = nullptr;
   TPopupMenu* FMenu = nullptr;
   TMenuBar* FMenuBar = nullptr;

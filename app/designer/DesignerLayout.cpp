@@ -332,6 +332,17 @@ void TDesignerForm::BuildViewport() {
   FVScroll->SetParent(FViewport);
   FVScroll->SetKind(sbVertical);
   FVScroll->OnChange = [this](TObject*) { ScrollTo(FScrollX, FVScroll->Position()); };
+  for (TScrollBar* bar : {FHScroll, FVScroll}) {
+    bar->SetArrowButtons(true);
+    bar->SetSmallChange(48);  // a wheel notch
+  }
+  // Fills the square between the two bars, which would show the view's focus frame colour.
+  FScrollCorner = new TPanel(this);
+  FScrollCorner->SetParent(FViewport);
+  FScrollCorner->SetBevelOuter(bvNone);
+  FScrollCorner->SetColor(clBtnFace);
+  FScrollCorner->SetParentBackground(false);
+  FScrollCorner->SetVisible(false);
 }
 
 TRect TDesignerForm::VisibleArea() const {
@@ -352,11 +363,12 @@ void TDesignerForm::LayoutViewport() {
   const TRect client = FViewport->ClientRect();
   const Integer fullW = client.Width() - 2 * FocusFrame, fullH = client.Height() - 2 * FocusFrame;
   const TPoint range = FSurface->LocatedCtrlsRange();
+  // A bar shows only for a drawing larger than the view; then the view scrolls a margin past it.
   constexpr Integer Margin = 40;
-  const Integer drawingW = range.X + Margin, drawingH = range.Y + Margin;
-  bool horz = drawingW > fullW, vert = drawingH > fullH;
-  if (horz && !vert) vert = drawingH > fullH - ScrollSize;
-  if (vert && !horz) horz = drawingW > fullW - ScrollSize;
+  bool horz = range.X > fullW, vert = range.Y > fullH;
+  if (horz && !vert) vert = range.Y > fullH - ScrollSize;
+  if (vert && !horz) horz = range.X > fullW - ScrollSize;
+  const Integer drawingW = horz ? range.X + Margin : range.X, drawingH = vert ? range.Y + Margin : range.Y;
   const Integer viewW = std::max<Integer>(fullW - (vert ? ScrollSize : 0), 1);
   const Integer viewH = std::max<Integer>(fullH - (horz ? ScrollSize : 0), 1);
   const Integer surfaceW = std::max(viewW, drawingW), surfaceH = std::max(viewH, drawingH);
@@ -364,6 +376,8 @@ void TDesignerForm::LayoutViewport() {
   FScrollY = std::clamp<Integer>(FScrollY, 0, surfaceH - viewH);
   FHScroll->SetVisible(horz);
   FVScroll->SetVisible(vert);
+  FScrollCorner->SetVisible(horz && vert);
+  FScrollCorner->SetBounds(FocusFrame + viewW, FocusFrame + viewH, ScrollSize, ScrollSize);
   FHScroll->SetBounds(FocusFrame, FocusFrame + viewH, viewW, ScrollSize);
   FVScroll->SetBounds(FocusFrame + viewW, FocusFrame, ScrollSize, viewH);
   FHScroll->SetParams(FScrollX, 0, surfaceW, viewW);

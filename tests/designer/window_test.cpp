@@ -245,5 +245,38 @@ TEST_F(Window, AnExportSaysWhatItWroteAndWhereAndLetsTheWorkGoOn) {
   EXPECT_FALSE(Form->PromptOpen());
 }
 
+TEST_F(Window, ScrollBarsShowOnlyForALargerDrawingWithArrowsAndAPlainCorner) {
+  Ctrl('1');
+  const TRect view = Form->VisibleArea();
+  // Reaching to just inside the view's edge: no bar.
+  Line(0)->SetBounds(view.Right - 130, view.Bottom - 90, 120, 80);
+  Pump();
+  EXPECT_FALSE(Form->HorzScroll()->Visible());
+  EXPECT_FALSE(Form->VertScroll()->Visible());
+  EXPECT_FALSE(Form->ScrollCorner()->Visible());
+  // Past it on the right only: the horizontal bar.
+  Line(0)->SetBounds(view.Right - 60, 40, 120, 80);
+  Pump();
+  EXPECT_TRUE(Form->HorzScroll()->Visible());
+  EXPECT_FALSE(Form->VertScroll()->Visible());
+  // Past both: two bars and the corner between them in the face colour, though the view has the focus.
+  Line(0)->SetBounds(1800, 1500, 100, 100);
+  Pump();
+  ASSERT_TRUE(Form->VertScroll()->Visible());
+  ASSERT_EQ(Form->ActiveControl(), Form->Surface());
+  TPanel* corner = Form->ScrollCorner();
+  ASSERT_TRUE(corner->Visible());
+  const TPoint c = corner->FormOrigin();
+  EXPECT_EQ(c.X, Form->VertScroll()->FormOrigin().X);
+  EXPECT_EQ(c.Y, Form->HorzScroll()->FormOrigin().Y);
+  EXPECT_EQ(Display->PixelAt(c.X + 8, c.Y + 8), 0xFFF0F0F0u);
+  // The down arrow scrolls one notch.
+  TScrollBar* bar = Form->VertScroll();
+  const TRect down = bar->ArrowRect(true);
+  const TPoint o = bar->FormOrigin();
+  Click({o.X + (down.Left + down.Right) / 2, o.Y + (down.Top + down.Bottom) / 2});
+  EXPECT_EQ(Form->VisibleArea().Top, 48);
+}
+
 }  // namespace
 }  // namespace zo::designer
