@@ -325,7 +325,7 @@ void TDesignerForm::AskBeforeDropping(std::function<void()> AThen) {
     if (AThen) AThen();
     return;
   }
-  Ask(TPromptKind::Unsaved, "Save the changes first? File:", FFileName.empty() ? "drawing.json" : FFileName);
+  Ask(TPromptKind::Unsaved, "Save the changes first? File:", FFileName.empty() ? "drawing.zo.json" : FFileName);
   FPromptThen = std::move(AThen);
 }
 
@@ -349,7 +349,7 @@ void TDesignerForm::SaveAsAsking(const std::string& APath, std::function<void()>
 
 void TDesignerForm::SaveCommand(bool AAs) {
   if (AAs || FFileName.empty())
-    ChooseFile(TFileDialog::TMode::Save, "Save the drawing as", FFileName.empty() ? "drawing.json" : FFileName, "*.json",
+    ChooseFile(TFileDialog::TMode::Save, "Save the drawing as", FFileName.empty() ? "drawing.zo.json" : FFileName, "*.json",
                [this](const std::string& APath) { SaveAsAsking(APath); });
   else SaveFile(FFileName);
 }
@@ -360,7 +360,7 @@ void TDesignerForm::NewCommand() {
 
 void TDesignerForm::OpenCommand() {
   AskBeforeDropping([this] {
-    ChooseFile(TFileDialog::TMode::Open, "Open a drawing", FFileName.empty() ? "drawing.json" : FFileName, "*.json",
+    ChooseFile(TFileDialog::TMode::Open, "Open a drawing", FFileName.empty() ? "drawing.zo.json" : FFileName, "*.json",
                [this](const std::string& APath) { OpenFile(APath); });
   });
 }
