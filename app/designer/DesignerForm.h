@@ -216,6 +216,7 @@ class TDesignerForm : public TForm {
   TStatusBar* FStatus = nullptr;
   TPopupMenu* FMenu = nullptr;
   TMenuBar* FMenuBar = nullptr;
+  bool FCanvasMenu = false;  // the context menu opens on empty canvas
   std::string FMenuSection;
   bool FGroupPending = false;
   TEdit* FPenWidthEdit = nullptr;

@@ -1,6 +1,7 @@
 // The designer's menus: the menu bar and the context menu, both built from the command table.
 #include <cctype>
 #include <set>
+#include <utility>
 
 #include "DesignerForm.h"
 #include "DesignerVersion.h"
@@ -101,7 +102,7 @@ void TDesignerForm::BuildMenuBar() {
 void TDesignerForm::BuildContextMenu() {
   FMenu = new TPopupMenu(this);
   FMenu->OnPopup = [this](TObject*) {
-    const bool selection = FSurface->CtrlList()->SelCount() > 0;
+    const bool selection = !std::exchange(FCanvasMenu, false) && FSurface->CtrlList()->SelCount() > 0;
     const std::vector<const char*> ids =
         selection ? std::vector<const char*>{"duplicate", "copy", "paste", "delete", "", "front", "back", "forward",
                                              "backward", "", "alignleft", "alignright", "aligntop", "alignbottom",
@@ -111,10 +112,12 @@ void TDesignerForm::BuildContextMenu() {
     for (const char* id : ids) commands.push_back(*id ? FindCommand(id) : nullptr);
     FillMenu(*FMenu, commands);
   };
-  // A right click on empty canvas opens it too; one on a selected line has opened it already.
+  // A right click on empty canvas opens the canvas's commands; one on a selected line has opened
+  // the selection's already.
   FSurface->SetPopupMenu(FMenu);
   FSurface->SetOnContextPopup([this](TObject*, TPoint AMousePos, bool& AHandled) {
     if (!FMenu->IsOpen()) {
+      FCanvasMenu = true;
       const TPoint screen = FSurface->ClientToScreen(AMousePos);
       FMenu->Popup(screen.X, screen.Y);
     }

@@ -130,6 +130,11 @@ TEST_F(Window, TheContextMenuOpensOnEmptyCanvasAndOnTheSelection) {
   TMenuItem& selection = Form->ContextMenu()->Items();
   EXPECT_TRUE(Item(selection, "Delete")->Enabled());
   EXPECT_EQ(Item(selection, "Delete")->ShortCutText(), "Del");
+  Key(VK_ESCAPE);
+  RightClick(OnSurface(500, 300));
+  ASSERT_TRUE(Form->ContextMenu()->IsOpen());
+  EXPECT_EQ(Item(Form->ContextMenu()->Items(), "Delete"), nullptr) << "empty canvas, though a line is selected";
+  EXPECT_TRUE(Item(Form->ContextMenu()->Items(), "Select all")->Enabled());
 }
 
 TEST_F(Window, AToolButtonShowsItsTooltipOnHoverAndItsStatesAndRunsOnAClick) {
