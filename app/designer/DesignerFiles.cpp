@@ -42,7 +42,15 @@ void TDesignerForm::AddRecentItems(TPopupMenu& AFileMenu) {
     auto* item = new TMenuItem(nullptr);
     ++number;
     item->SetCaption("&" + std::to_string(number) + "  " + std::filesystem::path(path).filename().string());
-    item->SetShortCutText(std::filesystem::path(path).parent_path().string());
+    // The folder, its end kept when it is long, so the menu fits the smallest window.
+    constexpr std::size_t MaxFolderChars = 32;
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.size() > MaxFolderChars) {
+      std::size_t from = folder.size() - MaxFolderChars + 3;
+      while (from < folder.size() && (static_cast<unsigned char>(folder[from]) & 0xC0) == 0x80) ++from;  // a whole UTF-8 character
+      folder = "..." + folder.substr(from);
+    }
+    item->SetShortCutText(folder);
     item->OnClick = [this, path](TObject*) { OpenAsking(path); };
     items.Insert(at - 1 + number, item);
   }

@@ -8,20 +8,14 @@
 set -euo pipefail
 # shellcheck source=/dev/null
 source "$(dirname "$0")/../../scripts/xvfb.sh"
+# shellcheck source=/dev/null
+source "$(dirname "$0")/window_checks.sh"
 designer=$(realpath "$1")
 dropper=$(realpath "$2")
 docs=$3
 work=$(mktemp -d)
 export XDG_STATE_HOME="$work/state"
-xvfb_pid="" wm_pid="" app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
-}
-trap cleanup EXIT
+trap stop_all EXIT
 fail() { echo "FAIL: $*" >&2; [ -n "${KEEP_SHOTS:-}" ] && cp "$work"/*.png "$KEEP_SHOTS"/ 2>/dev/null; exit 1; }
 
 start_xvfb "$work" 1600x1000x24 || fail "Xvfb did not start"
@@ -49,14 +43,6 @@ centre() { local x y w h; read -r x y w h <<<"$1"; echo "$((x + w / 2)) $((y + h
 click_at() { xdotool mousemove $((X + $1)) $((Y + $2)) click "${3:-1}"; sleep 0.2; }
 key() { xdotool key --delay 30 "$@"; sleep 0.15; }
 shot() { import -window root -crop "$(geometry Width)x$(geometry Height)+${X}+${Y}" +repage "$work/$1.png"; }
-pixel() {
-  convert "$work/$1.png" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 |
-    sed -E 's/.*\(([0-9.]+),([0-9.]+),([0-9.]+).*/\1,\2,\3/' | awk -F, '{printf "%d,%d,%d", $1, $2, $3}'
-}
-near() {
-  local a b; IFS=, read -r -a a <<<"$1"; IFS=, read -r -a b <<<"$2"
-  for i in 0 1 2; do d=$((a[i] - b[i])); [ ${d#-} -le "$3" ] || return 1; done
-}
 # wait_pixel NAME X Y COLOUR WHAT: shoots until the window's pixel is about COLOUR.
 wait_pixel() {
   for _ in $(seq 1 15); do shot "$1"; near "$(pixel "$1" "$2" "$3")" "$4" 40 && return 0; sleep 0.2; done
