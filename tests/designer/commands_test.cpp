@@ -4,7 +4,7 @@
 namespace zo::designer {
 namespace {
 
-constexpr std::uint16_t PgUp = 33, PgDn = 34;
+constexpr std::uint16_t PgUp = VK_PRIOR, PgDn = VK_NEXT;
 
 class Commands : public DesignerFixture {
  protected:
