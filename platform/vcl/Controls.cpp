@@ -157,7 +157,7 @@ void TControl::ScaleBy(Integer M, Integer D) {
   if (M == D || D == 0) return;
   const Integer L = FLeft, T = FTop;
   // The difference of two scaled edges can leave Integer too: it wraps like the sum.
-  auto span = [](Integer a, Integer b) { return WrapToInteger(std::int64_t{a} - b); };
+  auto span = [](Integer a, Integer b) { return WrappingSub(a, b); };
   const Integer w = span(MulDiv(WrappingAdd(L, FWidth), M, D), MulDiv(L, M, D));
   const Integer h = span(MulDiv(WrappingAdd(T, FHeight), M, D), MulDiv(T, M, D));
   SetBounds(MulDiv(L, M, D), MulDiv(T, M, D), w, h);
