@@ -172,8 +172,7 @@ void TzoContainerPanel::MouseUp(TMouseButton Button, TShiftState Shift, Integer 
     int hits = 0;
     for (int i = 0; i < FCtrlList->Count(); ++i) {
       TzoBaseDragResize* element = FCtrlList->Items(i);
-      TRect common;
-      if (IntersectRect(common, band, BoundsOf(element))) {
+      if (band.Intersects(BoundsOf(element))) {
         ++hits;
         element->SetSelected(true);
       } else {

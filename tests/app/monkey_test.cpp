@@ -651,12 +651,8 @@ class TMonkey {
         break;
       }
       const TRect extent = line->ExtendRect();
-      auto unite = [&](TRect& AUnion) {
-        AUnion = {std::min(AUnion.Left, extent.Left), std::min(AUnion.Top, extent.Top),
-                  std::max(AUnion.Right, extent.Right), std::max(AUnion.Bottom, extent.Bottom)};
-      };
-      unite(lines);
-      if (!extent.IsEmpty()) unite(coloured);
+      lines = BoundingRect(lines, extent);
+      if (!extent.IsEmpty()) coloured = BoundingRect(coloured, extent);
     }
     const TRect r = FSurface->SelectedCtrlsRect();
     const long long w = static_cast<long long>(r.Right) - r.Left, h = static_cast<long long>(r.Bottom) - r.Top;
