@@ -1,4 +1,4 @@
-#include <zo/rtl/Windows.h>
+#include "rtl/WindowsServices.h"
 
 #include <algorithm>
 #include <chrono>

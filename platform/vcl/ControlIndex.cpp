@@ -1,4 +1,4 @@
-#include <zo/vcl/ControlIndex.h>
+#include "vcl/ControlIndex.h"
 
 #include <algorithm>
 #include <utility>

@@ -7,6 +7,7 @@
 #include <zo/rtl/ScopedChange.h>
 #include <zo/vcl/Forms.h>
 #include "vcl/CanvasInternal.h"
+#include "vcl/ControlIndex.h"
 
 namespace zo {
 

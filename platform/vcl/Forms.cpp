@@ -6,6 +6,8 @@
 #include <zo/rtl/ScopedChange.h>
 #include <zo/vcl/Menus.h>
 #include "vcl/CanvasInternal.h"
+#include "vcl/ControlIndex.h"
+#include "rtl/WindowsServices.h"
 
 namespace zo {
 

@@ -4,6 +4,7 @@
 
 #include <zo/rtl/ScopedChange.h>
 #include <zo/vcl/Menus.h>
+#include "rtl/WindowsServices.h"
 #include "support/SurfaceFixture.h"
 
 using namespace zo;

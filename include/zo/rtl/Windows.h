@@ -3,7 +3,6 @@
 #include <zo/rtl/HostMacrosBegin.h>
 
 #include <cstdint>
-#include <functional>
 
 #include <zo/rtl/Types.h>
 
@@ -60,14 +59,6 @@ BOOL ClipCursor(const TRect* ScreenRect);
 
 /// The window's rectangle in screen coordinates.
 BOOL GetWindowRect(HWND Wnd, TRect& ScreenRect);
-
-/// The control library installs these; until it does, the calls fail harmlessly.
-struct TWindowsServices {
-  std::function<bool(HWND, UINT, WPARAM, LPARAM)> PostMessage;
-  std::function<void(const TRect*)> ClipCursor;
-  std::function<bool(HWND, TRect&)> GetWindowRect;
-};
-TWindowsServices& WindowsServices();
 
 }  // namespace zo
 
