@@ -13,6 +13,7 @@
 
 #include "DesignerForm.h"
 #include "SurfaceState.h"
+#include "support/TempDir.h"
 
 namespace zo::designer {
 
@@ -34,11 +35,8 @@ inline void PrintTo(const TDrawing& ADrawing, std::ostream* AOut) {
 class DesignerFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Dir = std::filesystem::temp_directory_path() /
-          ("zo-designer-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(Dir);
-    std::filesystem::create_directories(Dir);
+    ASSERT_FALSE(Temp.Path().empty()) << "no temporary folder";
+    Dir = Temp.Path();
     // Autosaves go into the test's folder, never the user's.
     ::setenv("XDG_STATE_HOME", (Dir / "state").c_str(), 1);
     auto display = std::make_unique<backend::HeadlessWindowSystem>();
@@ -51,7 +49,6 @@ class DesignerFixture : public ::testing::Test {
   void TearDown() override {
     delete Form;
     SetCaptureControl(nullptr);
-    std::filesystem::remove_all(Dir);
   }
   // What the message loop does between events, the idle step included.
   void Pump() {
@@ -96,7 +93,8 @@ class DesignerFixture : public ::testing::Test {
 
   backend::HeadlessWindowSystem* Display = nullptr;
   TDesignerForm* Form = nullptr;
-  std::filesystem::path Dir;
+  TTempDir Temp;
+  std::filesystem::path Dir;  // Temp's path
 };
 
 }  // namespace zo::designer

@@ -7,7 +7,7 @@
 
 #include <zo/rtl/BmpCodec.h>
 #include "gdiplus/GdiPlusTestSupport.h"
-#include "rtl/TempDir.h"
+#include "support/TempDir.h"
 
 using namespace zo;
 

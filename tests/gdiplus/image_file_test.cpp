@@ -8,7 +8,7 @@
 #include <zo/rtl/BmpCodec.h>
 #include <zo/rtl/SysUtils.h>
 #include "gdiplus/GdiPlusTestSupport.h"
-#include "rtl/TempDir.h"
+#include "support/TempDir.h"
 
 using namespace zo;
 

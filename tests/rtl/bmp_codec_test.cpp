@@ -15,7 +15,7 @@
 #include <zo/rtl/BmpCodec.h>
 #include <zo/rtl/SysUtils.h>
 #include <zo/rtl/Windows.h>
-#include "rtl/TempDir.h"
+#include "support/TempDir.h"
 
 using namespace zo;
 
