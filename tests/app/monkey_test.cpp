@@ -27,6 +27,7 @@
 #include <zo/rtl/SysUtils.h>
 #include <zo/vcl/Menus.h>
 #include "Unit1.h"
+#include "support/Input.h"
 
 using namespace zo;
 using namespace zo::demo;
@@ -157,7 +158,6 @@ class TMonkey {
   }
 
  private:
-  static void Pump() { Application->ProcessMessages(); }
   TzoContainerPanel* Surface() const { return FSurface; }
   int Pick(int AUpTo) { return static_cast<int>(FRandom() % static_cast<std::uint64_t>(AUpTo)); }
   int Between(int ALow, int AHigh) { return ALow + Pick(AHigh - ALow + 1); }

@@ -27,16 +27,8 @@ class SurfaceInputKeys : public SurfaceFixture {
     Pump();
     ASSERT_EQ(Form->ActiveControl(), Surface);
   }
-  void BandSelect(TPoint AFrom, TPoint ATo) {
-    Display->MouseDown(AFrom.X, AFrom.Y, MouseButton::Left, Ctrl);
-    Display->MouseMove(ATo.X, ATo.Y, Ctrl);
-    Display->MouseUp(ATo.X, ATo.Y, MouseButton::Left, Ctrl);
-    Pump();
-  }
-  void Press(std::uint16_t AKey, Modifiers AMods = {}) {
-    Display->KeyPress(AKey, AMods);
-    Pump();
-  }
+  void BandSelect(TPoint AFrom, TPoint ATo) { Input.DragQueued(AFrom, ATo, Ctrl); }
+  void Press(std::uint16_t AKey, Modifiers AMods = {}) { Input.KeyClickPumped(AKey, AMods); }
 };
 
 // One selected element at 100 %: the step is one pixel.
