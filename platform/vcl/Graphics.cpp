@@ -6,7 +6,7 @@
 
 #include <pixman.h>
 
-#include <zo/rtl/BmpCodec.h>
+#include "rtl/BmpCodec.h"
 #include "vcl/CanvasInternal.h"
 
 namespace zo {

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include <zo/rtl/BmpCodec.h>
+#include "rtl/BmpCodec.h"
 #include "gdiplus/GdiPlusTestSupport.h"
 #include "support/TempDir.h"
 

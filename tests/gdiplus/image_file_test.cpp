@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include <zo/gdiplus/ImageFile.h>
-#include <zo/rtl/BmpCodec.h>
 #include <zo/rtl/SysUtils.h>
+#include "rtl/BmpCodec.h"
 #include "gdiplus/GdiPlusTestSupport.h"
 #include "support/TempDir.h"
 
