@@ -130,7 +130,8 @@ class TzoContainerPanel : public TCustomPanel {
   /// apart.
   void CascadeSelectedCtrls(Integer ADistance);
   /// Zooms every element to AZoomValue percent (20 to 1500; others are ignored); 100 restores the
-  /// reference size; -1 brings the last appended element to the current zoom.
+  /// reference size; -1 brings the last appended element to the current zoom (away from the
+  /// reference zoom with no element, that raises EArgumentOutOfRangeException).
   void SetZoomValue(Integer AZoomValue);
 
   // Export of the selected elements. A picture above MaxExportBytes (256 MB of 32-bit pixels) is
