@@ -102,7 +102,8 @@ TEST_F(DemoCommands, GetHBitmapAfterADragShowsTheNewShape) {
   Input.DragPumped({SurfaceOrigin.X + 50, SurfaceOrigin.Y + 50}, {SurfaceOrigin.X + 90, SurfaceOrigin.Y + 90});
   auto* line = Form1->ResizeLine();
   EXPECT_EQ(line->BoundsRect(), Bounds(40, 40, 100, 100));
-  Input.DragPumped({SurfaceOrigin.X + 140, SurfaceOrigin.Y + 140}, {SurfaceOrigin.X + 180, SurfaceOrigin.Y + 160});  // handle 4
+  Input.DragPumped({SurfaceOrigin.X + 140, SurfaceOrigin.Y + 140},  // handle 4
+                   {SurfaceOrigin.X + 180, SurfaceOrigin.Y + 160});
   EXPECT_EQ(line->BoundsRect(), Bounds(40, 40, 140, 120));
   Click(GetHBitmap);
   EXPECT_EQ(Picture().Width(), line->ExtendWidth());

@@ -296,8 +296,8 @@ TEST_F(LineStroke, MoveRepaintsTheColouredBoxesInOnePass) {
     const TPoint o = Surface->FormOrigin();
     for (const TRect& r : Display->LastPresented()) {
       const TRect local = r.Offset(-o.X, -o.Y);
-      EXPECT_TRUE(BoundingRect(before, after).Encloses(local)) << local.Left << "," << local.Top << " " << local.Width() << "x"
-                                                       << local.Height();
+      EXPECT_TRUE(BoundingRect(before, after).Encloses(local))
+          << local.Left << "," << local.Top << " " << local.Width() << "x" << local.Height();
     }
   }
   // The extension control keeps its place around the line, 150 pixels out.

@@ -141,7 +141,8 @@ TEST_F(Commands, ADragIsOneStepAndItsUndoRestoresTheBounds) {
   const TDrawing before = Now();
   const int steps = Form->History().UndoCount();
   const TLineState& s = before.Lines[0];
-  Input.DragPumped(OnSurface(s.Left + s.Width / 2, s.Top + s.Height / 2), OnSurface(s.Left + s.Width / 2 + 60, s.Top + s.Height / 2 + 30), {}, 6);
+  Input.DragPumped(OnSurface(s.Left + s.Width / 2, s.Top + s.Height / 2),
+                   OnSurface(s.Left + s.Width / 2 + 60, s.Top + s.Height / 2 + 30), {}, 6);
   EXPECT_EQ(Now().Lines[0].Left, s.Left + 60);
   EXPECT_EQ(Form->History().UndoCount(), steps + 1);
   Ctrl('Z');

@@ -26,7 +26,8 @@ class Documents : public DesignerFixture {
     a->SetArrowWidth(2.5f);
     const TRect h = Line(1)->GrabHandle(4)->BoundsRect();
     const TLineState s = Now().Lines[1];
-    Input.DragPumped(OnSurface((h.Left + h.Right) / 2, (h.Top + h.Bottom) / 2), OnSurface(s.Left - 30, s.Top + 20), {}, 4);
+    Input.DragPumped(OnSurface((h.Left + h.Right) / 2, (h.Top + h.Bottom) / 2), OnSurface(s.Left - 30, s.Top + 20),
+                     {}, 4);
     PumpWithIdle();
   }
   static void Write(const std::string& APath, const std::string& AText) { std::ofstream(APath, std::ios::binary) << AText; }
