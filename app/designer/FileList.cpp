@@ -82,8 +82,8 @@ void TFileList::KeyDown(std::uint16_t& Key, TShiftState Shift) {
     case VK_DOWN: SetItemIndex(FIndex + 1); break;
     case VK_HOME: SetItemIndex(0); break;
     case VK_END: SetItemIndex(static_cast<int>(FEntries.size()) - 1); break;
-    case 33: SetItemIndex(FIndex - std::max(page, 1)); break;  // PgUp
-    case 34: SetItemIndex(FIndex + std::max(page, 1)); break;  // PgDn
+    case VK_PRIOR: SetItemIndex(FIndex - std::max(page, 1)); break;
+    case VK_NEXT: SetItemIndex(FIndex + std::max(page, 1)); break;
     case VK_RETURN: Open(FIndex); break;
     default: break;
   }

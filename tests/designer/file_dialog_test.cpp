@@ -26,7 +26,7 @@ class FileDialog : public DesignerFixture {
   }
   void Type(const std::string& AText) {
     Display->TypeText(AText);
-    Pump();
+    PumpWithIdle();
   }
 };
 
@@ -117,17 +117,17 @@ TEST_F(FileDialog, RecentFilesAreKeptAndOfferedInTheFileMenu) {
 
 TEST_F(FileDialog, ADroppedFileOpensAfterTheQuestionAboutUnsavedChanges) {
   Display->DropFile(PathOf("sub/a.json"));
-  Pump();
+  PumpWithIdle();
   EXPECT_EQ(Form->FileName(), PathOf("sub/a.json"));
   Key(VK_DELETE);  // the line: now unsaved
   Display->DropFile(PathOf("b.json"));
-  Pump();
+  PumpWithIdle();
   ASSERT_TRUE(Form->PromptOpen());
   EXPECT_NE(Form->Message().find("Save the changes first?"), std::string::npos);
   ClickControl(Form->PromptDiscardButton());
   EXPECT_EQ(Form->FileName(), PathOf("b.json"));
   Display->DropFile(PathOf("notes.txt"));
-  Pump();
+  PumpWithIdle();
   EXPECT_EQ(Form->FileName(), PathOf("b.json")) << "a file that is no drawing is refused";
   EXPECT_NE(Form->Message().find("notes.txt"), std::string::npos) << Form->Message();
 }

@@ -30,7 +30,7 @@ class Window : public DesignerFixture {
   }
   void RightClick(TPoint P) {
     Display->Click(P.X, P.Y, backend::MouseButton::Right);
-    Pump();
+    PumpWithIdle();
   }
 };
 
@@ -145,7 +145,7 @@ TEST_F(Window, AToolButtonShowsItsTooltipOnHoverAndItsStatesAndRunsOnAClick) {
   const TPoint corner{o.X + 1, o.Y + 1};  // inside the frame, clear of the icon
   const std::uint32_t idle = Display->PixelAt(corner.X, corner.Y);
   Display->MouseMove(centre.X, centre.Y);
-  Pump();
+  PumpWithIdle();
   THintWindow* hint = Form->Hint();
   ASSERT_TRUE(hint->Visible());
   EXPECT_EQ(hint->HintText(), "Zoom in  (Ctrl++)");
@@ -154,15 +154,15 @@ TEST_F(Window, AToolButtonShowsItsTooltipOnHoverAndItsStatesAndRunsOnAClick) {
   EXPECT_EQ(Display->PixelAt(h.X + hint->Width() - 3, h.Y + 2), 0xFFFFFFE1u) << "the tooltip's face";
   EXPECT_EQ(Display->PixelAt(corner.X, corner.Y), 0xFFE5F1FBu) << "the hover face";
   Display->MouseDown(centre.X, centre.Y);
-  Pump();
+  PumpWithIdle();
   EXPECT_FALSE(hint->Visible());
   EXPECT_EQ(Display->PixelAt(corner.X, corner.Y), 0xFFB8D8F0u) << "the pressed face";
   Display->MouseUp(centre.X, centre.Y);
-  Pump();
+  PumpWithIdle();
   EXPECT_EQ(Form->Surface()->ZoomCurrensValue(), 125);
   EXPECT_EQ(Form->ActiveControl(), Form->Surface()) << "the button leaves the focus where it was";
   Display->MouseMove(centre.X, centre.Y + 200);
-  Pump();
+  PumpWithIdle();
   EXPECT_FALSE(hint->Visible());
   EXPECT_EQ(Display->PixelAt(corner.X, corner.Y), idle);
   // A button whose command does not apply shows it and does nothing.
@@ -177,7 +177,7 @@ TEST_F(Window, AtTheSmallestSizeTheBarsWrapAndEveryMenuFits) {
   EXPECT_EQ(Display->Options().MinClientHeight, TDesignerForm::MinClientHeight);
   const Integer wide = Form->PropertyBar()->Height();
   Display->Resize(TDesignerForm::MinClientWidth, TDesignerForm::MinClientHeight);
-  Pump();
+  PumpWithIdle();
   EXPECT_GT(Form->PropertyBar()->Height(), wide) << "the property bar wraps onto more rows";
   for (TPanel* bar : {Form->ToolBar(), Form->PropertyBar()})
     for (int i = 0; i < bar->ControlCount(); ++i) {
@@ -208,8 +208,9 @@ TEST_F(Window, AMessageShowsItsWholeTextWrappedWithTheFileAndTheReason) {
   for (const Integer width : {1120, TDesignerForm::MinClientWidth}) {
     SCOPED_TRACE(width);
     Display->Resize(width, 720);
-    Pump();
+    PumpWithIdle();
     EXPECT_FALSE(Form->OpenFile(bad));
+    PumpWithIdle();
     ASSERT_TRUE(Form->PromptOpen());
     const std::string message = Form->Message();
     EXPECT_NE(message.find(bad), std::string::npos) << "names the file: " << message;
@@ -255,18 +256,18 @@ TEST_F(Window, ScrollBarsShowOnlyForALargerDrawingWithArrowsAndAPlainCorner) {
   const TRect view = Form->VisibleArea();
   // Reaching to just inside the view's edge: no bar.
   Line(0)->SetBounds(view.Right - 130, view.Bottom - 90, 120, 80);
-  Pump();
+  PumpWithIdle();
   EXPECT_FALSE(Form->HorzScroll()->Visible());
   EXPECT_FALSE(Form->VertScroll()->Visible());
   EXPECT_FALSE(Form->ScrollCorner()->Visible());
   // Past it on the right only: the horizontal bar.
   Line(0)->SetBounds(view.Right - 60, 40, 120, 80);
-  Pump();
+  PumpWithIdle();
   EXPECT_TRUE(Form->HorzScroll()->Visible());
   EXPECT_FALSE(Form->VertScroll()->Visible());
   // Past both: two bars and the corner between them in the face colour, though the view has the focus.
   Line(0)->SetBounds(1800, 1500, 100, 100);
-  Pump();
+  PumpWithIdle();
   ASSERT_TRUE(Form->VertScroll()->Visible());
   ASSERT_EQ(Form->ActiveControl(), Form->Surface());
   TPanel* corner = Form->ScrollCorner();
