@@ -172,7 +172,7 @@ void TDesignerForm::BuildToolBar() {
 
 void TDesignerForm::UpdateToolButtons() {
   for (const TCommand& command : FCommands)
-    if (command.Button) command.Button->SetEnabled(Applies(command.Id));
+    if (auto* button = dynamic_cast<TToolButton*>(command.Button)) button->SetAvailable(Applies(command.Id));
 }
 
 void TDesignerForm::BuildPropertyBar() {

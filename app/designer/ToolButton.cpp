@@ -16,6 +16,16 @@ TToolButton::TToolButton(TComponent* AOwner, std::string ACommandId)
   SetBounds(0, 0, 24, 24);
 }
 
+void TToolButton::SetAvailable(bool AValue) {
+  if (FAvailable == AValue) return;
+  FAvailable = AValue;
+  Invalidate();
+}
+
+void TToolButton::Click() {
+  if (FAvailable) TCustomControl::Click();
+}
+
 void TToolButton::SetHover(bool AValue) {
   if (FHover == AValue) return;
   FHover = AValue;
@@ -61,7 +71,8 @@ void TToolButton::Paint() {
   const TRect r = ClientRect();
   canvas.Brush().SetBitmap(nullptr);
   canvas.Brush().SetStyle(bsSolid);
-  if (Enabled() && (Pressed() || FHover)) {
+  const bool live = Enabled() && FAvailable;
+  if (live && (Pressed() || FHover)) {
     canvas.Brush().SetColor(Pressed() ? PressedFace : HoverFace);
     canvas.Pen().SetStyle(psSolid);
     canvas.Pen().SetWidth(1);
@@ -71,8 +82,8 @@ void TToolButton::Paint() {
     canvas.Brush().SetColor(Parent() ? Parent()->Color() : clBtnFace);
     canvas.FillRect(r);
   }
-  const Integer shift = Pressed() ? 1 : 0;
-  PaintIcon(canvas, FCommandId, (r.Width() - IconSize) / 2 + shift, (r.Height() - IconSize) / 2 + shift, Enabled());
+  const Integer shift = live && Pressed() ? 1 : 0;
+  PaintIcon(canvas, FCommandId, (r.Width() - IconSize) / 2 + shift, (r.Height() - IconSize) / 2 + shift, live);
 }
 
 }  // namespace zo::designer

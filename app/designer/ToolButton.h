@@ -15,6 +15,11 @@ class TToolButton : public TCustomControl {
   const std::string& CommandId() const { return FCommandId; }
   bool Hovered() const { return FHover; }
   bool Pressed() const { return FPressed && FHover; }
+  // Whether the command applies now. One that does not shows greyed and does nothing, yet still
+  // shows its tooltip, which a disabled control could not.
+  bool Available() const { return FAvailable; }
+  void SetAvailable(bool AValue);
+  void Click() override;
 
   // The pointer came onto the button (true) or left it.
   std::function<void(TToolButton* Sender, bool AEntered)> OnHover;
@@ -33,6 +38,7 @@ class TToolButton : public TCustomControl {
   std::string FCommandId;
   bool FHover = false;
   bool FPressed = false;
+  bool FAvailable = true;
 };
 
 }  // namespace zo::designer

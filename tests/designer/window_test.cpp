@@ -165,11 +165,21 @@ TEST_F(Window, AToolButtonShowsItsTooltipOnHoverAndItsStatesAndRunsOnAClick) {
   PumpWithIdle();
   EXPECT_FALSE(hint->Visible());
   EXPECT_EQ(Display->PixelAt(corner.X, corner.Y), idle);
-  // A button whose command does not apply shows it and does nothing.
-  const TCommand* remove = Form->FindCommand("delete");
-  EXPECT_FALSE(remove->Button->Enabled());
+  // A button whose command does not apply shows it, does nothing, and still has its tooltip.
+  auto* remove = dynamic_cast<TToolButton*>(Form->FindCommand("delete")->Button);
+  ASSERT_NE(remove, nullptr);
+  EXPECT_FALSE(remove->Available());
+  const TPoint r = remove->FormOrigin();
+  Display->MouseMove(r.X + 12, r.Y + 12);
+  PumpWithIdle();
+  EXPECT_EQ(hint->HintText(), "Delete  (Del)");
+  EXPECT_TRUE(hint->Visible());
+  Click({r.X + 12, r.Y + 12});
+  EXPECT_EQ(Form->Surface()->ZoomCurrensValue(), 125) << "nothing else happened";
   Ctrl('1');
-  EXPECT_TRUE(remove->Button->Enabled());
+  EXPECT_TRUE(remove->Available());
+  Click({r.X + 12, r.Y + 12});
+  EXPECT_EQ(Form->Surface()->CtrlList()->Count(), 0) << "deleted";
 }
 
 TEST_F(Window, AtTheSmallestSizeTheBarsWrapAndEveryMenuFits) {
