@@ -694,7 +694,28 @@ void TApplication::ProcessMessages() {
     if (!nested)
       for (TCustomForm* form : FForms) form->PresentPending();
   }
+  if (!nested) RunTurnEnd();
   if (!nested || FrameDue()) PaintForms();
+}
+
+void TApplication::QueueAtTurnEnd(std::function<void()> AAction) {
+  FAtTurnEnd.push_back(std::move(AAction));
+  if (FPumpDepth == 0 || FRunningTurnEnd) FWindowSystem->Wake();
+}
+
+void TApplication::RunTurnEnd() {
+  // What the actions queue waits for the next turn, so a handler that keeps changing things
+  // cannot hold the loop here.
+  std::vector<std::function<void()>> actions;
+  actions.swap(FAtTurnEnd);
+  const TScopedChange running(FRunningTurnEnd, true);
+  for (auto& action : actions) {
+    try {
+      action();
+    } catch (const std::exception& e) {
+      HandleException(e);
+    }
+  }
 }
 
 void TApplication::Run() {
@@ -704,7 +725,7 @@ void TApplication::Run() {
     ProcessMessages();
     if (FTerminated) break;
     if (FPosted.empty() && FInput.empty() && OnIdle) OnIdle(this);
-    if (FPosted.empty() && FInput.empty()) FWindowSystem->WaitEvent(-1);
+    if (FPosted.empty() && FInput.empty() && FAtTurnEnd.empty()) FWindowSystem->WaitEvent(-1);
   }
 }
 
