@@ -22,14 +22,13 @@ void TzoContainerPanel::SetOnSelectionChange(TzoSurfaceChangeEvent AValue) { FOn
 void TzoContainerPanel::SetOnElementsChange(TzoSurfaceChangeEvent AValue) { FOnElementsChange = std::move(AValue); }
 
 void TzoContainerPanel::NoteChange(TzoChangeKind AKind, TzoBaseDragResize* AElement) {
+  // Even with no one listening now: a handler set again later must not be handed a gone element.
+  if (AKind == ckRemoved && AElement) FPendingElements.erase(AElement);
   if (!Listening() || (AKind == ckSelection && FSelectionUnchanged)) return;
   FPending.Kinds.Include(AKind);
   switch (AKind) {
     case ckAdded: ++FPending.Added; break;
-    case ckRemoved:
-      ++FPending.Removed;
-      if (AElement) FPendingElements.erase(AElement);
-      break;
+    case ckRemoved: ++FPending.Removed; break;
     case ckGeometry:
     case ckLook:
       if (AElement && FPendingElements.insert(AElement).second) FPending.Elements.push_back(AElement);

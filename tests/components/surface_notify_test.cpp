@@ -268,6 +268,18 @@ TEST_F(SurfaceNotify, ChangesMadeWithoutAHandlerAreNotGathered) {
   EXPECT_EQ(Named(Reports[0].Elements), "B");
 }
 
+TEST_F(SurfaceNotify, AnElementGoneWhileNoOneListenedIsNotNamed) {
+  A->SetLeft(3);
+  Surface->SetOnChange(nullptr);
+  Surface->SetOnSelectionChange(nullptr);
+  Surface->SetOnElementsChange(nullptr);
+  delete A;
+  std::vector<std::vector<TzoBaseDragResize*>> named;
+  Surface->SetOnChange([&](TObject*, const TzoSurfaceChange& AChange) { named.push_back(AChange.Elements); });
+  Pump();
+  EXPECT_EQ(named, (std::vector<std::vector<TzoBaseDragResize*>>{{}}));
+}
+
 // A host that owns its loop is woken for a change it made between turns, and gets its report
 // from its next pump.
 TEST(SurfaceNotifyEmbedded, AChangeBetweenTurnsWakesTheHost) {
