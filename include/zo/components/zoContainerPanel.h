@@ -234,7 +234,6 @@ class TzoContainerPanel : public TCustomPanel {
   // Records a change for the next report.
   void NoteChange(TzoChangeKind AKind, TzoBaseDragResize* AElement = nullptr);
   bool Listening() const { return FOnChange || FOnSelectionChange || FOnElementsChange; }
-  void ForgetChanged(TzoBaseDragResize* AElement);
   void ReportChanges();
 
   TzoCtrlList* FCtrlList = nullptr;
