@@ -696,11 +696,13 @@ void TApplication::ProcessMessages() {
   }
   if (!nested) RunTurnEnd();
   if (!nested || FrameDue()) PaintForms();
+  // What the actions or the paint pass queued needs another turn.
+  if (!nested && !FAtTurnEnd.empty()) FWindowSystem->Wake();
 }
 
 void TApplication::QueueAtTurnEnd(std::function<void()> AAction) {
   FAtTurnEnd.push_back(std::move(AAction));
-  if (FPumpDepth == 0 || FRunningTurnEnd) FWindowSystem->Wake();
+  if (FPumpDepth == 0) FWindowSystem->Wake();
 }
 
 void TApplication::RunTurnEnd() {
@@ -708,7 +710,6 @@ void TApplication::RunTurnEnd() {
   // cannot hold the loop here.
   std::vector<std::function<void()>> actions;
   actions.swap(FAtTurnEnd);
-  const TScopedChange running(FRunningTurnEnd, true);
   for (auto& action : actions) {
     try {
       action();

@@ -280,8 +280,8 @@ TEST_F(SurfaceNotify, AnElementGoneWhileNoOneListenedIsNotNamed) {
   EXPECT_EQ(named, (std::vector<std::vector<TzoBaseDragResize*>>{{}}));
 }
 
-// A host that owns its loop is woken for a change it made between turns, and gets its report
-// from its next pump.
+// A host that owns its loop is woken for a change it made between turns, and for one its handler
+// made, and gets each report from its next pump.
 TEST(SurfaceNotifyEmbedded, AChangeBetweenTurnsWakesTheHost) {
   auto host = std::make_unique<backend::EmbeddedWindowSystem>(800, 600, 64);
   auto* embedded = host.get();
@@ -298,7 +298,10 @@ TEST(SurfaceNotifyEmbedded, AChangeBetweenTurnsWakesTheHost) {
   element->SetParent(surface);
   Application->ProcessMessages();
   std::vector<TzoChangeKinds> reports;
-  surface->SetOnChange([&](TObject*, const TzoSurfaceChange& AChange) { reports.push_back(AChange.Kinds); });
+  surface->SetOnChange([&](TObject*, const TzoSurfaceChange& AChange) {
+    reports.push_back(AChange.Kinds);
+    if (reports.size() == 1) element->SetSelected(false);  // reported in a turn of its own
+  });
   wakes = 0;
   element->SetLeft(10);
   element->SetTop(10);
@@ -306,6 +309,9 @@ TEST(SurfaceNotifyEmbedded, AChangeBetweenTurnsWakesTheHost) {
   EXPECT_TRUE(reports.empty());
   Application->ProcessMessages();
   EXPECT_EQ(reports, (std::vector<TzoChangeKinds>{TzoChangeKinds{ckGeometry}}));
+  EXPECT_EQ(wakes, 2);
+  Application->ProcessMessages();
+  EXPECT_EQ(reports, (std::vector<TzoChangeKinds>{TzoChangeKinds{ckGeometry}, TzoChangeKinds{ckSelection}}));
   delete form;
 }
 

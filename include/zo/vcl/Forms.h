@@ -277,7 +277,6 @@ class TApplication : public TComponent {
   std::vector<std::pair<HWND, TWinControl*>> FHandles;
   HWND FNextHandle = 1;
   int FPumpDepth = 0;
-  bool FRunningTurnEnd = false;
   TFrameClock FFrameClock;
   std::chrono::nanoseconds FFrameInterval = std::chrono::nanoseconds(1'000'000'000 / 60);
   std::chrono::steady_clock::time_point FLastFrame{};
