@@ -17,7 +17,6 @@ using namespace zo;
 namespace {
 
 using backend::Modifiers;
-using backend::MouseButton;
 
 constexpr Modifiers Ctrl{false, true, false};
 constexpr Modifiers Shift{true, false, false};
@@ -40,9 +39,9 @@ struct TReport {
 struct TScene : SurfaceFixture {
   using HeadlessFixture::Display;
   using HeadlessFixture::Form;
+  using HeadlessFixture::Input;
   using SurfaceFixture::AddElement;
   using SurfaceFixture::Place;
-  using SurfaceFixture::Pump;
   using SurfaceFixture::Surface;
 
   void SetUp() override {
@@ -67,23 +66,9 @@ struct TScene : SurfaceFixture {
     Reports.clear();
     SelectionCalls = ElementsCalls = 0;
   }
-  void Key(std::uint16_t AKey, Modifiers AMods = {}) {
-    Display->KeyPress(AKey, AMods);
-    Pump();
-  }
   // What a host does outside the loop, then the loop's turn.
   void Command(const std::function<void()>& ADo) {
     ADo();
-    Pump();
-  }
-  void Drag(std::vector<TPoint> APath, Modifiers AMods = {}, bool ATurnEach = true) {
-    Display->MouseDown(APath.front().X, APath.front().Y, MouseButton::Left, AMods);
-    if (ATurnEach) Pump();
-    for (size_t i = 1; i < APath.size(); ++i) {
-      Display->MouseMove(APath[i].X, APath[i].Y, AMods);
-      if (ATurnEach) Pump();
-    }
-    Display->MouseUp(APath.back().X, APath.back().Y, MouseButton::Left, AMods);
     Pump();
   }
   std::string Named(const std::vector<TzoBaseDragResize*>& AElements) const {
@@ -115,36 +100,35 @@ const std::vector<TRow>& Rows() {
       {"BodyDragTurnPerMove",  // the press selects; the snap moves nothing
        [](TScene& t) {
          t.A->SetSelected(false);
-         t.Pump();
+         Pump();
          t.Forget();
-         t.Drag({{30, 30}, {34, 30}, {38, 30}, {42, 30}});
+         t.Input.DragPumped({30, 30}, {42, 30}, {}, 3);
        },
        {Selection, Geometry, Geometry, Geometry}, "A"},
-      {"BodyDragInOneTurn", [](TScene& t) { t.Drag({{110, 30}, {114, 30}, {118, 30}, {122, 31}}, {}, false); },
+      {"BodyDragInOneTurn", [](TScene& t) { t.Input.DragQueued({110, 30}, {122, 31}); },
        {TzoChangeKinds{ckSelection, ckGeometry}}, "B"},
       {"GroupDrag",
        [](TScene& t) {
-         t.Drag({{10, 10}, {150, 70}}, Ctrl, false);  // a band makes A and B a group
+         t.Input.DragQueued({10, 10}, {150, 70}, Ctrl);  // a band makes A and B a group
          t.Forget();
-         t.Drag({{30, 30}, {35, 33}, {40, 36}});
+         t.Input.DragPumped({30, 30}, {40, 36}, {}, 2);
        },
        {Geometry, Geometry}, "AB"},
-      {"Nudge", [](TScene& t) { t.Key(VK_RIGHT); }, {Geometry}, "AB"},
-      {"ShiftNudgeResizes", [](TScene& t) { t.Key(VK_DOWN, Shift); }, {Geometry}, "AB"},
+      {"Nudge", [](TScene& t) { t.Input.KeyClickPumped(VK_RIGHT); }, {Geometry}, "AB"},
+      {"ShiftNudgeResizes", [](TScene& t) { t.Input.KeyClickPumped(VK_DOWN, Shift); }, {Geometry}, "AB"},
       {"ThreeNudges",
        [](TScene& t) {
-         for (int i = 0; i < 3; ++i) t.Key(VK_LEFT);
+         for (int i = 0; i < 3; ++i) t.Input.KeyClickPumped(VK_LEFT);
        },
        {Geometry, Geometry, Geometry}, "AB"},
       {"AlignLeft", [](TScene& t) { t.Command([&] { t.Surface->AlignSelectedCtrls(alLeft); }); }, {Geometry}, "B"},
       {"AlignRightPumpingPerElement", [](TScene& t) { t.Command([&] { t.Surface->AlignSelectedCtrls(alRight); }); },
        {Geometry}, "A"},
       {"Cascade", [](TScene& t) { t.Command([&] { t.Surface->CascadeSelectedCtrls(10); }); }, {Geometry}, "AB"},
-      {"BandOverBAndC", [](TScene& t) { t.Drag({{90, 10}, {180, 100}, {260, 200}}, Ctrl); }, {Selection}},
+      {"BandOverBAndC", [](TScene& t) { t.Input.DragPumped({90, 10}, {260, 200}, Ctrl, 2); }, {Selection}},
       {"ClickOnEmptySpace",
        [](TScene& t) {
-         t.Display->Click(350, 250);
-         t.Pump();
+         t.Input.MouseClickPumped({350, 250});
        },
        {Selection}},
       {"SelectAll", [](TScene& t) { t.Command([&] { t.Surface->SelectAllCtrls(); }); }, {Selection}},
@@ -189,8 +173,7 @@ const std::vector<TRow>& Rows() {
       {"HideElement", [](TScene& t) { t.Command([&] { t.C->SetVisible(false); }); }, {TzoChangeKinds{ckLook}}, "C"},
       {"PointerMoveOnly",
        [](TScene& t) {
-         t.Display->MouseMove(300, 250);
-         t.Pump();
+         t.Input.MouseMovePumped({300, 250});
        },
        {}},
   };

@@ -473,14 +473,14 @@ TEST_F(DesignerFixture, AnEditTheSurfaceReportsIsTakenInOnceAndQuietTurnsAddNoth
     SCOPED_TRACE(row.Name);
     Line(0)->SetLeft(100);
     Line(0)->SetSelected(true);
-    Pump();
+    PumpWithIdle();
     const int steps = Form->History().UndoCount();
     row.Edit(*Line(0));
-    Pump();
+    PumpWithIdle();
     EXPECT_TRUE(row.Taken(Form->Document().Lines.at(0)));
     EXPECT_EQ(Form->History().UndoCount(), steps + row.Steps);
     EXPECT_TRUE(Form->Modified());
-    Pump();
+    PumpWithIdle();
     EXPECT_EQ(Form->History().UndoCount(), steps + row.Steps);
   }
 }
