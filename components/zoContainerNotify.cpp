@@ -46,10 +46,10 @@ void TzoContainerPanel::ReportChanges() {
   FReportQueued = false;
   TzoSurfaceChange change = std::move(FPending);
   FPending = {};
-  // An element that left the list is no longer in the set; one whose address came back in a new
-  // element is kept once.
+  // Taking each out of the set leaves it empty (clearing it would cost its buckets): an element
+  // that left the list is no longer there, and one whose address came back in a new element is
+  // kept once.
   std::erase_if(change.Elements, [this](TzoBaseDragResize* AElement) { return FPendingElements.erase(AElement) == 0; });
-  FPendingElements.clear();
   if (change.Kinds.Empty()) return;
   const TWeakRef<TzoContainerPanel> self(this);
   // Copies: a handler may replace itself or destroy the surface.
