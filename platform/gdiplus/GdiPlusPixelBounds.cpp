@@ -192,6 +192,18 @@ TGPRect ToRect(const TBox& ABox) {
 
 }  // namespace
 
+Status TGPGraphicsPath::GetPixelReach(TGPRect& reach, const TGPPen* pen, Integer width, Integer height) const {
+  reach = {};
+  if (!pen) return InvalidParameter;
+  if (!TGPBitmap::SizeSupported(width, height)) return InvalidParameter;
+  if ((pen->GetColor() >> 24) == 0) return Ok;
+  const TStrokeShapes shapes = ShapesOf(FFigures, pen->FStartCap.get(), pen->FEndCap.get(), pen->GetWidth());
+  if (shapes.Empty()) return Ok;
+  if (!WithinDeviceRange(shapes, {0.5, 0.5})) return ValueOverflow;
+  reach = ToRect(TPixelBoundsFinder(shapes, pen->GetColor(), false, width, height).Reach());
+  return Ok;
+}
+
 Status TGPGraphicsPath::GetPixelBounds(TGPRect& bounds, const TGPPen* pen, SmoothingMode smoothingMode, Integer width,
                                        Integer height, TGPRect* reach) const {
   bounds = {};
