@@ -36,28 +36,27 @@ namespace {
          AddChannelPair((ASource >> 8) & 0x00FF00FF, MulChannelPair(ADest >> 8, rest)) << 8;
 }
 
+// Whether the 16 pixels from APixels on are all transparent, read as eight 64-bit words.
+[[gnu::always_inline]] inline bool SixteenClear(const std::uint32_t* APixels) {
+  std::uint64_t words[8];
+  std::memcpy(words, APixels, sizeof words);
+  std::uint64_t any = 0;
+  for (std::uint64_t w : words) any |= w;
+  return any == 0;
+}
+
 // The first pixel of a row with colour (AWidth when there is none) and the one after its last;
-// transparent stretches are passed four pixels at a time.
+// transparent stretches are passed sixteen pixels at a time.
 Integer FirstInk(const std::uint32_t* ARow, Integer AWidth) {
   Integer x = 0;
-  for (; x + 4 <= AWidth; x += 4) {
-    std::uint64_t a, b;
-    std::memcpy(&a, ARow + x, 8);
-    std::memcpy(&b, ARow + x + 2, 8);
-    if (a | b) break;
-  }
+  while (x + 16 <= AWidth && SixteenClear(ARow + x)) x += 16;
   while (x < AWidth && ARow[x] == 0) ++x;
   return x;
 }
 
 Integer EndOfInk(const std::uint32_t* ARow, Integer AWidth) {
   Integer x = AWidth;
-  for (; x >= 4; x -= 4) {
-    std::uint64_t a, b;
-    std::memcpy(&a, ARow + x - 4, 8);
-    std::memcpy(&b, ARow + x - 2, 8);
-    if (a | b) break;
-  }
+  while (x >= 16 && SixteenClear(ARow + x - 16)) x -= 16;
   while (x > 0 && ARow[x - 1] == 0) --x;
   return x;
 }
