@@ -336,6 +336,8 @@ class TGPPen {
   std::unique_ptr<TGPCustomLineCap> FEndCap;
 };
 
+struct TStrokeShapes;  // the outline a pen strokes, inside the drawing layer
+
 /// Figures of straight segments. AddLine continues the current figure: when its start differs
 /// from the figure's last point, the two are joined. StartFigure begins a new figure.
 class TGPGraphicsPath {
@@ -375,6 +377,7 @@ class TGPGraphicsPath {
     friend bool operator==(const TPathPoint&, const TPathPoint&) = default;
   };
   Status Append(TPathPoint start, TPathPoint end);
+  const TStrokeShapes& OutlineOf(const TGPPen* pen) const;
 
   FillMode FFillMode;
   std::vector<std::vector<TPathPoint>> FFigures;
