@@ -211,31 +211,35 @@ const TStrokeShapes& TGPGraphicsPath::OutlineOf(const TGPPen* pen) const {
   return shapes;
 }
 
+const TStrokeShapes* TGPGraphicsPath::MeasuredOutline(const TGPPen* pen, Integer width, Integer height,
+                                                     Status& status) const {
+  status = Ok;
+  if (!pen || !TGPBitmap::SizeSupported(width, height)) status = InvalidParameter;
+  if (status != Ok || (pen->GetColor() >> 24) == 0) return nullptr;
+  const TStrokeShapes& shapes = OutlineOf(pen);
+  if (shapes.Empty()) return nullptr;
+  // The range check DrawPath makes on a bitmap.
+  if (!WithinDeviceRange(shapes, {0.5, 0.5})) status = ValueOverflow;
+  return status == Ok ? &shapes : nullptr;
+}
+
 Status TGPGraphicsPath::GetPixelReach(TGPRect& reach, const TGPPen* pen, Integer width, Integer height) const {
   reach = {};
-  if (!pen) return InvalidParameter;
-  if (!TGPBitmap::SizeSupported(width, height)) return InvalidParameter;
-  if ((pen->GetColor() >> 24) == 0) return Ok;
-  const TStrokeShapes& shapes = OutlineOf(pen);
-  if (shapes.Empty()) return Ok;
-  if (!WithinDeviceRange(shapes, {0.5, 0.5})) return ValueOverflow;
-  reach = ToRect(TPixelBoundsFinder(shapes, pen->GetColor(), false, width, height).Reach());
-  return Ok;
+  Status status;
+  if (const TStrokeShapes* shapes = MeasuredOutline(pen, width, height, status))
+    reach = ToRect(TPixelBoundsFinder(*shapes, pen->GetColor(), false, width, height).Reach());
+  return status;
 }
 
 Status TGPGraphicsPath::GetPixelBounds(TGPRect& bounds, const TGPPen* pen, SmoothingMode smoothingMode, Integer width,
                                        Integer height, TGPRect* reach) const {
   bounds = {};
   if (reach) *reach = {};
-  if (!pen) return InvalidParameter;
-  if (!TGPBitmap::SizeSupported(width, height)) return InvalidParameter;
-  if ((pen->GetColor() >> 24) == 0) return Ok;
-  const TStrokeShapes& shapes = OutlineOf(pen);
-  if (shapes.Empty()) return Ok;
-  // The range check DrawPath makes on a bitmap.
-  if (!WithinDeviceRange(shapes, {0.5, 0.5})) return ValueOverflow;
+  Status status;
+  const TStrokeShapes* shapes = MeasuredOutline(pen, width, height, status);
+  if (!shapes) return status;
   const bool antiAlias = smoothingMode == SmoothingModeAntiAlias || smoothingMode == SmoothingModeHighQuality;
-  TPixelBoundsFinder finder(shapes, pen->GetColor(), antiAlias, width, height);
+  TPixelBoundsFinder finder(*shapes, pen->GetColor(), antiAlias, width, height);
   if (reach) *reach = ToRect(finder.Reach());
   bounds = ToRect(finder.Find());
   return Ok;

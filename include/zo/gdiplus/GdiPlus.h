@@ -378,6 +378,8 @@ class TGPGraphicsPath {
   };
   Status Append(TPathPoint start, TPathPoint end);
   const TStrokeShapes& OutlineOf(const TGPPen* pen) const;
+  // The outline GetPixelBounds measures; nullptr, with the status to return, when there is none.
+  const TStrokeShapes* MeasuredOutline(const TGPPen* pen, Integer width, Integer height, Status& status) const;
 
   FillMode FFillMode;
   std::vector<std::vector<TPathPoint>> FFigures;
