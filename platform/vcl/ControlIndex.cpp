@@ -81,6 +81,11 @@ class TGridControlIndex final : public TControlIndex {
   // setters, and each of them tells the index.
   void Moved(TControl* AControl) override {
     if (SlotOf(AControl) == -1) return;  // not a child: a windowed one, seen while it is destroyed
+    // A hidden one gives its entry up at once, for the next shown one to take.
+    if (!AControl->Visible()) {
+      if (EntryOf(AControl)) Reindex(AControl);
+      return;
+    }
     TEntry* e = EntryOf(AControl);
     if (!e) e = &NewEntry(AControl);
     if (!e->Pending) FPending.push_back(static_cast<std::uint32_t>(SlotOf(AControl)));
