@@ -10,9 +10,6 @@ namespace zo::backend {
 
 namespace {
 
-// Beyond this many changed rectangles the host gets their bounding box.
-constexpr std::size_t MaxChangedRects = 64;
-
 constexpr MouseButton Buttons[] = {MouseButton::Left, MouseButton::Right, MouseButton::Middle};
 
 bool HeldIn(const HeldButtons& AHeld, MouseButton AButton) {
@@ -45,11 +42,6 @@ TRect Clip(const TRect& ARect, Integer AWidth, Integer AHeight) {
   return R.Right > R.Left && R.Bottom > R.Top ? R : TRect{};
 }
 
-bool Contains(const TRect& AOuter, const TRect& AInner) {
-  return AInner.Left >= AOuter.Left && AInner.Top >= AOuter.Top && AInner.Right <= AOuter.Right &&
-         AInner.Bottom <= AOuter.Bottom;
-}
-
 }  // namespace
 
 EmbeddedWindowSystem::EmbeddedWindowSystem(Integer AScreenWidth, Integer AScreenHeight, int AMaxPendingEvents)
@@ -71,7 +63,7 @@ void EmbeddedWindowSystem::DestroyWindow() {
   FHasWindow = false;
   FFrame.clear();
   FFrameWidth = FFrameHeight = 0;
-  FChanged.clear();
+  FChanged.Clear();
   FConfinement.reset();
   FCaptured = false;
 }
@@ -91,24 +83,9 @@ void EmbeddedWindowSystem::Present(const FrameView& AFrame, const std::vector<TR
   }
 }
 
-void EmbeddedWindowSystem::AddChanged(const TRect& ARect) {
-  for (const TRect& Known : FChanged)
-    if (Contains(Known, ARect)) return;
-  std::erase_if(FChanged, [&](const TRect& Known) { return Contains(ARect, Known); });
-  FChanged.push_back(ARect);
-  if (FChanged.size() <= MaxChangedRects) return;
-  TRect All = FChanged.front();
-  for (const TRect& R : FChanged)
-    All = {std::min(All.Left, R.Left), std::min(All.Top, R.Top), std::max(All.Right, R.Right),
-           std::max(All.Bottom, R.Bottom)};
-  FChanged.assign(1, All);
-}
+void EmbeddedWindowSystem::AddChanged(const TRect& ARect) { FChanged.Add(ARect); }
 
-std::vector<TRect> EmbeddedWindowSystem::TakeChanged() {
-  std::vector<TRect> Out;
-  Out.swap(FChanged);
-  return Out;
-}
+std::vector<TRect> EmbeddedWindowSystem::TakeChanged() { return FChanged.Take(); }
 
 FrameView EmbeddedWindowSystem::Frame() const {
   if (FFrame.empty()) return {};
@@ -270,7 +247,7 @@ void EmbeddedWindowSystem::Resize(Integer AClientWidth, Integer AClientHeight) {
   FFrame.swap(Frame);
   FFrameWidth = FOptions.ClientWidth = AClientWidth;
   FFrameHeight = FOptions.ClientHeight = AClientHeight;
-  FChanged.clear();
+  FChanged.Clear();
   Event E;
   E.Kind = EventKind::Resize;
   E.Width = AClientWidth;

@@ -331,7 +331,7 @@ void TControl::InvalidateBounds(const TRect& AParentRect) {
   // A hidden control shows nothing that a change of it could spoil.
   if (!FParent || !FVisible) return;
   if (FParent->FUnionDepth > 0 && !IsWindowed()) {
-    FParent->AddToUnion(AParentRect);
+    FParent->FUnion.Add(AParentRect);
     return;
   }
   TCustomForm* form = GetParentForm(this);
@@ -541,53 +541,21 @@ void TWinControl::BoundsResized() {
   Realign();
 }
 
-namespace {
-
-TRect BoundingRect(const TRect& A, const TRect& B) {
-  return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
-}
-
-long long AreaOf(const TRect& R) { return static_cast<long long>(R.Right - 0LL - R.Left) * (R.Bottom - 0LL - R.Top); }
-
-}  // namespace
-
-void TWinControl::AddToUnion(const TRect& ARect) {
-  if (ARect.IsEmpty()) return;
-  // Joins the union it grows least, if that costs little more than the two apart.
-  constexpr long long Slack = 64 * 64;
-  int best = -1;
-  long long bestGrowth = 0;
-  for (int i = 0; i < FUnionCount; ++i) {
-    const long long growth = AreaOf(BoundingRect(FUnionRects[static_cast<size_t>(i)], ARect)) - AreaOf(FUnionRects[static_cast<size_t>(i)]);
-    if (best < 0 || growth < bestGrowth) {
-      best = i;
-      bestGrowth = growth;
-    }
-  }
-  if (best >= 0 && (bestGrowth <= AreaOf(ARect) + Slack || FUnionCount == static_cast<int>(FUnionRects.size()))) {
-    TRect& u = FUnionRects[static_cast<size_t>(best)];
-    u = BoundingRect(u, ARect);
-    return;
-  }
-  FUnionRects[static_cast<size_t>(FUnionCount++)] = ARect;
-}
-
 TUnionInvalidation::TUnionInvalidation(TWinControl* AParent) : FParent(AParent) {
-  if (FParent && FParent->FUnionDepth++ == 0) FParent->FUnionCount = 0;
+  if (FParent && FParent->FUnionDepth++ == 0) FParent->FUnion.Clear();
 }
 
 TUnionInvalidation::~TUnionInvalidation() {
   if (!FParent || --FParent->FUnionDepth > 0) return;
-  const int count = FParent->FUnionCount;
-  FParent->FUnionCount = 0;
   TCustomForm* form = GetParentForm(FParent);
-  if (!form || !FParent->Showing()) return;
-  const TPoint po = FParent->FormOrigin();
-  for (int i = 0; i < count; ++i) {
-    TRect visible;
-    if (IntersectRect(visible, FParent->FUnionRects[static_cast<size_t>(i)], FParent->ClientRect()))
-      form->InvalidateFormRect(visible.Offset(po.X, po.Y));
+  if (form && FParent->Showing()) {
+    const TPoint po = FParent->FormOrigin();
+    for (const TRect& r : FParent->FUnion.Rects()) {
+      TRect visible;
+      if (IntersectRect(visible, r, FParent->ClientRect())) form->InvalidateFormRect(visible.Offset(po.X, po.Y));
+    }
   }
+  FParent->FUnion.Clear();
 }
 
 TWinControl* TWinControl::WindowAtPos(TPoint P) {

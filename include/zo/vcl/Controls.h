@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <zo/rtl/RectSet.h>
 #include <zo/vcl/Classes.h>
 #include <zo/vcl/ControlIndex.h>
 #include <zo/vcl/Graphics.h>
@@ -424,20 +425,18 @@ class TWinControl : public TControl {
   std::unique_ptr<TControlIndex> FIndex;
   mutable std::vector<TControl*> FHitScratch;
   std::vector<TControl*> FPaintScratch;
-  // Open TUnionInvalidation scopes and what their children invalidated meanwhile: a few
-  // unions, so that a jump leaves its start and its end apart instead of the span between.
+  // Open TUnionInvalidation scopes and what their children invalidated meanwhile.
   int FUnionDepth = 0;
-  std::array<TRect, 4> FUnionRects{};
-  int FUnionCount = 0;
-  void AddToUnion(const TRect& ARect);
+  TRectSet FUnion{TRectSet::NearbyAllowance};
   friend class TControl;
   friend class TUnionInvalidation;
   // A graphic child's bounds, painted area or visibility changed.
   void ChildMoved(TControl* AControl);
 };
 
-/// While it lives, the graphic children of AParent invalidate together when it ends: the union of
-/// what each would have invalidated, one rectangle per cluster of nearby ones (at most four).
+/// While it lives, the graphic children of AParent invalidate together when it ends: what each
+/// would have invalidated, the pieces close together joined (a TRectSet with NearbyAllowance), so
+/// that a jump leaves its start and its end apart instead of the span between.
 /// The parent outlives the scope. Scopes may nest; the outermost one invalidates.
 class TUnionInvalidation {
  public:
