@@ -379,81 +379,91 @@ void TCustomForm::HandleEvent(const backend::Event& AEvent) {
 bool TCustomForm::LostLeftRelease(const backend::Event& AEvent) const {
   using backend::EventKind;
   const bool left = AEvent.Button == backend::MouseButton::Left;
-  if (!FLeftPressed || (AEvent.Kind == EventKind::MouseUp && left)) return false;
+  if (!FHeldPress || (AEvent.Kind == EventKind::MouseUp && left)) return false;
   return !AEvent.LeftDown || (AEvent.Kind == EventKind::MouseDown && left);
 }
 
+// One hit test per event, and none for a move or a left release while a control holds the
+// capture: the left release ends the capture before anything asks what lies under the pointer.
+// Only a press (which picks its target) and a right release (which looks for a popup) ask while
+// another button's capture is held.
 void TCustomForm::MouseEvent(const backend::Event& AEvent) {
+  using backend::EventKind;
   const TPoint p{AEvent.X, AEvent.Y};
   FLastMouse = p;
   const TShiftState shift = ShiftOf(AEvent);
-  // A move while a control holds the capture goes to it: nothing asks what lies under the pointer
-  // until the capture ends.
-  const bool capturedMove = AEvent.Kind == backend::EventKind::MouseMove && GetCaptureControl();
-  TControl* under = capturedMove ? nullptr : ControlAt(p);
-  FHoverControl = under;
-  FHoverStale = capturedMove;
+  const bool left = AEvent.Button == backend::MouseButton::Left;
+  TControl* const captured = GetCaptureControl();
+  if (AEvent.Kind == EventKind::MouseUp && left && captured) SetCaptureControl(nullptr);
+  const bool asks = !GetCaptureControl() || AEvent.Kind != EventKind::MouseMove;
+  TControl* under = asks ? ControlAt(p) : nullptr;
+  FHoverControl = under;  // forgotten if a handler destroys it
+  FHoverStale = !asks;
   auto local = [&](TControl* c) {
     const TPoint o = c == this ? TPoint{0, 0} : c->FormOrigin();
     return TPoint{p.X - o.X, p.Y - o.Y};
   };
   switch (AEvent.Kind) {
-    case backend::EventKind::MouseDown: {
+    case EventKind::MouseDown: {
       TControl* target = under;
       // Only the left button captures; its release ends the capture.
-      if (AEvent.Button == backend::MouseButton::Left && target->ControlStyle().Contains(csCaptureMouse))
-        SetCaptureControl(target);
-      if (AEvent.Button == backend::MouseButton::Left) {
+      if (left) {
+        if (target->ControlStyle().Contains(csCaptureMouse)) SetCaptureControl(target);
         FPressTarget = target;
-        FLeftPressed = true;
+        FHeldPress = ++FPresses;
       }
       const TPoint cp = local(target);
       target->MouseDown(ButtonOf(AEvent.Button), shift, cp.X, cp.Y);
       break;
     }
-    case backend::EventKind::MouseMove: {
-      TControl* target = GetCaptureControl() ? GetCaptureControl() : under;
+    case EventKind::MouseMove: {
+      TControl* target = captured ? captured : under;
       const TPoint cp = local(target);
       target->MouseMove(shift, cp.X, cp.Y);
       break;
     }
-    case backend::EventKind::MouseUp: {
-      TControl* target = GetCaptureControl() ? GetCaptureControl() : under;
-      const bool clicked = AEvent.Button == backend::MouseButton::Left && target == under &&
-                           target == FPressTarget && target->ControlStyle().Contains(csClickEvents);
-      if (AEvent.Button == backend::MouseButton::Left) {
+    case EventKind::MouseUp: {
+      TControl* target = captured ? captured : under;
+      const bool clicked =
+          left && target == under && target == FPressTarget && target->ControlStyle().Contains(csClickEvents);
+      if (left) {
         FPressTarget = nullptr;
-        FLeftPressed = false;
+        FHeldPress = 0;
       }
-      if (AEvent.Button == backend::MouseButton::Left && GetCaptureControl() == target) SetCaptureControl(nullptr);
       const TPoint cp = local(target);
       // A click handler may destroy the control.
       FEventTarget = target;
       if (clicked && target->ClientRect().Contains(cp)) target->Click();
       if (FEventTarget) target->MouseUp(ButtonOf(AEvent.Button), shift, cp.X, cp.Y);
       FEventTarget = nullptr;
-      if (AEvent.Button == backend::MouseButton::Right) {
-        for (TControl* c = ControlAt(p); c; c = c->Parent()) {
-          bool handled = false;
-          const TPoint mp = local(c);
-          c->DoContextPopup(mp, handled);
-          if (handled) break;
-          if (c->PopupMenu() && c->PopupMenu()->AutoPopup()) {
-            c->PopupMenu()->SetPopupComponent(c);
-            const TPoint sp = c->ClientToScreen(mp);
-            c->PopupMenu()->Popup(sp.X, sp.Y);
-            break;
-          }
-        }
-      }
+      if (AEvent.Button == backend::MouseButton::Right && FHoverControl) ShowContextPopup(FHoverControl, p);
       break;
     }
     default:
       break;
   }
-  FHoverStale = GetCaptureControl() != nullptr;
-  FHoverControl = FHoverStale ? nullptr : ControlAt(p);
+  if (GetCaptureControl()) {
+    FHoverControl = nullptr;
+    FHoverStale = true;
+  }
   UpdateCursor();
+}
+
+// The popup of the first control from AUnder outwards that offers one.
+void TCustomForm::ShowContextPopup(TControl* AUnder, TPoint AFormPoint) {
+  for (TControl* c = AUnder; c; c = c->Parent()) {
+    bool handled = false;
+    const TPoint o = c == this ? TPoint{0, 0} : c->FormOrigin();
+    const TPoint mp{AFormPoint.X - o.X, AFormPoint.Y - o.Y};
+    c->DoContextPopup(mp, handled);
+    if (handled) return;
+    if (c->PopupMenu() && c->PopupMenu()->AutoPopup()) {
+      c->PopupMenu()->SetPopupComponent(c);
+      const TPoint sp = c->ClientToScreen(mp);
+      c->PopupMenu()->Popup(sp.X, sp.Y);
+      return;
+    }
+  }
 }
 
 void TCustomForm::UpdateCursor() {

@@ -203,13 +203,34 @@ class TControl : public TComponent {
   virtual TCustomForm* AsForm() { return nullptr; }
   const TCustomForm* AsForm() const { return const_cast<TControl*>(this)->AsForm(); }
 
-  /// Input, called by the form with client coordinates; each fires its event first.
+  // Pointer input. The form calls these with client coordinates of the control; the base
+  // versions fire OnMouseDown, OnMouseMove and OnMouseUp, and an override calls them first.
+  // What the form guarantees:
+  //  - A press goes to the top-most visible, enabled control under the pointer (a graphic child
+  //    whose CM_HITTEST answers a hit, else the deepest windowed control), even while another
+  //    button is held. A left press on a control with csCaptureMouse (the default) captures the
+  //    pointer for it: every move and the left release go to it, wherever the pointer is, until
+  //    that release (or SetCaptureControl(nullptr)). Other buttons never capture.
+  //  - Each left press gets a serial (TCustomForm::HeldPress) that lasts until its release is
+  //    handled. A MouseDown whose handlers may run the message loop takes a TPressCheck first and
+  //    starts nothing once it reports the press released; a gesture holds the pointer with a
+  //    TPointerGrab, which frees capture and confinement once however the gesture ends.
+  //  - Without a capture, moves go to the control under the pointer, also with no button held.
+  //  - The capture ends before MouseUp runs. A left release on the control that took the press,
+  //    over it and with csClickEvents, calls Click, then MouseUp. If a left release never arrives
+  //    (the window lost it), the next pointer event that shows the button up, or pressed again,
+  //    is preceded by one.
+  //  - After a right release the control under the pointer and then its parents are offered the
+  //    context popup (DoContextPopup, then PopupMenu with AutoPopup) until one takes it.
+  //  - What lies under the pointer is asked once per event, and not at all for a move while a
+  //    capture is held.
+  /// A button went down at (X, Y).
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
-  /// The pointer moved to (X, Y), client coordinates.
+  /// The pointer moved to (X, Y).
   virtual void MouseMove(TShiftState Shift, Integer X, Integer Y);
-  /// A button went up at (X, Y).
+  /// A button went up at (X, Y); for the left one the capture has already ended.
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
-  /// A press and release of the left button on the control.
+  /// A press and release of the left button on the control, before its MouseUp.
   virtual void Click();
   /// A double click.
   virtual void DblClick();

@@ -114,6 +114,9 @@ class TCustomForm : public TWinControl {
   void HandleEvent(const backend::Event& AEvent);
   /// Recomputes the cursor shown from the screen cursor and the control under the pointer.
   void UpdateCursor();
+  /// The serial of the left press being held: each left press the form handles gets the next
+  /// one, and 0 means the left button is up. TPressCheck compares it.
+  std::uint64_t HeldPress() const { return FHeldPress; }
 
   /// Internal: the back buffer as a device context for canvases.
   bool BackBufferTarget(DeviceContext& AContext);
@@ -130,6 +133,7 @@ class TCustomForm : public TWinControl {
   void MouseEvent(const backend::Event& AEvent);
   // A left press was taken and the mouse event AEvent says the button is up, or presses it again.
   bool LostLeftRelease(const backend::Event& AEvent) const;
+  void ShowContextPopup(TControl* AUnder, TPoint AFormPoint);
   TControl* ControlAt(TPoint AFormPoint) const;
 
   friend class TApplication;
@@ -144,7 +148,8 @@ class TCustomForm : public TWinControl {
   bool FHoverStale = false;  // not looked up while a control held the capture
   TControl* FEventTarget = nullptr;
   TControl* FPressTarget = nullptr;  // took the last left press; only it can be clicked
-  bool FLeftPressed = false;         // a left press was handled and its release not yet
+  std::uint64_t FHeldPress = 0;      // the left press handled and not yet released
+  std::uint64_t FPresses = 0;        // left presses handled so far
   std::optional<TRect> FPaintClip;
   bool FWindowShown = false;
   bool FCreated = false;

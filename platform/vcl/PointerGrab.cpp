@@ -1,0 +1,47 @@
+#include <zo/vcl/PointerGrab.h>
+
+#include <zo/rtl/Windows.h>
+#include <zo/vcl/Forms.h>
+
+namespace zo {
+
+namespace {
+
+// The grab whose confinement holds the pointer: the pointer has only one.
+const TPointerGrab* gConfining = nullptr;
+
+}  // namespace
+
+TPressCheck::TPressCheck(const TControl* AControl)
+    : FForm(GetParentForm(AControl)), FSerial(FForm ? FForm->HeldPress() : 0) {}
+
+bool TPressCheck::Released() const { return FForm && FForm->HeldPress() != FSerial; }
+
+void TPointerGrab::Hold(TControl* ACapture) {
+  Release();
+  FHeld = true;
+  FCapture = ACapture;
+  if (ACapture) SetCaptureControl(ACapture);
+}
+
+void TPointerGrab::Confine(const TRect& AScreenRect) {
+  if (!FHeld) return;
+  ClipCursor(&AScreenRect);
+  gConfining = this;
+}
+
+bool TPointerGrab::Confining() const { return FHeld && gConfining == this; }
+
+void TPointerGrab::Release() {
+  if (!FHeld) return;
+  FHeld = false;
+  if (gConfining == this) {
+    gConfining = nullptr;
+    ClipCursor(nullptr);
+  }
+  TControl* capture = FCapture;
+  FCapture = nullptr;
+  if (capture && GetCaptureControl() == capture) SetCaptureControl(nullptr);
+}
+
+}  // namespace zo

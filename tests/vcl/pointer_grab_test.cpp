@@ -1,0 +1,109 @@
+#include <zo/vcl/PointerGrab.h>
+
+#include <zo/rtl/ScopedChange.h>
+#include <zo/rtl/Windows.h>
+#include "support/HeadlessFixture.h"
+
+namespace zo {
+namespace {
+
+// Holds the pointer from a left press to its release, confined to a fixed screen rectangle.
+class Gripper : public TGraphicControl {
+ public:
+  using TGraphicControl::TGraphicControl;
+  TPointerGrab Grab;
+  bool PumpsOnPress = false;
+  bool Started = false;
+
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override {
+    const TPressCheck press(this);
+    TGraphicControl::MouseDown(Button, Shift, X, Y);
+    if (PumpsOnPress) Application->ProcessMessages();
+    if (Button != mbLeft || press.Released()) return;
+    Started = true;
+    Grab.Hold(this);
+    Grab.Confine(Rect(10, 10, 200, 200));
+  }
+  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override {
+    TGraphicControl::MouseUp(Button, Shift, X, Y);
+    Grab.Release();
+  }
+};
+
+class PointerGrabTest : public HeadlessFixture {
+ protected:
+  Gripper* Place() {
+    auto* g = new Gripper(Form);
+    g->SetBounds(20, 20, 100, 100);
+    g->SetParent(Form);
+    return g;
+  }
+  void ExpectFree() const {
+    EXPECT_FALSE(Display->Confinement().has_value());
+    EXPECT_EQ(GetCaptureControl(), nullptr);
+    EXPECT_FALSE(Display->Captured());
+  }
+};
+
+TEST_F(PointerGrabTest, EveryEndFreesThePointerOnce) {
+  enum class TEnd { Release, Interruption, Destruction };
+  const auto clip = WindowsServices().ClipCursor;
+  int frees = 0;
+  const TScopedChange counting(WindowsServices().ClipCursor, decltype(clip)([&frees, clip](const TRect* ARect) {
+                                 if (!ARect) ++frees;
+                                 clip(ARect);
+                               }));
+  for (TEnd end : {TEnd::Release, TEnd::Interruption, TEnd::Destruction}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    Gripper* g = Place();
+    Display->MouseDown(50, 50);
+    Display->MouseMove(60, 60);
+    Pump();
+    ASSERT_TRUE(g->Grab.Held());
+    EXPECT_EQ(GetCaptureControl(), g);
+    EXPECT_EQ(Display->Confinement(), Rect(10, 10, 200, 200));
+    frees = 0;
+    switch (end) {
+      case TEnd::Release: Display->MouseUp(60, 60); break;
+      case TEnd::Interruption: g->Grab.Release(); break;
+      case TEnd::Destruction: delete g; g = nullptr; break;
+    }
+    Pump();
+    EXPECT_EQ(frees, 1);
+    ExpectFree();
+    if (g) g->Grab.Release();
+    Display->MouseUp(60, 60);
+    Pump();
+    delete g;
+    EXPECT_EQ(frees, 1);
+  }
+}
+
+TEST_F(PointerGrabTest, ALateReleaseLeavesAnotherGrabsConfinement) {
+  TPointerGrab first, second;
+  first.Hold(nullptr);
+  first.Confine(Rect(0, 0, 50, 50));
+  second.Hold(nullptr);
+  second.Confine(Rect(5, 5, 60, 60));
+  EXPECT_FALSE(first.Confining());
+  first.Release();
+  EXPECT_EQ(Display->Confinement(), Rect(5, 5, 60, 60));
+  second.Release();
+  EXPECT_FALSE(Display->Confinement().has_value());
+}
+
+TEST_F(PointerGrabTest, APressWhoseHandlerRanItsReleaseStartsNothing) {
+  for (bool pumps : {false, true}) {
+    SCOPED_TRACE(pumps);
+    Gripper* g = Place();
+    g->PumpsOnPress = pumps;
+    Display->Click(50, 50);
+    Pump();
+    EXPECT_EQ(g->Started, !pumps);
+    ExpectFree();
+    delete g;
+  }
+}
+
+}  // namespace
+}  // namespace zo
