@@ -7,6 +7,7 @@
 #include <zo/rtl/ScopedChange.h>
 #include <zo/vcl/Forms.h>
 #include "vcl/CanvasInternal.h"
+#include "vcl/FormsInternal.h"
 
 namespace zo {
 
@@ -71,7 +72,7 @@ TCustomForm* GetParentForm(const TControl* AControl, bool ATopForm) {
 
 bool TControlCanvas::UpdateContext(DeviceContext& AContext) {
   TCustomForm* form = GetParentForm(FControl);
-  if (!form || !form->BackBufferTarget(AContext)) return false;
+  if (!form || !TFormInternals::BackBufferTarget(*form, AContext)) return false;
   const TPoint origin = FControl->FormOrigin();
   AContext.OriginX = origin.X;
   AContext.OriginY = origin.Y;
@@ -92,7 +93,7 @@ bool TControlCanvas::UpdateContext(DeviceContext& AContext) {
 
 void TControlCanvas::DrawnOn(const TRect& ADeviceRect) {
   TCustomForm* form = GetParentForm(FControl);
-  if (form && !form->PaintClip()) form->DrawnOutsidePaint(ADeviceRect);
+  if (form && !form->PaintClip()) TFormInternals::DrawnOutsidePaint(*form, ADeviceRect);
 }
 
 // ---- TControl -------------------------------------------------------------------------------
@@ -113,7 +114,7 @@ TControl::TExtras& TControl::Extras() {
 TControl::~TControl() {
   BeginDestroy();
   if (gCaptureControl == this) SetCaptureControl(nullptr);
-  Application->ControlDestroying(this);
+  TFormInternals::ControlDestroying(this);
   if (FParent) FParent->RemoveControl(this);
 }
 
@@ -415,7 +416,7 @@ TWinControl::TWinControl(TComponent* AOwner)
 TWinControl::~TWinControl() {
   BeginDestroy();
   DestroyChildren();
-  if (FHandle) Application->ReleaseHandle(FHandle);
+  if (FHandle) TFormInternals::ReleaseHandle(FHandle);
 }
 
 void TWinControl::DestroyChildren() {
@@ -568,11 +569,11 @@ TWinControl* TWinControl::WindowAtPos(TPoint P) {
 }
 
 HWND TWinControl::Handle() {
-  if (!FHandle) FHandle = Application->AllocateHandle(this);
+  if (!FHandle) FHandle = TFormInternals::AllocateHandle(this);
   return FHandle;
 }
 
-TWinControl* TWinControl::FindControl(HWND AHandle) { return Application->FindHandle(AHandle); }
+TWinControl* TWinControl::FindControl(HWND AHandle) { return TFormInternals::FindHandle(AHandle); }
 
 bool TWinControl::CanFocus() const { return Showing() && Enabled(); }
 

@@ -25,6 +25,7 @@ enum TPosition {
 };
 
 struct TFormBackBuffer;
+struct TFormInternals;
 class TApplication;
 extern TApplication* Application;
 
@@ -118,10 +119,6 @@ class TCustomForm : public TWinControl {
   /// one, and 0 means the left button is up. TPressCheck compares it.
   std::uint64_t HeldPress() const { return FHeldPress; }
 
-  /// Internal: the back buffer as a device context for canvases.
-  bool BackBufferTarget(DeviceContext& AContext);
-  void DrawnOutsidePaint(const TRect& AFormRect);
-  void ControlDestroying(TControl* AControl);
 
  protected:
   void BoundsResized() override;
@@ -135,8 +132,13 @@ class TCustomForm : public TWinControl {
   bool LostLeftRelease(const backend::Event& AEvent) const;
   void ShowContextPopup(TControl* AUnder, TPoint AFormPoint);
   TControl* ControlAt(TPoint AFormPoint) const;
+  // For the control library only, through TFormInternals.
+  bool BackBufferTarget(DeviceContext& AContext);
+  void DrawnOutsidePaint(const TRect& AFormRect);
+  void ControlDestroying(TControl* AControl);
 
   friend class TApplication;
+  friend struct TFormInternals;
   std::unique_ptr<TFormBackBuffer> FBuffer;
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
   TPosition FPosition = poDesigned;
@@ -236,18 +238,21 @@ class TApplication : public TComponent {
   /// Posted messages not yet dispatched.
   int PendingMessages() const { return static_cast<int>(FPosted.size()); }
 
-  /// Internal bookkeeping of forms and window handles.
+ private:
+  // Bookkeeping of forms and window handles, for the control library only (TFormInternals).
   void RegisterForm(TCustomForm* AForm);
   void UnregisterForm(TCustomForm* AForm);
-  /// Forgets every weak reference the forms keep to the control.
+  // Forgets every weak reference the forms keep to the control.
   void ControlDestroying(TControl* AControl);
   TCustomForm* WindowForm() const { return FWindowForm; }
   void SetWindowForm(TCustomForm* AForm) { FWindowForm = AForm; }
   HWND AllocateHandle(TWinControl* AControl);
   void ReleaseHandle(HWND AHandle);
   TWinControl* FindHandle(HWND AHandle) const;
+  friend class TCustomForm;
+  friend class TScreen;
+  friend struct TFormInternals;
 
- private:
   struct TQueued {
     bool IsInput = false;
     backend::Event Input;
