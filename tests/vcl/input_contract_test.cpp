@@ -1,5 +1,7 @@
 #include <zo/vcl/PointerGrab.h>
 
+#include <functional>
+
 #include <zo/rtl/ScopedChange.h>
 #include <zo/rtl/Windows.h>
 #include "support/HeadlessFixture.h"
@@ -30,7 +32,7 @@ class Gripper : public TGraphicControl {
   }
 };
 
-class PointerGrabTest : public HeadlessFixture {
+class InputContract : public HeadlessFixture {
  protected:
   Gripper* Place() {
     auto* g = new Gripper(Form);
@@ -45,7 +47,7 @@ class PointerGrabTest : public HeadlessFixture {
   }
 };
 
-TEST_F(PointerGrabTest, EveryEndFreesThePointerOnce) {
+TEST_F(InputContract, EveryEndFreesThePointerOnce) {
   enum class TEnd { Release, Interruption, Destruction };
   const auto clip = WindowsServices().ClipCursor;
   int frees = 0;
@@ -79,7 +81,7 @@ TEST_F(PointerGrabTest, EveryEndFreesThePointerOnce) {
   }
 }
 
-TEST_F(PointerGrabTest, ALateReleaseLeavesAnotherGrabsConfinement) {
+TEST_F(InputContract, ALateReleaseLeavesAnotherGrabsConfinement) {
   TPointerGrab first, second;
   first.Hold(nullptr);
   first.Confine(Rect(0, 0, 50, 50));
@@ -92,7 +94,7 @@ TEST_F(PointerGrabTest, ALateReleaseLeavesAnotherGrabsConfinement) {
   EXPECT_FALSE(Display->Confinement().has_value());
 }
 
-TEST_F(PointerGrabTest, APressWhoseHandlerRanItsReleaseStartsNothing) {
+TEST_F(InputContract, APressWhoseHandlerRanItsReleaseStartsNothing) {
   for (bool pumps : {false, true}) {
     SCOPED_TRACE(pumps);
     Gripper* g = Place();
@@ -102,6 +104,37 @@ TEST_F(PointerGrabTest, APressWhoseHandlerRanItsReleaseStartsNothing) {
     EXPECT_EQ(g->Started, !pumps);
     ExpectFree();
     delete g;
+  }
+}
+
+// What lies under the pointer is asked once per event, and never for a move while the capture
+// is held.
+TEST_F(InputContract, OneHitTestPerEventAndNoneWhileCaptured) {
+  struct Counting : TGraphicControl {
+    using TGraphicControl::TGraphicControl;
+    int Asked = 0;
+    void CMHitTest(TMessage& M) override {
+      ++Asked;
+      TGraphicControl::CMHitTest(M);
+    }
+  };
+  auto* c = new Counting(Form);
+  c->SetBounds(20, 20, 100, 100);
+  c->SetParent(Form);
+  struct Step { const char* Name; std::function<void()> Do; int Asked; };
+  const Step steps[] = {
+      {"hover", [&] { Display->MouseMove(50, 50); }, 1},
+      {"press", [&] { Display->MouseDown(50, 50); }, 1},
+      {"captured moves", [&] { for (int x : {60, 70, 80}) Display->MouseMove(x, 50); }, 0},
+      {"release", [&] { Display->MouseUp(80, 50); }, 1},
+      {"right click", [&] { Display->Click(50, 50, backend::MouseButton::Right); }, 2},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.Name);
+    c->Asked = 0;
+    step.Do();
+    Pump();
+    EXPECT_EQ(c->Asked, step.Asked);
   }
 }
 
