@@ -313,7 +313,7 @@ void TzoBaseDragResize::UpdateGrabHandles() {
 
 // ---- pointer: move and resize ---------------------------------------------------------------
 //
-// Gesture states (FGrabIndex, FIsInSelfRect, FPointerGrab confining):
+// Gesture states (FGrabIndex, FIsInSelfRect, FPointerGrab.Confining()):
 //
 //   state           | grab  self  confining | entered by                       | left by
 //   ----------------+-----------------------+----------------------------------+----------------------------
