@@ -55,10 +55,6 @@ void TRectSet::Add(const TRect& ARect) {
   if (FRects.size() > Cap) FRects.assign(1, Extent());
 }
 
-void TRectSet::Add(const TRectSet& AOther) {
-  for (const TRect& r : AOther.FRects) Add(r);
-}
-
 TRect TRectSet::Extent() const {
   if (FRects.empty()) return {};
   TRect box = FRects.front();

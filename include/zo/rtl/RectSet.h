@@ -24,15 +24,11 @@ class TRectSet {
 
   /// An empty set whose joins may add up to AAllowance pixels beyond the two rectangles.
   explicit TRectSet(long long AAllowance = 0) : FAllowance(AAllowance) {}
-  /// Whether A and B join in this set.
-  bool WorthJoining(const TRect& A, const TRect& B) const;
   /// Adds ARect; an empty one adds nothing.
   void Add(const TRect& ARect);
-  /// Adds every rectangle of AOther.
-  void Add(const TRectSet& AOther);
   /// Whether the set covers no pixel.
   bool Empty() const { return FRects.empty(); }
-  /// The rectangles, in the order they were added or last joined.
+  /// The rectangles; a joined one keeps the place of the first it took in.
   const std::vector<TRect>& Rects() const { return FRects; }
   /// The bounding box of the set; empty for an empty set.
   TRect Extent() const;
@@ -42,6 +38,7 @@ class TRectSet {
   void Clear() { FRects.clear(); }
 
  private:
+  bool WorthJoining(const TRect& A, const TRect& B) const;
   std::vector<TRect> FRects;
   long long FAllowance;
 };
