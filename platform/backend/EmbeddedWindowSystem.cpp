@@ -37,9 +37,7 @@ Integer Reach(long long AValue) {
 
 // ARect clipped to a Width x Height image; empty when they do not overlap.
 TRect Clip(const TRect& ARect, Integer AWidth, Integer AHeight) {
-  const TRect R{std::max<Integer>(ARect.Left, 0), std::max<Integer>(ARect.Top, 0),
-                std::min(ARect.Right, AWidth), std::min(ARect.Bottom, AHeight)};
-  return R.Right > R.Left && R.Bottom > R.Top ? R : TRect{};
+  return IntersectionOf(ARect, {0, 0, AWidth, AHeight});
 }
 
 }  // namespace

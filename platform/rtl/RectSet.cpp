@@ -11,25 +11,16 @@ long long AreaOf(const TRect& R) {
   return (static_cast<long long>(R.Right) - R.Left) * (static_cast<long long>(R.Bottom) - R.Top);
 }
 
-TRect Joined(const TRect& A, const TRect& B) {
-  return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
-}
-
-bool Encloses(const TRect& AOuter, const TRect& AInner) {
-  return AOuter.Left <= AInner.Left && AOuter.Top <= AInner.Top && AOuter.Right >= AInner.Right &&
-         AOuter.Bottom >= AInner.Bottom;
-}
-
 }  // namespace
 
 bool TRectSet::WorthJoining(const TRect& A, const TRect& B) const {
-  return AreaOf(Joined(A, B)) < AreaOf(A) + AreaOf(B) + FAllowance;
+  return AreaOf(BoundingRect(A, B)) < AreaOf(A) + AreaOf(B) + FAllowance;
 }
 
 void TRectSet::Add(const TRect& ARect) {
   if (ARect.IsEmpty()) return;
   for (const TRect& r : FRects)
-    if (Encloses(r, ARect)) return;
+    if (r.Encloses(ARect)) return;
   // No two rectangles of the set are worth joining, so only the growing one is checked, again
   // after each join. It grows in the place of its first partner.
   constexpr std::size_t None = SIZE_MAX;
@@ -39,7 +30,7 @@ void TRectSet::Add(const TRect& ARect) {
     joined = false;
     for (std::size_t i = 0; i < FRects.size(); ++i) {
       if (i == at || !WorthJoining(FRects[i], growing)) continue;
-      growing = Joined(FRects[i], growing);
+      growing = BoundingRect(FRects[i], growing);
       if (at == None) {
         at = i;
       } else {
@@ -58,7 +49,7 @@ void TRectSet::Add(const TRect& ARect) {
 TRect TRectSet::Extent() const {
   if (FRects.empty()) return {};
   TRect box = FRects.front();
-  for (const TRect& r : FRects) box = Joined(box, r);
+  for (const TRect& r : FRects) box = BoundingRect(box, r);
   return box;
 }
 

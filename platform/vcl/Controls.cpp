@@ -8,6 +8,7 @@
 #include <zo/vcl/Forms.h>
 #include "vcl/CanvasInternal.h"
 #include "vcl/FormsInternal.h"
+#include "vcl/ControlIndex.h"
 
 namespace zo {
 
@@ -158,7 +159,7 @@ void TControl::ScaleBy(Integer M, Integer D) {
   if (M == D || D == 0) return;
   const Integer L = FLeft, T = FTop;
   // The difference of two scaled edges can leave Integer too: it wraps like the sum.
-  auto span = [](Integer a, Integer b) { return WrapToInteger(std::int64_t{a} - b); };
+  auto span = [](Integer a, Integer b) { return WrappingSub(a, b); };
   const Integer w = span(MulDiv(WrappingAdd(L, FWidth), M, D), MulDiv(L, M, D));
   const Integer h = span(MulDiv(WrappingAdd(T, FHeight), M, D), MulDiv(T, M, D));
   SetBounds(MulDiv(L, M, D), MulDiv(T, M, D), w, h);
@@ -168,7 +169,7 @@ void TControl::ScaleBy(Integer M, Integer D) {
 TRect TControl::NormalizedBoundsRect() const {
   const long long r = static_cast<long long>(FLeft) + FWidth, b = static_cast<long long>(FTop) + FHeight;
   auto clamp = [](long long v) { return static_cast<Integer>(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); };
-  return {std::min(FLeft, clamp(r)), std::min(FTop, clamp(b)), std::max(FLeft, clamp(r)), std::max(FTop, clamp(b))};
+  return NormalizedRect(FLeft, FTop, clamp(r), clamp(b));
 }
 
 TRect TControl::PaintedBoundsRect() const {

@@ -7,6 +7,8 @@
 #include <zo/rtl/ScopedChange.h>
 #include <zo/vcl/Menus.h>
 #include "vcl/CanvasInternal.h"
+#include "vcl/ControlIndex.h"
+#include "rtl/WindowsServices.h"
 
 namespace zo {
 
@@ -24,19 +26,13 @@ struct TFormBackBuffer {
 
 namespace {
 
-constexpr Integer MaxClientSide = 16384;
 constexpr int MaxPaintPasses = 4;
-
-bool Encloses(const TRect& AOuter, const TRect& AInner) {
-  return AOuter.Left <= AInner.Left && AOuter.Top <= AInner.Top && AOuter.Right >= AInner.Right &&
-         AOuter.Bottom >= AInner.Bottom;
-}
 
 // Whether one of AWindows, visible and opaque, covers all of ALocal (in their parent's client
 // coordinates): nothing of the parent shows there.
 bool OpaqueWindowCovers(const std::vector<TControl*>& AWindows, const TRect& ALocal) {
   return std::any_of(AWindows.begin(), AWindows.end(), [&](TControl* c) {
-    return c->Visible() && c->ControlStyle().Contains(csOpaque) && Encloses(c->NormalizedBoundsRect(), ALocal);
+    return c->Visible() && c->ControlStyle().Contains(csOpaque) && c->NormalizedBoundsRect().Encloses(ALocal);
   });
 }
 
@@ -90,9 +86,9 @@ TCustomForm::~TCustomForm() {
 }
 
 void TCustomForm::SetClientSize(Integer AWidth, Integer AHeight) {
-  if (AWidth < 0 || AHeight < 0 || AWidth > MaxClientSide || AHeight > MaxClientSide)
+  if (AWidth < 0 || AHeight < 0 || AWidth > backend::MaxClientSize || AHeight > backend::MaxClientSize)
     throw Exception("Form client size " + std::to_string(AWidth) + " x " + std::to_string(AHeight) +
-                    " is out of range (0 to " + std::to_string(MaxClientSide) + ")");
+                    " is out of range (0 to " + std::to_string(backend::MaxClientSize) + ")");
   SetBounds(Left(), Top(), AWidth, AHeight);
 }
 

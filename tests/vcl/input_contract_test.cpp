@@ -3,7 +3,7 @@
 #include <functional>
 
 #include <zo/rtl/ScopedChange.h>
-#include <zo/rtl/Windows.h>
+#include "rtl/WindowsServices.h"
 #include "support/HeadlessFixture.h"
 
 namespace zo {
@@ -58,24 +58,21 @@ TEST_F(InputContract, EveryEndFreesThePointerOnce) {
   for (TEnd end : {TEnd::Release, TEnd::Interruption, TEnd::Destruction}) {
     SCOPED_TRACE(static_cast<int>(end));
     Gripper* g = Place();
-    Display->MouseDown(50, 50);
-    Display->MouseMove(60, 60);
-    Pump();
+    Input.MousePressPumped({50, 50});
+    Input.MouseMovePumped({60, 60});
     ASSERT_TRUE(g->Grab.Held());
     EXPECT_EQ(GetCaptureControl(), g);
     EXPECT_EQ(Display->Confinement(), Rect(10, 10, 200, 200));
     frees = 0;
     switch (end) {
-      case TEnd::Release: Display->MouseUp(60, 60); break;
+      case TEnd::Release: Input.MouseReleasePumped({60, 60}); break;
       case TEnd::Interruption: g->Grab.Release(); break;
       case TEnd::Destruction: delete g; g = nullptr; break;
     }
-    Pump();
     EXPECT_EQ(frees, 1);
     ExpectFree();
     if (g) g->Grab.Release();
-    Display->MouseUp(60, 60);
-    Pump();
+    Input.MouseReleasePumped({60, 60});
     delete g;
     EXPECT_EQ(frees, 1);
   }
@@ -99,8 +96,7 @@ TEST_F(InputContract, APressWhoseHandlerRanItsReleaseStartsNothing) {
     SCOPED_TRACE(pumps);
     Gripper* g = Place();
     g->PumpsOnPress = pumps;
-    Display->Click(50, 50);
-    Pump();
+    Input.MouseClickPumped({50, 50});
     EXPECT_EQ(g->Started, !pumps);
     ExpectFree();
     delete g;
@@ -123,17 +119,16 @@ TEST_F(InputContract, OneHitTestPerEventAndNoneWhileCaptured) {
   c->SetParent(Form);
   struct Step { const char* Name; std::function<void()> Do; int Asked; };
   const Step steps[] = {
-      {"hover", [&] { Display->MouseMove(50, 50); }, 1},
-      {"press", [&] { Display->MouseDown(50, 50); }, 1},
-      {"captured moves", [&] { for (int x : {60, 70, 80}) Display->MouseMove(x, 50); }, 0},
-      {"release", [&] { Display->MouseUp(80, 50); }, 1},
-      {"right click", [&] { Display->Click(50, 50, backend::MouseButton::Right); }, 2},
+      {"hover", [&] { Input.MouseMovePumped({50, 50}); }, 1},
+      {"press", [&] { Input.MousePressPumped({50, 50}); }, 1},
+      {"captured moves", [&] { for (int x : {60, 70, 80}) Input.MouseMovePumped({x, 50}); }, 0},
+      {"release", [&] { Input.MouseReleasePumped({80, 50}); }, 1},
+      {"right click", [&] { Input.MouseClickPumped({50, 50}, {}, test::MouseButton::Right); }, 2},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.Name);
     c->Asked = 0;
     step.Do();
-    Pump();
     EXPECT_EQ(c->Asked, step.Asked);
   }
 }
