@@ -13,9 +13,13 @@ const TPointerGrab* gConfining = nullptr;
 }  // namespace
 
 TPressCheck::TPressCheck(const TControl* AControl)
-    : FForm(GetParentForm(AControl)), FSerial(FForm ? FForm->HeldPress() : 0) {}
+    : FForm(GetParentForm(AControl)), FOnForm(FForm.Get() != nullptr), FSerial(FOnForm ? FForm.Get()->HeldPress() : 0) {}
 
-bool TPressCheck::Released() const { return FForm && FForm->HeldPress() != FSerial; }
+bool TPressCheck::Released() const {
+  if (!FOnForm) return false;
+  const TCustomForm* form = FForm.Get();
+  return !form || form->HeldPress() != FSerial;
+}
 
 void TPointerGrab::Hold(TControl* ACapture) {
   Release();

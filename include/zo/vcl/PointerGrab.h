@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include <zo/rtl/Types.h>
+#include <zo/vcl/Classes.h>
 
 namespace zo {
 
@@ -17,11 +18,12 @@ class TPressCheck {
  public:
   /// The press AControl's form holds now.
   explicit TPressCheck(const TControl* AControl);
-  /// Whether the press's release (or a later press) was handled since.
+  /// Whether the press's release (or a later press) was handled since, or its form is gone.
   bool Released() const;
 
  private:
-  const TCustomForm* FForm;
+  TWeakRef<TCustomForm> FForm;
+  bool FOnForm;
   std::uint64_t FSerial;
 };
 
