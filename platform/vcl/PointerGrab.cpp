@@ -23,28 +23,26 @@ bool TPressCheck::Released() const {
 
 void TPointerGrab::Hold(TControl* ACapture) {
   Release();
-  FHeld = true;
-  FCapture = ACapture;
+  FState = reinterpret_cast<std::uintptr_t>(ACapture) | 1;
   if (ACapture) SetCaptureControl(ACapture);
 }
 
 void TPointerGrab::Confine(const TRect& AScreenRect) {
-  if (!FHeld) return;
+  if (!Held()) return;
   ClipCursor(&AScreenRect);
   gConfining = this;
 }
 
-bool TPointerGrab::Confining() const { return FHeld && gConfining == this; }
+bool TPointerGrab::Confining() const { return Held() && gConfining == this; }
 
 void TPointerGrab::Release() {
-  if (!FHeld) return;
-  FHeld = false;
+  if (!Held()) return;
+  auto* capture = reinterpret_cast<TControl*>(FState & ~std::uintptr_t{1});
+  FState = 0;
   if (gConfining == this) {
     gConfining = nullptr;
     ClipCursor(nullptr);
   }
-  TControl* capture = FCapture;
-  FCapture = nullptr;
   if (capture && GetCaptureControl() == capture) SetCaptureControl(nullptr);
 }
 

@@ -201,6 +201,7 @@ class TzoBaseDragResize : public TGraphicControl {
   // Ordered, and the flags packed, to leave little padding: a surface holds thousands.
   std::array<TzoBaseGrabHandle*, 8> FGrabHandle{};
   TzoBaseRubberBand* FRubberBand = nullptr;
+  TPointerGrab FPointerGrab;  // the pointer, while a press on the element or a handle lasts
   TRect FGrabRect{};  // what the grab points were last placed from
   Integer FGrabHalf = 0;
   Integer FGrabHandleSize = 8;
@@ -211,7 +212,6 @@ class TzoBaseDragResize : public TGraphicControl {
   Integer FDrawLeft = 0, FDrawTop = 0, FDrawRight = 0, FDrawBottom = 0;
   Integer FDrawWidth = 0, FDrawHeight = 0;
   Integer FZoomValue = 100;
-  TPointerGrab FPointerGrab;  // the pointer, while a press on the element or a handle lasts
   bool FGrabCornerOnly = false;
   bool FGrabHorzOnly = false;
   bool FGrabVertOnly = false;

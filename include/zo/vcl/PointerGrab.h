@@ -45,13 +45,14 @@ class TPointerGrab {
   /// Frees the confinement and the capture this grab took, if it still has them.
   void Release();
   /// Whether the grab is held.
-  bool Held() const { return FHeld; }
+  bool Held() const { return FState != 0; }
   /// Whether the grab confines the pointer.
   bool Confining() const;
 
  private:
-  TControl* FCapture = nullptr;
-  bool FHeld = false;
+  // The control whose capture was taken, with the low bit set while the grab is held: one word,
+  // as every element keeps a grab.
+  std::uintptr_t FState = 0;
 };
 
 }  // namespace zo
