@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <zo/vcl/Forms.h>
+#include "vcl/FormsInternal.h"
 #include "vcl/PopupMenuWindow.h"
 
 namespace zo {
@@ -101,7 +102,7 @@ TPopupMenu::~TPopupMenu() {
 void TPopupMenu::Popup(Integer X, Integer Y) {
   if (OnPopup) OnPopup(this);
   CloseMenu();
-  TCustomForm* form = Application->WindowForm() ? Application->WindowForm() : Application->MainForm();
+  TCustomForm* form = TFormInternals::WindowForm() ? TFormInternals::WindowForm() : Application->MainForm();
   if (!form) return;
   bool any = false;
   for (int i = 0; i < FItems->Count(); ++i) any = any || FItems->Items(i)->Visible();
