@@ -51,6 +51,29 @@ INSTANTIATE_TEST_SUITE_P(
                     TFillCase{"NegativeHeight", {4, 4, 5, -2}, 0, 0, -1, -1}),
     [](const testing::TestParamInfo<TFillCase>& AInfo) { return AInfo.param.Name; });
 
+// Rectangles reaching far beyond the bitmap, to the ends of the Integer range.
+constexpr Integer Min = std::numeric_limits<Integer>::min(), Max = std::numeric_limits<Integer>::max();
+
+TEST(FillRectangleTest, AnyRectangleFillsWhatOfItShows) {
+  TGPBitmap bitmap(Side, Side);
+  TGPGraphics graphics(&bitmap);
+  const TGPSolidBrush brush(Red);
+  ASSERT_EQ(graphics.FillRectangle(&brush, Min, 5, Max, 3), Ok);  // ends at x = -1: nothing
+  ASSERT_EQ(graphics.FillRectangle(&brush, Max - 4, 0, 4, 4), Ok);
+  ExpectExactly(bitmap, [](int, int) { return false; });
+  ASSERT_EQ(graphics.FillRectangle(&brush, Min / 2, 5, Max, 3), Ok);
+  ExpectExactly(bitmap, [](int, int y) { return y >= 5 && y <= 7; });
+}
+
+TEST(DrawRectangleTest, AnyOutlineDrawsWhatOfItShows) {
+  TGPBitmap bitmap(Side, Side);
+  TGPGraphics graphics(&bitmap);
+  const TGPPen pen(Red, 3);
+  // Only the right side, along x = 5, runs through the bitmap.
+  ASSERT_EQ(graphics.DrawRectangle(&pen, Min / 2, Min / 2, 5 - Min / 2, Max), Ok);
+  ExpectExactly(bitmap, [](int x, int) { return x >= 4 && x <= 6; });
+}
+
 TEST(FillRectangleTest, CompositesOverWhatIsThere) {
   TGPBitmap bitmap(Side, Side);
   TGPGraphics graphics(&bitmap);
@@ -97,9 +120,8 @@ TEST(FillOperationsTest, RefuseWhatTheyCannotDraw) {
   const TGPPen pen(Red, 1);
   EXPECT_EQ(graphics.FillRectangle(nullptr, 0, 0, 4, 4), InvalidParameter);
   EXPECT_EQ(graphics.DrawRectangle(nullptr, 0, 0, 4, 4), InvalidParameter);
-  constexpr Integer Far = std::numeric_limits<Integer>::max() - 8;
-  EXPECT_EQ(graphics.FillRectangle(&brush, Far, 0, 4, 4), ValueOverflow);
-  EXPECT_EQ(graphics.DrawRectangle(&pen, 0, Far, 4, 4), ValueOverflow);
+  const TGPPen wide(Red, 1e30f);
+  EXPECT_EQ(graphics.DrawRectangle(&wide, 2, 2, 4, 4), ValueOverflow);
   EXPECT_TRUE(AllTransparent(bitmap));
 
   TGPBitmap none(0, 0);

@@ -436,14 +436,16 @@ class TGPGraphics {
   // the image it was made from.
   Status DrawSpanMask(const TGPSpanMask* mask, Integer x, Integer y);
   /// Fills the width x height pixels from pixel (x, y) with the brush, composited over what is
-  /// there. A width or height of 0 or less fills nothing.
+  /// there. A width or height of 0 or less fills nothing; any other rectangle fills what of it
+  /// lies in the target.
   Status FillRectangle(const TGPBrush* brush, Integer x, Integer y, Integer width, Integer height);
   Status FillRectangle(const TGPBrush* brush, const TGPRect& rect) {
     return FillRectangle(brush, rect.X, rect.Y, rect.Width, rect.Height);
   }
   /// Strokes the outline through the pixel centres (x, y) and (x + width, y + height) with the
   /// pen, mitred at the corners (its caps do not apply): a 1-pixel pen colours the border pixels
-  /// of FillRectangle(x, y, width + 1, height + 1). A negative width or height draws nothing.
+  /// of FillRectangle(x, y, width + 1, height + 1). A negative width or height draws nothing; a
+  /// pen too wide for the drawing's coordinates is refused with ValueOverflow.
   Status DrawRectangle(const TGPPen* pen, Integer x, Integer y, Integer width, Integer height);
   Status DrawRectangle(const TGPPen* pen, const TGPRect& rect) {
     return DrawRectangle(pen, rect.X, rect.Y, rect.Width, rect.Height);
