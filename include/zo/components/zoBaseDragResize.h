@@ -71,7 +71,7 @@ class TzoBaseDragResize : public TGraphicControl {
   /// The rectangle, in the parent's coordinates, that the element's drawing covers: the surface
   /// measures, aligns and exports the element by it. The bounds by default; an element whose
   /// drawing reaches beyond its bounds, or covers less of them, says so here.
-  virtual TRect PaintedExtent() { return Bounds(Left(), Top(), Width(), Height()); }
+  virtual TRect PaintedExtent() { return BoundsRect(); }
 
   // Restacking together with the companions, AControl (may be nil), the rubber band and the
   // handles: the element's stacking block.
