@@ -126,6 +126,23 @@ INSTANTIATE_TEST_SUITE_P(EveryHandle, RectElementResize,
                                            HandleCase{4, Rect(100, 80, 190, 146)}, HandleCase{5, Rect(100, 80, 180, 146)},
                                            HandleCase{6, Rect(110, 80, 180, 146)}, HandleCase{7, Rect(110, 80, 180, 140)}));
 
+TEST_F(RectElementTest, ADragAcrossTheOppositeEdgeMirrorsIt) {
+  TRectElement* element = Place(Bounds(100, 80, 80, 60));
+  element->SetInverseDisp(true);
+  const TPoint grab = element->GrabPoint(3);
+  const Integer half = element->GrabHandleSize() / 2;
+  Display->MouseDown(grab.X + half, grab.Y + half);
+  for (const Integer x : {150, 110, 80}) {
+    Display->MouseMove(x, grab.Y + half);
+    Pump();
+  }
+  Display->MouseUp(80, grab.Y + half);
+  Pump();
+  EXPECT_TRUE(element->InverseHolz());
+  EXPECT_EQ(element->BoundsRect(), Bounds(80, 80, 20, 60));
+  ExpectShownAt(*element, Bounds(80, 80, 20, 60));
+}
+
 struct AlignCase {
   TAlign Align;
   TRect First, Second;  // from Bounds(40, 40, 100, 50) and Bounds(160, 120, 50, 40)
