@@ -21,15 +21,6 @@ class RectElementTest : public SurfaceFixture {
     return SurfaceFixture::Place<TRectElement>(ABounds.Left, ABounds.Top, ABounds.Width(), ABounds.Height());
   }
 
-  // Press, move in two steps, release: the way a user drags.
-  void DragBy(TPoint AFrom, Integer DX, Integer DY) {
-    Display->MouseDown(AFrom.X, AFrom.Y);
-    Display->MouseMove(AFrom.X + DX / 2, AFrom.Y + DY / 2);
-    Display->MouseMove(AFrom.X + DX, AFrom.Y + DY);
-    Display->MouseUp(AFrom.X + DX, AFrom.Y + DY);
-    Pump();
-  }
-
   // With nothing selected (no handles on top): the frame of APen pixels along the inside of
   // ABounds, the fill within it and the surface just outside.
   void ExpectShownAt(const TRectElement& AElement, const TRect& ABounds, Integer APen = 3) {
@@ -81,11 +72,9 @@ TEST_F(RectElementTest, ChangesOfItsLookRepaint) {
 
 TEST_F(RectElementTest, APressSelectsAndAPressOnEmptySpaceDeselects) {
   TRectElement* element = Place(Bounds(50, 40, 60, 30));
-  Display->Click(300, 250);
-  Pump();
+  Input.MouseClickPumped({300, 250});
   EXPECT_FALSE(element->Selected());
-  Display->Click(80, 55);
-  Pump();
+  Input.MouseClickPumped({80, 55});
   EXPECT_TRUE(element->Selected());
   ASSERT_NE(element->GrabHandle(0), nullptr);
   EXPECT_TRUE(element->GrabHandle(0)->Visible());
@@ -97,7 +86,7 @@ TEST_F(RectElementTest, APressSelectsAndAPressOnEmptySpaceDeselects) {
 
 TEST_F(RectElementTest, ADragMovesItAndRepaintsBothPlaces) {
   TRectElement* element = Place(Bounds(50, 40, 60, 30));
-  DragBy({80, 55}, 40, 30);
+  Input.DragPumped({80, 55}, {120, 85}, {}, 2);
   EXPECT_EQ(element->BoundsRect(), Bounds(90, 70, 60, 30));
   ExpectShownAt(*element, Bounds(90, 70, 60, 30));
   EXPECT_EQ(Display->PixelAt(52, 42), White);
@@ -115,7 +104,7 @@ TEST_P(RectElementResize, MovesTheHandlesEdges) {
   TRectElement* element = Place(Bounds(100, 80, 80, 60));
   const TPoint grab = element->GrabPoint(c.Handle);
   const Integer half = element->GrabHandleSize() / 2;
-  DragBy({grab.X + half, grab.Y + half}, 10, 6);
+  Input.DragPumped({grab.X + half, grab.Y + half}, {grab.X + half + 10, grab.Y + half + 6}, {}, 2);
   EXPECT_EQ(element->BoundsRect(), c.Expected);
   ExpectShownAt(*element, c.Expected);
 }
@@ -131,13 +120,7 @@ TEST_F(RectElementTest, ADragAcrossTheOppositeEdgeMirrorsIt) {
   element->SetInverseDisp(true);
   const TPoint grab = element->GrabPoint(3);
   const Integer half = element->GrabHandleSize() / 2;
-  Display->MouseDown(grab.X + half, grab.Y + half);
-  for (const Integer x : {150, 110, 80}) {
-    Display->MouseMove(x, grab.Y + half);
-    Pump();
-  }
-  Display->MouseUp(80, grab.Y + half);
-  Pump();
+  Input.DragPumped({grab.X + half, grab.Y + half}, {80, grab.Y + half}, {}, 3);
   EXPECT_TRUE(element->InverseHolz());
   EXPECT_EQ(element->BoundsRect(), Bounds(80, 80, 20, 60));
   ExpectShownAt(*element, Bounds(80, 80, 20, 60));
