@@ -8,7 +8,6 @@
 #include <zo/rtl/Windows.h>
 #include <zo/vcl/Forms.h>
 #include <zo/components/zoContainerPanel.h>
-#include <zo/components/zoGPResizeLine.h>
 
 namespace zo {
 
@@ -28,46 +27,17 @@ void ScaleAndPlace(TzoBaseDragResize* AElement, Integer M, Integer D) {
 }
 
 // New Left or Top of one selected, visible element for an alignment to R; false when the
-// alignment leaves it where it is. A line is placed by the pixels it colours.
+// alignment leaves it where it is. Elements are placed by their painted extents.
 bool AlignedPosition(TzoBaseDragResize* AElement, TAlign AType, const TRect& R, Integer& AValue) {
-  auto* line = dynamic_cast<TzoGPResizeLine*>(AElement);
+  const Integer left = AElement->Left(), top = AElement->Top();
   switch (AType) {
-    case alLeft:
-      if (line) {
-        const Integer extendLeft = line->ExtendLeft();
-        AValue = WrappingAdd(R.Left, WrappingSub(line->Left(), extendLeft));
-      } else {
-        AValue = R.Left;
-      }
-      return true;
-    case alTop:
-      if (line) {
-        const Integer extendTop = line->ExtendTop();
-        AValue = WrappingAdd(R.Top, WrappingSub(line->Top(), extendTop));
-      } else {
-        AValue = R.Top;
-      }
-      return true;
-    case alRight:
-      if (line) {
-        const Integer extendRight = line->ExtendRight();
-        AValue = WrappingAdd(line->Left(), WrappingSub(R.Right, extendRight));
-      } else {
-        AValue = WrappingSub(R.Right, AElement->Width());
-      }
-      return true;
-    case alBottom:
-      if (line) {
-        const Integer extendBottom = line->ExtendBottom();
-        AValue = WrappingAdd(line->Top(), WrappingSub(R.Bottom, extendBottom));
-      } else {
-        AValue = WrappingSub(R.Bottom, AElement->Height());
-      }
-      return true;
+    case alLeft: AValue = WrappingAdd(R.Left, WrappingSub(left, AElement->PaintedExtent().Left)); return true;
+    case alTop: AValue = WrappingAdd(R.Top, WrappingSub(top, AElement->PaintedExtent().Top)); return true;
+    case alRight: AValue = WrappingAdd(left, WrappingSub(R.Right, AElement->PaintedExtent().Right)); return true;
+    case alBottom: AValue = WrappingAdd(top, WrappingSub(R.Bottom, AElement->PaintedExtent().Bottom)); return true;
     case alCustom: {
-      // Horizontal centring only; a line is centred by its extended width, without its offset.
-      const Integer width = line ? line->ExtendWidth() : AElement->Width();
-      const Integer spare = WrappingSub(WrappingSub(R.Right, R.Left), width);
+      // Horizontal centring only, by the extent's width: its offset from Left is not kept.
+      const Integer spare = WrappingSub(WrappingSub(R.Right, R.Left), AElement->PaintedExtent().Width());
       AValue = WrappingAdd(R.Left, spare / 2);
       return true;
     }

@@ -13,7 +13,6 @@
 #include <zo/rtl/SysUtils.h>
 #include <zo/rtl/Windows.h>
 #include <zo/components/zoContainerPanel.h>
-#include <zo/components/zoGPResizeLine.h>
 
 namespace zo {
 
@@ -92,16 +91,10 @@ std::unique_ptr<TGPBitmap> TzoContainerPanel::RenderSelectedCtrls(const TRect& r
     for (int i = 0; i < FCtrlList->Count(); ++i) {
       TzoBaseDragResize* element = FCtrlList->Items(i);
       if (!element->Visible() || !(element->Selected() || element->DispOnly())) continue;
-      long long x = element->Left();
-      long long y = element->Top();
-      if (auto* line = dynamic_cast<TzoGPResizeLine*>(element)) {
-        const TRect extent = line->ExtendRect();
-        x = extent.Left;
-        y = extent.Top;
-      }
+      const TRect extent = element->PaintedExtent();
       // An offset beyond the Integer range puts the whole drawing outside the image.
-      const long long dx = x - r.Left;
-      const long long dy = y - r.Top;
+      const long long dx = static_cast<long long>(extent.Left) - r.Left;
+      const long long dy = static_cast<long long>(extent.Top) - r.Top;
       if (!FitsInteger(dx) || !FitsInteger(dy)) continue;
       element->DrawRoutine(nullptr, bitmap.get(), static_cast<Integer>(dx), static_cast<Integer>(dy));
     }

@@ -25,14 +25,24 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
-cmake -S "$source/examples" -B "$work/build" -G "$generator" -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >"$work/configure.log" 2>&1 ||
-  { cat "$work/configure.log"; fail "configuring the examples against the installed package"; }
-cmake --build "$work/build" -j 2 >"$work/build.log" 2>&1 || { cat "$work/build.log"; fail "building the examples"; }
+# Configures and builds the project in SOURCE into BINARY against the installed package.
+build_against_prefix() {
+  cmake -S "$1" -B "$2" -G "$generator" -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >"$2.configure.log" 2>&1 ||
+    { cat "$2.configure.log"; fail "configuring $1 against the installed package"; }
+  cmake --build "$2" -j 2 >"$2.build.log" 2>&1 || { cat "$2.build.log"; fail "building $1"; }
+}
+build_against_prefix "$source/examples" "$work/build"
 
 # The headless example.
 "$work/build/headless_scene" "$work/selection.png" || fail "headless_scene"
 [ "$(head -c 4 "$work/selection.png" | tail -c 3)" = "PNG" ] || fail "headless_scene wrote no PNG"
+
+# The example with an element type of its own, and that element's test.
+"$work/build/custom_element" "$work/rectangles.png" >/dev/null || fail "custom_element"
+[ "$(head -c 4 "$work/rectangles.png" | tail -c 3)" = "PNG" ] || fail "custom_element wrote no PNG"
+build_against_prefix "$source/tests/install/custom_element" "$work/custom_element"
+"$work/custom_element/custom_element_test" --gtest_brief=1 || fail "the custom element's test"
 
 # The same program through pkg-config.
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig

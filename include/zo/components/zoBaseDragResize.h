@@ -75,10 +75,16 @@ class TzoBaseDragResize : public TGraphicControl {
   /// Places the element (a negative size is kept as given) and carries its rubber band and handles
   /// along.
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
-  /// Draws the element on ACanvas or, with a nullptr canvas, into AGPBitmap with its drawing's
-  /// origin at (AOffsetX, AOffsetY). The base computes the draw geometry (DrawRect) and draws
-  /// nothing; a derived element calls it first, then draws from that geometry.
+  /// Draws the element on ACanvas (its own canvas, in client coordinates, when it is painted) or,
+  /// with a nullptr canvas, into AGPBitmap with the top-left corner of its PaintedExtent at
+  /// (AOffsetX, AOffsetY), as the surface's export does. The base computes the draw geometry
+  /// (DrawRect) and draws nothing; a derived element calls it first, then draws from that
+  /// geometry.
   virtual void DrawRoutine(TCanvas* ACanvas, TGPBitmap* AGPBitmap, Integer AOffsetX, Integer AOffsetY);
+  /// The rectangle, in the parent's coordinates, that the element's drawing covers: the surface
+  /// measures, aligns and exports the element by it. The bounds by default; an element whose
+  /// drawing reaches beyond its bounds, or covers less of them, says so here.
+  virtual TRect PaintedExtent() { return BoundsRect(); }
 
   // Restacking together with the companions, AControl (may be nil), the rubber band and the
   // handles: the element's stacking block.

@@ -69,6 +69,8 @@ class TzoGPResizeLine : public TzoBaseDragResize {
   /// (0, 0, 0, 0) for a line never placed, or one whose extension control is larger than a bitmap
   /// can be (32767 pixels a side).
   TRect ExtendRect();
+  /// ExtendRect: a line is measured by the pixels it colours.
+  TRect PaintedExtent() override { return ExtendRect(); }
   /// The same rectangle measured the slow, obvious way: the line rendered into a full off-screen
   /// bitmap of the extension control's size and every pixel scanned. Kept as an oracle for tests.
   TRect ReferenceExtendRect();

@@ -388,6 +388,37 @@ class TGPGraphicsPath {
 
 struct TGPGraphicsData;
 
+/// What a fill paints with.
+class TGPBrush {
+ public:
+  virtual ~TGPBrush();
+  Status GetLastStatus() const { return Ok; }
+
+ protected:
+  TGPBrush() = default;
+  TGPBrush(const TGPBrush&) = default;
+  TGPBrush& operator=(const TGPBrush&) = default;
+
+ private:
+  friend class TGPGraphics;
+  // Makes the brush the source of the graphics object's next fill.
+  virtual void Select(TGPGraphicsData& AData) const = 0;
+};
+
+/// A brush of one colour, 0xAARRGGBB.
+class TGPSolidBrush final : public TGPBrush {
+ public:
+  explicit TGPSolidBrush(ARGB color) : FColor(color) {}
+  /// The colour, 0xAARRGGBB.
+  ARGB GetColor() const { return FColor; }
+  /// Sets the colour.
+  Status SetColor(ARGB color);
+
+ private:
+  void Select(TGPGraphicsData& AData) const override;
+  ARGB FColor;
+};
+
 class TGPGraphics {
  public:
   /// Draws on the canvas's surface with (OriginX, OriginY) as (0, 0), clipped to its Clip
@@ -418,6 +449,21 @@ class TGPGraphics {
   // The mask's top-left pixel on (x, y), composited over what is there as DrawImage composites
   // the image it was made from.
   Status DrawSpanMask(const TGPSpanMask* mask, Integer x, Integer y);
+  /// Fills the width x height pixels from pixel (x, y) with the brush, composited over what is
+  /// there. A width or height of 0 or less fills nothing; any other rectangle fills what of it
+  /// lies in the target.
+  Status FillRectangle(const TGPBrush* brush, Integer x, Integer y, Integer width, Integer height);
+  Status FillRectangle(const TGPBrush* brush, const TGPRect& rect) {
+    return FillRectangle(brush, rect.X, rect.Y, rect.Width, rect.Height);
+  }
+  /// Strokes the outline through the pixel centres (x, y) and (x + width, y + height) with the
+  /// pen, mitred at the corners (its caps do not apply): a 1-pixel pen colours the border pixels
+  /// of FillRectangle(x, y, width + 1, height + 1). A negative width or height draws nothing; a
+  /// pen too wide for the drawing's coordinates is refused with ValueOverflow.
+  Status DrawRectangle(const TGPPen* pen, Integer x, Integer y, Integer width, Integer height);
+  Status DrawRectangle(const TGPPen* pen, const TGPRect& rect) {
+    return DrawRectangle(pen, rect.X, rect.Y, rect.Width, rect.Height);
+  }
 
  private:
   Status Usable() const;
