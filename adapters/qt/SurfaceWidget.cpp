@@ -136,7 +136,7 @@ void SurfaceWidget::showEvent(QShowEvent*) { SchedulePump(); }
 void SurfaceWidget::ApplyConfinement(QPoint AAt) {
   // Qt cannot confine the pointer: while a drag asks for it, the pointer is put back inside.
   const std::optional<TRect> confine = FHost->Confinement();
-  if (!confine || confine->Right <= confine->Left || confine->Bottom <= confine->Top) return;
+  if (!confine || confine->IsEmpty()) return;
   const QPoint inside(std::clamp(AAt.x(), confine->Left, confine->Right - 1),
                       std::clamp(AAt.y(), confine->Top, confine->Bottom - 1));
   if (inside != AAt) QCursor::setPos(mapToGlobal(inside));

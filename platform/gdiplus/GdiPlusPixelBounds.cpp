@@ -32,9 +32,6 @@ struct TSpan {
   }
 };
 
-// Integer pixel rectangle, right and bottom exclusive.
-using TBox = TRect;
-
 Integer Clamped(double AValue, Integer ALimit) {
   return static_cast<Integer>(std::clamp(AValue, 0.0, static_cast<double>(ALimit)));
 }
@@ -59,7 +56,7 @@ class TPixelBoundsFinder {
   }
 
   // Every pixel the outline can touch, with one to spare on each side.
-  TBox Reach() const {
+  TRect Reach() const {
     TSpan xs, ys;
     for (const TPolyline& hull : FHulls)
       for (const TVec& p : hull) xs.Add(p.X), ys.Add(p.Y);
@@ -68,20 +65,20 @@ class TPixelBoundsFinder {
             Clamped(std::ceil(xs.Hi) + 1, FWidth), Clamped(std::ceil(ys.Hi) + 1, FHeight)};
   }
 
-  TBox Find() {
-    const TBox reach = Reach();
+  TRect Find() {
+    const TRect reach = Reach();
     if (reach.IsEmpty()) return {};
     // Cairo strokes a polyline clipped to a band of rows with joins of its own: such a stroke is
     // rendered whole, over all it can reach.
     if (!FShapes.Lines.empty()) return Render(reach);
     // The top and the bottom rows with colour, each band below (above) the last.
-    TBox box;
+    TRect box;
     Integer y = reach.Top;
     for (Integer rows = FirstBandRows; y < reach.Bottom && box.IsEmpty(); y += rows, rows *= 2)
       box = InkInRows(y, std::min<long long>(std::int64_t{y} + rows, reach.Bottom));
     if (box.IsEmpty()) return {};
     for (Integer bottom = reach.Bottom, rows = FirstBandRows; bottom > box.Bottom; bottom -= rows, rows *= 2) {
-      const TBox ink = InkInRows(std::max<long long>(std::int64_t{bottom} - rows, box.Bottom), bottom);
+      const TRect ink = InkInRows(std::max<long long>(std::int64_t{bottom} - rows, box.Bottom), bottom);
       if (ink.IsEmpty()) continue;
       box = UnionOf(box, ink);
       break;
@@ -124,14 +121,14 @@ class TPixelBoundsFinder {
 
   // The coloured pixels within the rows [ATop, ABottom), rendered with every column the outline
   // reaches there.
-  TBox InkInRows(Integer ATop, Integer ABottom) {
+  TRect InkInRows(Integer ATop, Integer ABottom) {
     const TSpan xs = ColumnsWithin(ATop, ABottom);
     if (xs.Empty()) return {};
     const Integer left = Clamped(std::floor(xs.Lo) - 1, FWidth), right = Clamped(std::ceil(xs.Hi) + 1, FWidth);
     if (right <= left) return {};
     if (std::int64_t{right - left} * (ABottom - ATop) > MaxBandPixels && ABottom - ATop > 1) {
       const Integer middle = ATop + (ABottom - ATop) / 2;
-      TBox ink = InkInRows(ATop, middle);
+      TRect ink = InkInRows(ATop, middle);
       ink = UnionOf(ink, InkInRows(middle, ABottom));
       return ink;
     }
@@ -141,7 +138,7 @@ class TPixelBoundsFinder {
   // The stroke rendered into a fresh bitmap of just ABand, and where within it alpha is not 0. A
   // fresh one, as the reference's is: Cairo composites onto a surface known to be clear with
   // other rounding than onto one that only happens to be.
-  TBox Render(const TBox& ABand) {
+  TRect Render(const TRect& ABand) {
     Status status = Ok;
     cairo_surface_t* surface = NewImageSurface(ABand.Right - ABand.Left, ABand.Bottom - ABand.Top, status);
     if (!surface) return {};
@@ -153,7 +150,7 @@ class TPixelBoundsFinder {
     cairo_destroy(cr);
     cairo_surface_flush(surface);
 
-    TBox ink;
+    TRect ink;
     const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
     for (int y = 0; y < h; ++y) {
       const std::uint32_t* row = SurfacePixel(surface, 0, y);
@@ -175,7 +172,7 @@ class TPixelBoundsFinder {
   std::vector<TPolyline> FHulls;  // device pixels
 };
 
-TGPRect ToRect(const TBox& ABox) {
+TGPRect ToRect(const TRect& ABox) {
   return ABox.IsEmpty() ? TGPRect() : TGPRect(ABox.Left, ABox.Top, ABox.Right - ABox.Left, ABox.Bottom - ABox.Top);
 }
 

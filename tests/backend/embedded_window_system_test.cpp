@@ -233,9 +233,7 @@ TEST_F(EmbeddedWindowSystemTest, ChangedRectanglesMergeContainedOnesAndCapTheirN
   const std::vector<TRect> changed = Ws.TakeChanged();
   EXPECT_LE(changed.size(), 64u);
   for (const TRect& r : many) {
-    const bool covered = std::any_of(changed.begin(), changed.end(), [&](const TRect& c) {
-      return c.Left <= r.Left && c.Top <= r.Top && c.Right >= r.Right && c.Bottom >= r.Bottom;
-    });
+    const bool covered = std::any_of(changed.begin(), changed.end(), [&](const TRect& c) { return c.Encloses(r); });
     EXPECT_TRUE(covered) << r.Left << "," << r.Top;
   }
 }

@@ -165,15 +165,13 @@ class SurfaceTexture : public HeadlessFixture {
  protected:
   void SetUp() override {
     HeadlessFixture::SetUp();
-    Previous = std::filesystem::current_path();
     ASSERT_FALSE(Temp.Path().empty()) << "no temporary folder";
-    std::filesystem::current_path(Temp.Path());
+    Temp.Enter();
   }
   void TearDown() override {
-    std::filesystem::current_path(Previous);
+    Temp.Leave();
     HeadlessFixture::TearDown();
   }
-  std::filesystem::path Previous;
   TTempDir Temp;
 };
 

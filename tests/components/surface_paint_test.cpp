@@ -69,13 +69,12 @@ enum class TTexture { Written, Missing, Unreadable };
 class SurfacePaint : public HeadlessFixture {
  protected:
   void TearDown() override {
-    if (!Previous.empty()) std::filesystem::current_path(Previous);
+    Dir.Leave();
     HeadlessFixture::TearDown();
   }
 
   void MakeSurface(TTexture ATexture) {
-    Previous = std::filesystem::current_path();
-    std::filesystem::current_path(Dir.Path());
+    Dir.Enter();
     if (ATexture == TTexture::Written) WriteTexture(TextureName);
     if (ATexture == TTexture::Unreadable) std::ofstream(TextureName) << "not a bitmap";
     Display->Resize(SurfaceWidth, SurfaceHeight);
@@ -123,7 +122,6 @@ class SurfacePaint : public HeadlessFixture {
   }
 
   TTempDir Dir;
-  std::filesystem::path Previous;
   TzoContainerPanel* Surface = nullptr;
 };
 

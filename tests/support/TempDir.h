@@ -2,6 +2,7 @@
 // A fresh directory under the system's temporary directory, removed with everything in it.
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ class TTempDir {
     if (::mkdtemp(pattern.data())) FPath = pattern;
   }
   ~TTempDir() {
+    Leave();
     if (FPath.empty()) return;
     std::error_code ec;
     std::filesystem::permissions(FPath, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
@@ -34,8 +36,21 @@ class TTempDir {
     return names;
   }
 
+  // Makes the folder the current directory until Leave, or the folder's end.
+  void Enter() {
+    if (!FPrevious) FPrevious = std::filesystem::current_path();
+    std::filesystem::current_path(FPath);
+  }
+  void Leave() {
+    if (!FPrevious) return;
+    std::error_code ec;
+    std::filesystem::current_path(*FPrevious, ec);
+    FPrevious.reset();
+  }
+
  private:
   std::string FPath;
+  std::optional<std::filesystem::path> FPrevious;
 };
 
 }  // namespace zo
