@@ -1,8 +1,10 @@
 #include <zo/vcl/Forms.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <zo/backend/HeadlessWindowSystem.h>
+#include "backend/OwnerThread.h"
 #include <zo/rtl/ScopedChange.h>
 #include <zo/vcl/Menus.h>
 #include "vcl/CanvasInternal.h"
@@ -85,6 +87,17 @@ std::vector<TRect> RegionRects(cairo_region_t* ARegion) {
   if (n > MaxRectsPerPass || (n > 1 && extentArea <= 2 * area + SmallMergeArea))
     return {Bounds(e.x, e.y, e.width, e.height)};
   return rects;
+}
+
+// The thread that made the application; what the message loop touches lives on it.
+const backend::OwnerThread& ApplicationThread() {
+  static const backend::OwnerThread thread;
+  return thread;
+}
+
+std::string ProgramName() {
+  const char* name = program_invocation_short_name;
+  return name && *name ? name : "zo";
 }
 
 TShiftState ShiftOf(const backend::Event& E) {
@@ -181,6 +194,7 @@ void TCustomForm::SelectNext(TWinControl* ACurrent, bool AGoForward, bool ACheck
 }
 
 void TCustomForm::Show() {
+  ApplicationThread().Check("TCustomForm::Show");
   if (FPosition == poMainFormCenter || FPosition == poScreenCenter || FPosition == poDesktopCenter) {
     auto& ws = Application->WindowSystem();
     SetBounds(std::max(0, (ws.ScreenWidth() - Width()) / 2), std::max(0, (ws.ScreenHeight() - Height()) / 2),
@@ -221,6 +235,7 @@ void TCustomForm::DoCreate() {
 // ---- painting -------------------------------------------------------------------------------
 
 void TCustomForm::InvalidateFormRect(const TRect& AFormRect) {
+  ApplicationThread().Check("TCustomForm::InvalidateFormRect");
   TRect r;
   if (!IntersectRect(r, AFormRect, ClientRect())) return;
   std::vector<TRect>& dirty = FBuffer->Dirty;
@@ -548,7 +563,9 @@ void TCustomForm::KeyDownRouting(std::uint16_t Key, TShiftState Shift) {
 TApplication* Application = new TApplication();
 TScreen* Screen = new TScreen();
 
-TApplication::TApplication() : TComponent(nullptr), FWindowSystem(std::make_unique<backend::HeadlessWindowSystem>()) {
+TApplication::TApplication()
+    : TComponent(nullptr), FTitle(ProgramName()), FWindowSystem(std::make_unique<backend::HeadlessWindowSystem>()) {
+  ApplicationThread();
   auto& services = WindowsServices();
   services.PostMessage = [this](HWND w, UINT m, WPARAM wp, LPARAM lp) { return PostMessage(w, m, wp, lp); };
   services.ClipCursor = [this](const TRect* r) { WindowSystem().ConfineCursor(r); };
@@ -566,6 +583,7 @@ TApplication::~TApplication() { DestroyComponents(); }
 backend::IWindowSystem& TApplication::WindowSystem() { return *FWindowSystem; }
 
 void TApplication::SetWindowSystem(std::unique_ptr<backend::IWindowSystem> AWindowSystem) {
+  ApplicationThread().Check("TApplication::SetWindowSystem");
   FWindowSystem = std::move(AWindowSystem);
   for (TCustomForm* form : FForms) form->FWindowShown = false;
   FWindowForm = nullptr;
@@ -579,7 +597,10 @@ void TApplication::FormCreated(TCustomForm* AForm) {
   AForm->DoCreate();
 }
 
-void TApplication::RegisterForm(TCustomForm* AForm) { FForms.push_back(AForm); }
+void TApplication::RegisterForm(TCustomForm* AForm) {
+  ApplicationThread().Check("TApplication::RegisterForm");
+  FForms.push_back(AForm);
+}
 
 void TApplication::ControlDestroying(TControl* AControl) {
   for (TCustomForm* form : FForms) form->ControlDestroying(AControl);
@@ -608,6 +629,7 @@ TWinControl* TApplication::FindHandle(HWND AHandle) const {
 }
 
 bool TApplication::PostMessage(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  ApplicationThread().Check("TApplication::PostMessage");
   if (!FindHandle(AWnd)) return false;
   TQueued item;
   item.Wnd = AWnd;
@@ -645,7 +667,7 @@ void TApplication::PaintForms() {
     try {
       form->PaintDirty();
     } catch (const std::exception& e) {
-      HandleException(e);
+      if (!TakeEscaped(e)) throw;
     }
   }
   if (!painted) return;
@@ -679,6 +701,7 @@ bool TApplication::TakeNext(TQueued& AItem) {
 }
 
 void TApplication::ProcessMessages() {
+  ApplicationThread().Check("TApplication::ProcessMessages");
   const TScopedChange depth(FPumpDepth, FPumpDepth + 1);
   const bool nested = FPumpDepth > 1;
   for (;;) {
@@ -688,7 +711,7 @@ void TApplication::ProcessMessages() {
     try {
       DispatchQueued(item);
     } catch (const std::exception& e) {
-      HandleException(e);
+      if (!TakeEscaped(e)) throw;
     }
     // Inside a handler, what was drawn waits for the frame (or for the outermost pump).
     if (!nested)
@@ -698,7 +721,9 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::Run() {
+  ApplicationThread().Check("TApplication::Run");
   if (!FMainForm) return;
+  const TScopedChange running(FRunning, true);
   FMainForm->Show();
   while (!FTerminated) {
     ProcessMessages();
@@ -710,6 +735,16 @@ void TApplication::Run() {
 
 void TApplication::HandleException(const std::exception& AException) {
   FWindowSystem->ShowMessageBox(FTitle, AException.what());
+}
+
+bool TApplication::TakeEscaped(const std::exception& AException) {
+  if (OnException) {
+    OnException(this, AException);
+    return true;
+  }
+  if (!FRunning) return false;
+  HandleException(AException);
+  return true;
 }
 
 // ---- screen ---------------------------------------------------------------------------------

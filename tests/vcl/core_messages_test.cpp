@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "support/HeadlessFixture.h"
@@ -77,17 +80,79 @@ TEST_F(Messages, ProcessMessagesInsideAHandlerDispatchesTheRest) {
   EXPECT_EQ(B->Got, (std::vector<WPARAM>{3}));
 }
 
-TEST_F(Messages, ExceptionInAHandlerIsShownAndTheLoopGoesOn) {
-  A->OnTest = [](WPARAM w) {
-    if (w == 1) throw std::runtime_error("broken handler");
-  };
-  PostMessage(A->Handle(), WM_TEST, 1, 0);
-  PostMessage(A->Handle(), WM_TEST, 2, 0);
-  Pump();
-  EXPECT_EQ(A->Got, (std::vector<WPARAM>{1, 2}));
-  ASSERT_EQ(Display->MessageBoxes().size(), 1u);
-  EXPECT_NE(Display->MessageBoxes()[0].find("broken handler"), std::string::npos);
+// Where an exception from a handler goes: to the host's handler, to a message box under Run, or
+// out of the host's own call of ProcessMessages. Whatever was queued after it is still dispatched.
+TEST_F(Messages, ExceptionInAHandlerGoesWhereTheHostWantsIt) {
+  enum class Host { Handler, Run, Call };
+  for (const Host host : {Host::Handler, Host::Call, Host::Run}) {
+    SCOPED_TRACE(static_cast<int>(host));
+    A->Got.clear();
+    std::vector<std::string> handled;
+    if (host == Host::Handler)
+      Application->OnException = [&](TObject* ASender, const std::exception& E) {
+        EXPECT_EQ(ASender, Application);
+        handled.push_back(E.what());
+      };
+    TForm* main = nullptr;
+    A->OnTest = [&](WPARAM w) {
+      if (w == 1) throw std::runtime_error("broken handler");
+      if (main) main->Close();
+    };
+    PostMessage(A->Handle(), WM_TEST, 1, 0);
+    PostMessage(A->Handle(), WM_TEST, 2, 0);
+    switch (host) {
+      case Host::Handler:
+        Pump();
+        EXPECT_EQ(handled, std::vector<std::string>{"broken handler"});
+        break;
+      case Host::Run:
+        Application->CreateForm(main);
+        Application->Run();
+        delete main;
+        ASSERT_EQ(Display->MessageBoxes().size(), 1u);
+        EXPECT_EQ(Display->MessageBoxes()[0], Application->Title() + ": broken handler");
+        break;
+      case Host::Call:
+        EXPECT_THROW(Pump(), std::runtime_error);
+        EXPECT_EQ(A->Got, std::vector<WPARAM>{1});
+        Pump();
+        break;
+    }
+    EXPECT_EQ(A->Got, (std::vector<WPARAM>{1, 2}));
+    if (host != Host::Run) {
+      EXPECT_TRUE(Display->MessageBoxes().empty());
+    }
+    Application->OnException = nullptr;
+  }
 }
+
+TEST_F(Messages, MessageBoxesAreTitledWithTheProgramsName) {
+  EXPECT_EQ(Application->Title(), "test_vcl");
+}
+
+#ifndef NDEBUG
+// A call from a worker thread names what it called instead of racing the message loop.
+TEST_F(Messages, DebugBuildsRefuseCallsFromAnotherThread) {
+  const std::vector<std::pair<std::string, std::function<void()>>> calls = {
+      {"TApplication::ProcessMessages", [] { Application->ProcessMessages(); }},
+      {"TApplication::PostMessage", [this] { PostMessage(A->Handle(), WM_TEST, 1, 0); }},
+      {"TCustomForm::InvalidateFormRect", [this] { A->SetBounds(10, 10, 50, 50); }},
+  };
+  for (const auto& [name, call] : calls) {
+    std::string error;
+    std::thread([&, &call = call] {
+      try {
+        call();
+      } catch (const std::logic_error& E) {
+        error = E.what();
+      }
+    }).join();
+    EXPECT_EQ(error.rfind(name + " was called from a thread other than", 0), 0u) << error;
+  }
+  EXPECT_EQ(A->Left(), 0);
+  EXPECT_EQ(Application->PendingMessages(), 0);
+}
+#endif
 
 TEST_F(Messages, OnlyTheDirtyAreaIsRepainted) {
   A->Paints = B->Paints = 0;

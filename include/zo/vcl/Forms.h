@@ -170,7 +170,7 @@ class TApplication : public TComponent {
   bool MainFormOnTaskBar() const { return FMainFormOnTaskBar; }
   /// Sets MainFormOnTaskBar.
   void SetMainFormOnTaskBar(bool AValue) { FMainFormOnTaskBar = AValue; }
-  /// The title of message boxes.
+  /// The title of message boxes: the program's name until one is set.
   const std::string& Title() const { return FTitle; }
   /// Sets Title.
   void SetTitle(const std::string& AValue) { FTitle = AValue; }
@@ -217,6 +217,10 @@ class TApplication : public TComponent {
   bool Terminated() const { return FTerminated; }
   /// Shows the exception's message in a message box; the loop goes on.
   void HandleException(const std::exception& AException);
+  /// Takes an exception that escaped a handler (an event, a posted message, a paint), and the loop
+  /// goes on. Without it, Run shows the exception in a message box, and a host's own call of
+  /// ProcessMessages lets it through to the host: the events after it stay queued for the next call.
+  std::function<void(TObject* Sender, const std::exception& E)> OnException;
 
   /// The window system in use (headless until one is set).
   backend::IWindowSystem& WindowSystem();
@@ -256,9 +260,11 @@ class TApplication : public TComponent {
   void PaintForms();
   bool FrameDue();
   std::chrono::steady_clock::time_point FrameNow() const;
+  bool TakeEscaped(const std::exception& AException);
 
   bool FMainFormOnTaskBar = false;
-  std::string FTitle = "zo-demo";
+  std::string FTitle;
+  bool FRunning = false;  // inside Run
   TCustomForm* FMainForm = nullptr;
   TCustomForm* FWindowForm = nullptr;
   bool FTerminated = false;

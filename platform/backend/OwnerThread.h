@@ -1,0 +1,28 @@
+#pragma once
+// Remembers the thread that made an object; debug builds refuse calls from any other thread, and
+// release builds keep nothing and check nothing.
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace zo::backend {
+
+class OwnerThread {
+ public:
+  /// Throws std::logic_error naming AFunction when called from another thread (debug builds).
+  void Check([[maybe_unused]] const char* AFunction) const {
+#ifndef NDEBUG
+    if (std::this_thread::get_id() != FOwner)
+      throw std::logic_error(std::string(AFunction) +
+                             " was called from a thread other than the one that created the application; "
+                             "run it on that thread (post to it from a worker)");
+#endif
+  }
+
+ private:
+#ifndef NDEBUG
+  std::thread::id FOwner = std::this_thread::get_id();
+#endif
+};
+
+}  // namespace zo::backend
