@@ -4,7 +4,7 @@
 #include <cerrno>
 
 #include <zo/backend/HeadlessWindowSystem.h>
-#include "backend/OwnerThread.h"
+#include <zo/backend/OwnerThread.h>
 #include <zo/rtl/ScopedChange.h>
 #include <zo/vcl/Menus.h>
 #include "vcl/CanvasInternal.h"
@@ -133,7 +133,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), FBuffer(std:
 TCustomForm::~TCustomForm() {
   BeginDestroy();
   DestroyChildren();
-  if (Application->WindowForm() == this && FWindowShown) Application->WindowSystem().DestroyWindow();
+  if (FWindowShown) Application->WindowSystem().CloseWindow(FWindow);
   Application->UnregisterForm(this);
 }
 
@@ -145,16 +145,26 @@ void TCustomForm::SetClientSize(Integer AWidth, Integer AHeight) {
 }
 
 void TCustomForm::BoundsResized() {
-  const Integer w = std::max(1, Width()), h = std::max(1, Height());
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    throw Exception("Cannot allocate the window's back buffer of " + std::to_string(w) + " x " + std::to_string(h));
-  }
-  if (FBuffer->Surface) cairo_surface_destroy(FBuffer->Surface);
-  FBuffer->Surface = surface;
+  MakeBackBuffer(FWantedScale);
   TWinControl::BoundsResized();
   InvalidateFormRect(ClientRect());
+}
+
+// The back buffer holds device pixels; Cairo's device scale lets everything draw in logical ones.
+void TCustomForm::MakeBackBuffer(double AScale) {
+  const Integer w = std::max(1, Width()), h = std::max(1, Height());
+  const double scale = backend::BufferScale(w, h, AScale);
+  const Integer dw = backend::DevicePixels(w, scale), dh = backend::DevicePixels(h, scale);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, dw, dh);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    throw Exception("Cannot allocate the window's back buffer of " + std::to_string(dw) + " x " + std::to_string(dh));
+  }
+  cairo_surface_set_device_scale(surface, scale, scale);
+  if (FBuffer->Surface) cairo_surface_destroy(FBuffer->Surface);
+  FBuffer->Surface = surface;
+  FWantedScale = AScale;
+  FDeviceScale = scale;
 }
 
 void TCustomForm::SetActiveControl(TWinControl* AControl) {
@@ -208,7 +218,7 @@ void TCustomForm::Show() {
   options.Top = Top();
   options.MinimizeBox = FBorderIcons.Contains(biMinimize);
   options.MaximizeBox = FBorderIcons.Contains(biMaximize);
-  Application->WindowSystem().CreateWindow(options);
+  FWindow = Application->WindowSystem().OpenWindow(options);
   Application->SetWindowForm(this);
   FWindowShown = true;
   InvalidateFormRect(ClientRect());
@@ -222,7 +232,7 @@ void TCustomForm::Close() {
     if (!canClose) return;
   }
   if (Application->MainForm() == this) Application->Terminate();
-  if (FWindowShown && Application->WindowForm() == this) Application->WindowSystem().DestroyWindow();
+  if (FWindowShown) Application->WindowSystem().CloseWindow(FWindow);
   FWindowShown = false;
 }
 
@@ -350,14 +360,18 @@ void TCustomForm::PresentPending() {
   if (cairo_region_is_empty(FBuffer->Pending)) return;
   const std::vector<TRect> rects = RegionRects(FBuffer->Pending);
   cairo_region_subtract(FBuffer->Pending, FBuffer->Pending);
-  if (!FWindowShown || Application->WindowForm() != this) return;
+  if (!FWindowShown) return;
   cairo_surface_flush(FBuffer->Surface);
   backend::FrameView frame{cairo_image_surface_get_data(FBuffer->Surface), cairo_image_surface_get_stride(FBuffer->Surface),
-                           cairo_image_surface_get_width(FBuffer->Surface), cairo_image_surface_get_height(FBuffer->Surface)};
-  Application->WindowSystem().Present(frame, rects);
+                           cairo_image_surface_get_width(FBuffer->Surface), cairo_image_surface_get_height(FBuffer->Surface),
+                           FDeviceScale};
+  Application->WindowSystem().PresentWindow(FWindow, frame, rects);
 }
 
-ARGB TCustomForm::PixelAt(Integer X, Integer Y) const { return UnpremultipliedPixel(FBuffer->Surface, X, Y); }
+ARGB TCustomForm::PixelAt(Integer X, Integer Y) const {
+  if (FDeviceScale == 1.0) return UnpremultipliedPixel(FBuffer->Surface, X, Y);
+  return UnpremultipliedPixel(FBuffer->Surface, static_cast<Integer>(X * FDeviceScale), static_cast<Integer>(Y * FDeviceScale));
+}
 
 bool TCustomForm::SaveBackBuffer(const std::string& APngPath) const {
   cairo_surface_flush(FBuffer->Surface);
@@ -429,7 +443,13 @@ void TCustomForm::HandleEvent(const backend::Event& AEvent) {
       break;
     }
     case EventKind::Resize:
-      SetClientSize(AEvent.Width, AEvent.Height);
+      if (AEvent.Scale != FWantedScale && AEvent.Width == Width() && AEvent.Height == Height()) {
+        MakeBackBuffer(AEvent.Scale);
+        InvalidateFormRect(ClientRect());
+      } else {
+        FWantedScale = AEvent.Scale;
+        SetClientSize(AEvent.Width, AEvent.Height);
+      }
       break;
     case EventKind::Close:
       Close();
@@ -528,7 +548,7 @@ void TCustomForm::MouseEvent(const backend::Event& AEvent) {
 }
 
 void TCustomForm::UpdateCursor() {
-  if (!FWindowShown || Application->WindowForm() != this) return;
+  if (!FWindowShown) return;
   TCursor cursor = Screen->Cursor();
   if (cursor == crDefault) {
     if (!GetCaptureControl() && FHoverStale) {
@@ -538,7 +558,7 @@ void TCustomForm::UpdateCursor() {
     TControl* c = GetCaptureControl() ? GetCaptureControl() : FHoverControl;
     if (c) cursor = c->Cursor();
   }
-  Application->WindowSystem().SetCursor(cursor);
+  Application->WindowSystem().SetWindowCursor(FWindow, cursor);
 }
 
 void TCustomForm::KeyDownRouting(std::uint16_t Key, TShiftState Shift) {
@@ -568,7 +588,7 @@ TApplication::TApplication()
   ApplicationThread();
   auto& services = WindowsServices();
   services.PostMessage = [this](HWND w, UINT m, WPARAM wp, LPARAM lp) { return PostMessage(w, m, wp, lp); };
-  services.ClipCursor = [this](const TRect* r) { WindowSystem().ConfineCursor(r); };
+  services.ClipCursor = [this](const TRect* r) { WindowSystem().ConfineWindowCursor(InputWindow(), r); };
   services.GetWindowRect = [this](HWND h, TRect& r) {
     TWinControl* c = FindHandle(h);
     if (!c) return false;
@@ -610,6 +630,20 @@ void TApplication::UnregisterForm(TCustomForm* AForm) {
   FForms.erase(std::remove(FForms.begin(), FForms.end(), AForm), FForms.end());
   if (FMainForm == AForm) FMainForm = nullptr;
   if (FWindowForm == AForm) FWindowForm = nullptr;
+  if (FInputForm == AForm) FInputForm = nullptr;
+}
+
+backend::WindowId TApplication::InputWindow() const {
+  if (FInputForm && FInputForm->FWindowShown) return FInputForm->FWindow;
+  return FWindowForm ? FWindowForm->FWindow : 0;
+}
+
+// Events from a window system with one window name none: they are for the form shown last.
+TCustomForm* TApplication::FormOfWindow(backend::WindowId AWindow) const {
+  if (AWindow == 0) return FWindowForm;
+  for (TCustomForm* form : FForms)
+    if (form->FWindowShown && form->FWindow == AWindow) return form;
+  return nullptr;
 }
 
 HWND TApplication::AllocateHandle(TWinControl* AControl) {
@@ -651,7 +685,16 @@ void TApplication::PullInput() {
 
 void TApplication::DispatchQueued(TQueued& AItem) {
   if (AItem.IsInput) {
-    if (FWindowForm) FWindowForm->HandleEvent(AItem.Input);
+    TCustomForm* form = FormOfWindow(AItem.Input.Window);
+    if (!form) return;
+    // While a control of one form holds the pointer, another form's pointer events are not its.
+    const auto kind = AItem.Input.Kind;
+    const bool pointer = kind == backend::EventKind::MouseDown || kind == backend::EventKind::MouseMove ||
+                         kind == backend::EventKind::MouseUp;
+    TControl* capture = GetCaptureControl();
+    if (pointer && capture && GetParentForm(capture) != form) return;
+    FInputForm = form;
+    form->HandleEvent(AItem.Input);
     return;
   }
   if (TWinControl* target = FindHandle(AItem.Wnd)) target->WndProc(AItem.Message);
@@ -752,7 +795,7 @@ bool TApplication::TakeEscaped(const std::exception& AException) {
 void TScreen::SetCursor(TCursor AValue) {
   if (AValue == FCursor) return;
   FCursor = AValue;
-  if (TCustomForm* form = Application->WindowForm()) form->UpdateCursor();
+  for (TCustomForm* form : Application->FForms) form->UpdateCursor();
 }
 
 Integer TScreen::Width() const { return Application->WindowSystem().ScreenWidth(); }

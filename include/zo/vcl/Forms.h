@@ -73,6 +73,11 @@ class TCustomForm : public TWinControl {
   void Close();
   /// Whether the form's window is open.
   bool WindowShown() const { return FWindowShown; }
+  /// The window system's name of the form's window; 0 before it opens.
+  backend::WindowId HostWindow() const { return FWindow; }
+  /// The device pixels a logical pixel covers in the back buffer (the window's scale, or 1 where
+  /// the buffer would be too large). Geometry stays in logical pixels.
+  double DeviceScale() const { return FDeviceScale; }
 
   /// Runs once the form is constructed (through Application->CreateForm).
   TNotifyEvent OnCreate;
@@ -126,6 +131,7 @@ class TCustomForm : public TWinControl {
 
  private:
   void PaintTree(TWinControl* AWindow, const TRect& AClip);
+  void MakeBackBuffer(double AScale);
   std::vector<TRect> TakeDirty();
   void MouseEvent(const backend::Event& AEvent);
   // A left press was taken and the mouse event AEvent says the button is up, or presses it again.
@@ -133,6 +139,7 @@ class TCustomForm : public TWinControl {
   TControl* ControlAt(TPoint AFormPoint) const;
 
   friend class TApplication;
+  friend class TScreen;
   std::unique_ptr<TFormBackBuffer> FBuffer;
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
   TPosition FPosition = poDesigned;
@@ -147,6 +154,8 @@ class TCustomForm : public TWinControl {
   bool FLeftPressed = false;         // a left press was handled and its release not yet
   std::optional<TRect> FPaintClip;
   bool FWindowShown = false;
+  backend::WindowId FWindow = 0;
+  double FWantedScale = 1.0, FDeviceScale = 1.0;
   bool FCreated = false;
   TPoint FLastMouse;
 };
@@ -242,6 +251,9 @@ class TApplication : public TComponent {
   void ControlDestroying(TControl* AControl);
   TCustomForm* WindowForm() const { return FWindowForm; }
   void SetWindowForm(TCustomForm* AForm) { FWindowForm = AForm; }
+  /// The window of the form that took the latest input (else of the form shown last): the one a
+  /// pointer confinement or capture is for.
+  backend::WindowId InputWindow() const;
   HWND AllocateHandle(TWinControl* AControl);
   void ReleaseHandle(HWND AHandle);
   TWinControl* FindHandle(HWND AHandle) const;
@@ -253,9 +265,11 @@ class TApplication : public TComponent {
     HWND Wnd = 0;
     TMessage Message;
   };
+  friend class TScreen;
   void FormCreated(TCustomForm* AForm);
   void PullInput();
   void DispatchQueued(TQueued& AItem);
+  TCustomForm* FormOfWindow(backend::WindowId AWindow) const;
   bool TakeNext(TQueued& AItem);
   void PaintForms();
   bool FrameDue();
@@ -267,6 +281,7 @@ class TApplication : public TComponent {
   bool FRunning = false;  // inside Run
   TCustomForm* FMainForm = nullptr;
   TCustomForm* FWindowForm = nullptr;
+  TCustomForm* FInputForm = nullptr;
   bool FTerminated = false;
   std::unique_ptr<backend::IWindowSystem> FWindowSystem;
   /// Posted messages go out before input, as on the platform the components were made for.

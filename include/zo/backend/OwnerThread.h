@@ -1,12 +1,15 @@
 #pragma once
-// Remembers the thread that made an object; debug builds refuse calls from any other thread, and
-// release builds keep nothing and check nothing.
+// Remembers the thread that made an object; the library's debug builds refuse calls from any
+// other thread, and its release builds check nothing.
+#include <zo/rtl/HostMacrosBegin.h>
+
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 namespace zo::backend {
 
+/// The thread an object was made on.
 class OwnerThread {
  public:
   /// Throws std::logic_error naming AFunction when called from another thread (debug builds).
@@ -20,9 +23,9 @@ class OwnerThread {
   }
 
  private:
-#ifndef NDEBUG
   std::thread::id FOwner = std::this_thread::get_id();
-#endif
 };
 
 }  // namespace zo::backend
+
+#include <zo/rtl/HostMacrosEnd.h>
