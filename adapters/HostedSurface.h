@@ -40,23 +40,24 @@ class Wakers {
   std::list<std::function<void()>> FWakes;
 };
 
+/// The wake-up the adapters give an embedded window system: the host's own one, then every adapter's.
+struct ChainedWake {
+  std::function<void()> Previous;
+  void operator()() const {
+    if (Previous) Previous();
+    Wakers::Instance().WakeAll();
+  }
+};
+
 /// The application's embedded window system: the one it has, or a new one given to it.
 inline backend::EmbeddedWindowSystem& SharedHost() {
-  static backend::EmbeddedWindowSystem* wired = nullptr;
   auto* host = dynamic_cast<backend::EmbeddedWindowSystem*>(&Application->WindowSystem());
   if (!host) {
     auto owned = std::make_unique<backend::EmbeddedWindowSystem>();
     host = owned.get();
     Application->SetWindowSystem(std::move(owned));
   }
-  if (host != wired) {
-    // A host's own wake-up, when it made the window system, still runs.
-    host->OnWake = [previous = std::move(host->OnWake)] {
-      if (previous) previous();
-      Wakers::Instance().WakeAll();
-    };
-    wired = host;
-  }
+  if (!host->OnWake.target<ChainedWake>()) host->OnWake = ChainedWake{std::move(host->OnWake)};
   return *host;
 }
 

@@ -47,6 +47,16 @@ TRect Clip(const TRect& ARect, Integer AWidth, Integer AHeight) {
   return R.Right > R.Left && R.Bottom > R.Top ? R : TRect{};
 }
 
+// What tells the form its window's client size and device scale.
+Event SizeEvent(Integer AWidth, Integer AHeight, double AScale) {
+  Event E;
+  E.Kind = EventKind::Resize;
+  E.Width = AWidth;
+  E.Height = AHeight;
+  E.Scale = AScale;
+  return E;
+}
+
 bool Contains(const TRect& AOuter, const TRect& AInner) {
   return AInner.Left >= AOuter.Left && AInner.Top >= AOuter.Top && AInner.Right <= AOuter.Right &&
          AInner.Bottom <= AOuter.Bottom;
@@ -210,12 +220,7 @@ void EmbeddedWindow::Resize(Integer AClientWidth, Integer AClientHeight) {
   FOptions.ClientWidth = AClientWidth;
   FOptions.ClientHeight = AClientHeight;
   Reframe(AClientWidth, AClientHeight, BufferScale(AClientWidth, AClientHeight, FScale));
-  Event E;
-  E.Kind = EventKind::Resize;
-  E.Width = AClientWidth;
-  E.Height = AClientHeight;
-  E.Scale = FScale;
-  Push(E);
+  Push(SizeEvent(AClientWidth, AClientHeight, FScale));
 }
 
 void EmbeddedWindow::SetScale(double AScale) {
@@ -224,12 +229,7 @@ void EmbeddedWindow::SetScale(double AScale) {
   if (AScale == FScale) return;
   FScale = AScale;
   if (!FOpen) return;
-  Event E;
-  E.Kind = EventKind::Resize;
-  E.Width = FOptions.ClientWidth;
-  E.Height = FOptions.ClientHeight;
-  E.Scale = AScale;
-  Push(E);
+  Push(SizeEvent(FOptions.ClientWidth, FOptions.ClientHeight, AScale));
 }
 
 void EmbeddedWindow::RequestClose() {
@@ -269,7 +269,10 @@ WindowId EmbeddedWindowSystem::OpenWindow(const WindowOptions& AOptions) {
     W->FScale = FNoWindow.FScale;
   }
   W->Open(AOptions);
+  const double scale = W->FScale;
   FWindows.push_back(std::move(W));
+  // The form learns the scale as it learns a size.
+  if (scale != 1.0) FWindows.back()->Push(SizeEvent(AOptions.ClientWidth, AOptions.ClientHeight, scale));
   return FLastId;
 }
 

@@ -226,6 +226,14 @@ TEST_F(EmbeddedWindows, AtAnyScaleThePointerIsInLogicalPixels) {
   }
 }
 
+TEST_F(EmbeddedWindows, AScaleSetBeforeTheFormShowsIsItsFirstOne) {
+  Host->SetScale(2.0);
+  Hosted& h = Show(100, 80);
+  EXPECT_EQ(h.Form->DeviceScale(), 2.0);
+  EXPECT_EQ(WindowOf(h).Frame().Width, 200);
+  EXPECT_EQ(WindowOf(h).Frame().Scale, 2.0);
+}
+
 TEST_F(EmbeddedWindows, AScaleOutOfRangeIsRefusedAndChangesNothing) {
   Hosted& h = Show(200, 150);
   EmbeddedWindow& window = WindowOf(h);

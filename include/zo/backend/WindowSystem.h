@@ -148,7 +148,7 @@ class IWindowSystem {
   virtual bool PollEvent(Event& AEvent) = 0;
   /// Blocks until an event is pending, Wake is called, or the timeout (ms, -1 = none) expires.
   virtual void WaitEvent(int ATimeoutMs) = 0;
-  /// Ends a WaitEvent early (a message was posted).
+  /// Ends a WaitEvent early (a message was posted). Any thread may call it.
   virtual void Wake() = 0;
 
   /// Shows the cursor of that number over the window.
