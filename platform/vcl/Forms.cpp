@@ -633,9 +633,13 @@ void TApplication::UnregisterForm(TCustomForm* AForm) {
   if (FInputForm == AForm) FInputForm = nullptr;
 }
 
+TCustomForm* TApplication::InputForm() const {
+  return FInputForm && FInputForm->FWindowShown ? FInputForm : FWindowForm;
+}
+
 backend::WindowId TApplication::InputWindow() const {
-  if (FInputForm && FInputForm->FWindowShown) return FInputForm->FWindow;
-  return FWindowForm ? FWindowForm->FWindow : 0;
+  const TCustomForm* form = InputForm();
+  return form ? form->FWindow : 0;
 }
 
 // Events from a window system with one window name none: they are for the form shown last.

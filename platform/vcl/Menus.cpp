@@ -67,7 +67,7 @@ TPopupMenu::~TPopupMenu() { CloseMenu(); }
 void TPopupMenu::Popup(Integer X, Integer Y) {
   if (OnPopup) OnPopup(this);
   CloseMenu();
-  TCustomForm* form = Application->WindowForm() ? Application->WindowForm() : Application->MainForm();
+  TCustomForm* form = Application->InputForm() ? Application->InputForm() : Application->MainForm();
   if (!form) return;
   bool any = false;
   for (int i = 0; i < FItems->Count(); ++i) any = any || FItems->Items(i)->Visible();

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <zo/backend/EmbeddedWindowSystem.h>
@@ -362,6 +365,35 @@ TEST(EmbeddedWindows, EachWindowKeepsItsOwnInputAndOutput) {
   Ws.PresentWindow(A, frame.View(), {TRect{0, 0, 10, 10}});  // a closed window's name reaches nothing
   EXPECT_TRUE(b.TakeChanged().empty());
 }
+
+#ifndef NDEBUG
+// A host's worker thread pushing input is told which call was wrong; nothing is queued.
+TEST(EmbeddedWindows, DebugBuildsRefuseInputFromAnotherThread) {
+  EmbeddedWindowSystem Ws;
+  EmbeddedWindow& w = *Ws.Window(Ws.OpenWindow({"a", 20, 10, 0, 0}));
+  const std::vector<std::pair<std::string, std::function<void()>>> calls = {
+      {"EmbeddedWindow::PointerDown", [&] { w.PointerDown(1, 1); }},
+      {"EmbeddedWindow::PointerMove", [&] { w.PointerMove(1, 1); }},
+      {"EmbeddedWindow::KeyDown", [&] { w.KeyDown(VK_LEFT); }},
+      {"EmbeddedWindow::Resize", [&] { w.Resize(30, 20); }},
+      {"EmbeddedWindow::SetScale", [&] { w.SetScale(2.0); }},
+      {"EmbeddedWindowSystem::OpenWindow", [&] { Ws.OpenWindow({"b", 20, 10, 0, 0}); }},
+  };
+  for (const auto& [name, call] : calls) {
+    std::string error;
+    std::thread([&, &call = call] {
+      try {
+        call();
+      } catch (const std::logic_error& E) {
+        error = E.what();
+      }
+    }).join();
+    EXPECT_EQ(error.rfind(name + " was called from a thread other than", 0), 0u) << error;
+  }
+  EXPECT_EQ(Ws.PendingEvents(), 0);
+  EXPECT_EQ(Ws.Windows().size(), 1u);
+}
+#endif
 
 // A frame at a device scale holds device pixels; a present of logical rectangles copies and
 // reports the device pixels they cover.

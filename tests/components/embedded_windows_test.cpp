@@ -14,6 +14,7 @@
 #include <zo/components/zoGPResizeLine.h>
 #include <zo/rtl/SysUtils.h>
 #include <zo/vcl/Labels.h>
+#include <zo/vcl/Menus.h>
 #include <zo/vcl/Forms.h>
 
 using namespace zo;
@@ -125,6 +126,28 @@ TEST_F(EmbeddedWindows, ADragInOneWindowIgnoresAnothersPointer) {
   EXPECT_EQ(first.Line->Left(), 30);
   EXPECT_EQ(first.Line->Top(), 20);
   EXPECT_EQ(second.Line->Left(), 20);
+}
+
+// A right click opens an element's menu in the window it was made in.
+TEST_F(EmbeddedWindows, APopupMenuOpensInTheWindowClicked) {
+  Hosted& first = Show(200, 150);
+  Hosted& second = Show(200, 150);
+  for (Hosted* clicked : {&first, &second}) {
+    auto* menu = new TPopupMenu(clicked->Form);
+    auto* item = new TMenuItem(menu);
+    item->SetCaption("item");
+    menu->Items().Add(item);
+    clicked->Line->SetPopupMenu(menu);
+    EmbeddedWindow& window = WindowOf(*clicked);
+    window.PointerDown(70, 45, backend::MouseButton::Right);
+    window.PointerUp(70, 45, backend::MouseButton::Right);
+    Pump();
+    EXPECT_TRUE(menu->IsOpen());
+    for (Hosted* h : {&first, &second})
+      EXPECT_EQ(h->Form->ControlCount(), h == clicked ? 2 : 1) << "the menu's window lies on the form clicked";
+    menu->CloseMenu();
+    Pump();
+  }
 }
 
 TEST_F(EmbeddedWindows, ClosingOneFormLeavesTheOthersWindow) {

@@ -17,8 +17,8 @@ class OwnerThread {
 #ifndef NDEBUG
     if (std::this_thread::get_id() != FOwner)
       throw std::logic_error(std::string(AFunction) +
-                             " was called from a thread other than the one that created the application; "
-                             "run it on that thread (post to it from a worker)");
+                             " was called from a thread other than the application's; call it there "
+                             "(a worker hands its work over through the host's own loop)");
 #endif
   }
 

@@ -23,7 +23,9 @@ namespace zo::qt {
 /// Hosts a surface: `zo::qt::SurfaceWidget widget;` then place elements on widget.Surface().
 /// The surface fills the widget and follows its size; a collapsed widget (0 wide or high) keeps the
 /// surface as it was. It renders at the widget's devicePixelRatioF(), so it is sharp on any screen.
-/// Any number of widgets, each with its own surface, live side by side.
+/// Any number of widgets, each with its own surface, live side by side. An exception from a
+/// surface's handler goes to Application->OnException; without one it leaves the widget's event
+/// handler, as one from any Qt event handler would.
 class SurfaceWidget : public QWidget {
   Q_OBJECT
 

@@ -251,8 +251,10 @@ class TApplication : public TComponent {
   void ControlDestroying(TControl* AControl);
   TCustomForm* WindowForm() const { return FWindowForm; }
   void SetWindowForm(TCustomForm* AForm) { FWindowForm = AForm; }
-  /// The window of the form that took the latest input (else of the form shown last): the one a
-  /// pointer confinement or capture is for.
+  /// The form that took the latest input, else the form shown last: the one a pointer
+  /// confinement, a capture or a popup menu is for.
+  TCustomForm* InputForm() const;
+  /// InputForm's window; 0 for none.
   backend::WindowId InputWindow() const;
   HWND AllocateHandle(TWinControl* AControl);
   void ReleaseHandle(HWND AHandle);
