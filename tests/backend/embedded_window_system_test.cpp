@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include <zo/backend/HeadlessWindowSystem.h>
 #include <zo/rtl/SysUtils.h>
 #include <zo/rtl/Windows.h>
+#include "support/OtherThread.h"
 
 using namespace zo;
 using namespace zo::backend;
@@ -380,14 +380,7 @@ TEST(EmbeddedWindows, DebugBuildsRefuseInputFromAnotherThread) {
       {"EmbeddedWindowSystem::OpenWindow", [&] { Ws.OpenWindow({"b", 20, 10, 0, 0}); }},
   };
   for (const auto& [name, call] : calls) {
-    std::string error;
-    std::thread([&, &call = call] {
-      try {
-        call();
-      } catch (const std::logic_error& E) {
-        error = E.what();
-      }
-    }).join();
+    const std::string error = LogicErrorOnAnotherThread(call);
     EXPECT_EQ(error.rfind(name + " was called from a thread other than", 0), 0u) << error;
   }
   EXPECT_EQ(Ws.PendingEvents(), 0);

@@ -3,10 +3,10 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/HeadlessFixture.h"
+#include "support/OtherThread.h"
 
 using namespace zo;
 
@@ -139,14 +139,7 @@ TEST_F(Messages, DebugBuildsRefuseCallsFromAnotherThread) {
       {"TCustomForm::InvalidateFormRect", [this] { A->SetBounds(10, 10, 50, 50); }},
   };
   for (const auto& [name, call] : calls) {
-    std::string error;
-    std::thread([&, &call = call] {
-      try {
-        call();
-      } catch (const std::logic_error& E) {
-        error = E.what();
-      }
-    }).join();
+    const std::string error = LogicErrorOnAnotherThread(call);
     EXPECT_EQ(error.rfind(name + " was called from a thread other than", 0), 0u) << error;
   }
   EXPECT_EQ(A->Left(), 0);
