@@ -6,9 +6,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QRegion>
-
 #include <QPointer>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>

@@ -139,7 +139,6 @@ class TCustomForm : public TWinControl {
   TControl* ControlAt(TPoint AFormPoint) const;
 
   friend class TApplication;
-  friend class TScreen;
   std::unique_ptr<TFormBackBuffer> FBuffer;
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
   TPosition FPosition = poDesigned;
