@@ -38,8 +38,10 @@ cmake --build "$work/build" -j 2 >"$work/build.log" 2>&1 || { cat "$work/build.l
 cmake -S "$source/tests/install/two_surfaces" -B "$work/two" -G "$generator" -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >"$work/two.log" 2>&1 &&
   cmake --build "$work/two" -j 2 >>"$work/two.log" 2>&1 || { cat "$work/two.log"; fail "building two_surfaces"; }
-QT_QPA_PLATFORM=offscreen SDL_VIDEODRIVER=dummy XDG_RUNTIME_DIR=$work "$work/two/two_surfaces" ||
-  fail "two_surfaces: a drag on one surface must change its frame and no other"
+for qt_scale in 1 2; do
+  QT_SCALE_FACTOR=$qt_scale QT_QPA_PLATFORM=offscreen SDL_VIDEODRIVER=dummy XDG_RUNTIME_DIR=$work "$work/two/two_surfaces" ||
+    fail "two_surfaces at a Qt scale of $qt_scale: a drag on one surface must change its frame and no other"
+done
 
 # The same program through pkg-config.
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig

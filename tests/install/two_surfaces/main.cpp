@@ -1,6 +1,7 @@
 // Several surfaces in one program, as a host builds them against the installed package: two in
 // one Qt window (offscreen), two in two SDL windows (dummy driver). A drag on each surface moves
 // its line and changes its frame, and leaves every other surface and frame as it was.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -106,6 +107,17 @@ void QtSurfaces(QWidget& AWindow, std::vector<Probe>& AProbes) {
   }
   AWindow.resize(400, 160);
   AWindow.show();
+  QApplication::processEvents();
+  // Each frame has the widget's device pixels (QT_SCALE_FACTOR=2 makes them twice as many).
+  for (QObject* child : AWindow.children()) {
+    auto* widget = qobject_cast<zo::qt::SurfaceWidget*>(child);
+    if (!widget) continue;
+    const double ratio = widget->devicePixelRatioF();
+    const zo::backend::FrameView frame = widget->Window()->Frame();
+    Check(frame.Scale == ratio && frame.Width == static_cast<int>(std::ceil(widget->width() * ratio)),
+          "a Qt widget's frame has its device pixels: " + std::to_string(frame.Width) + " wide at " +
+              std::to_string(frame.Scale) + " for " + std::to_string(widget->width()) + " at " + std::to_string(ratio));
+  }
   turns.push_back([] { QApplication::processEvents(); });
 }
 #endif
