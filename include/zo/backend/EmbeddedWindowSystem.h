@@ -1,8 +1,8 @@
 #pragma once
-// A window system driven by a host program that owns the event loop and the real window (an
-// SDL2, Qt or GTK program). The host pushes pointer, key and resize events, runs
-// Application->ProcessMessages(), then takes the rectangles that changed, copies those pixels of
-// Frame() into its own window and shows the cursor that Cursor() names.
+// A window system driven by a host program that owns the event loop and the real windows (an
+// SDL2, Qt or GTK program), with a window for each form. The host pushes pointer, key and resize
+// events into a form's window, runs Application->ProcessMessages(), then takes the rectangles that
+// changed, copies those pixels of Frame() into its own window and shows the cursor Cursor() names.
 #include <zo/rtl/HostMacrosBegin.h>
 
 #include <cstdint>

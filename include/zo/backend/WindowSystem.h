@@ -129,10 +129,10 @@ class IWindowSystem {
   /// The screen's height.
   virtual Integer ScreenHeight() const = 0;
 
-  /// Creates (or replaces) the one top-level window. Throws Exception with a clear message when
+  /// Creates a window, or replaces the one opened last. Throws Exception with a clear message when
   /// no window can be made (no display, absurd size).
   virtual void CreateWindow(const WindowOptions& AOptions) = 0;
-  /// Closes the window; nothing happens without one.
+  /// Closes the window opened last; nothing happens without one.
   virtual void DestroyWindow() = 0;
   /// Whether the window exists.
   virtual bool HasWindow() const = 0;
