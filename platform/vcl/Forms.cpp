@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 
 #include <zo/backend/HeadlessWindowSystem.h>
 #include <zo/backend/OwnerThread.h>
@@ -755,7 +756,33 @@ void TApplication::ProcessMessages() {
     if (!nested)
       for (TCustomForm* form : FForms) form->PresentPending();
   }
+  if (!nested) RunTurnEnd();
   if (!nested || FrameDue()) PaintForms();
+  // What the actions or the paint pass queued needs another turn.
+  if (!nested && !FAtTurnEnd.empty()) FWindowSystem->Wake();
+}
+
+void TApplication::QueueAtTurnEnd(std::function<void()> AAction) {
+  FAtTurnEnd.push_back(std::move(AAction));
+  if (FPumpDepth == 0) FWindowSystem->Wake();
+}
+
+void TApplication::RunTurnEnd() {
+  // What the actions queue waits for the next turn, so a handler that keeps changing things
+  // cannot hold the loop here.
+  std::vector<std::function<void()>> actions;
+  actions.swap(FAtTurnEnd);
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    try {
+      actions[i]();
+    } catch (const std::exception& e) {
+      if (TakeEscaped(e)) continue;
+      // On its way to the host's call: the actions after it run at the next turn.
+      FAtTurnEnd.insert(FAtTurnEnd.begin(), std::make_move_iterator(actions.begin() + static_cast<std::ptrdiff_t>(i) + 1),
+                        std::make_move_iterator(actions.end()));
+      throw;
+    }
+  }
 }
 
 void TApplication::Run() {
@@ -767,7 +794,7 @@ void TApplication::Run() {
     ProcessMessages();
     if (FTerminated) break;
     if (FPosted.empty() && FInput.empty() && OnIdle) OnIdle(this);
-    if (FPosted.empty() && FInput.empty()) FWindowSystem->WaitEvent(-1);
+    if (FPosted.empty() && FInput.empty() && FAtTurnEnd.empty()) FWindowSystem->WaitEvent(-1);
   }
 }
 

@@ -146,6 +146,48 @@ TEST_F(Messages, DebugBuildsRefuseCallsFromAnotherThread) {
   EXPECT_EQ(Application->PendingMessages(), 0);
 }
 #endif
+// The log of what ran, in order: posted messages as their number, end-of-turn actions as letters.
+TEST_F(Messages, TurnEndActionsRunOnceAfterEverythingPendingAndNotInNestedPumps) {
+  std::string log;
+  A->OnTest = [&](WPARAM w) {
+    log += std::to_string(w);
+    if (w != 1) return;
+    Application->QueueAtTurnEnd([&] {
+      log += 'a';
+      Application->QueueAtTurnEnd([&] { log += 'c'; });  // waits for the next turn
+    });
+    PostMessage(A->Handle(), WM_TEST, 3, 0);
+    Application->ProcessMessages();  // nested: runs no action
+    Application->QueueAtTurnEnd([&] { log += 'b'; });
+  };
+  PostMessage(A->Handle(), WM_TEST, 1, 0);
+  PostMessage(A->Handle(), WM_TEST, 2, 0);
+  Pump();
+  EXPECT_EQ(log, "123ab");
+  Pump();
+  EXPECT_EQ(log, "123abc");
+  Pump();
+  EXPECT_EQ(log, "123abc");
+}
+
+// An end-of-turn action's exception goes where a handler's goes; the actions after it still run.
+TEST_F(Messages, AnExceptionInATurnEndActionGoesToTheHostAndTheOthersRun) {
+  int ran = 0;
+  std::vector<std::string> handled;
+  for (const bool handler : {false, true}) {
+    if (handler) Application->OnException = [&](TObject*, const std::exception& E) { handled.push_back(E.what()); };
+    Application->QueueAtTurnEnd([] { throw std::runtime_error("broken action"); });
+    Application->QueueAtTurnEnd([&] { ++ran; });
+    if (!handler) {
+      EXPECT_THROW(Pump(), std::runtime_error);
+    }
+    Pump();
+  }
+  Application->OnException = nullptr;
+  EXPECT_EQ(ran, 2);
+  EXPECT_EQ(handled, std::vector<std::string>{"broken action"});
+  EXPECT_TRUE(Display->MessageBoxes().empty());
+}
 
 TEST_F(Messages, OnlyTheDirtyAreaIsRepainted) {
   A->Paints = B->Paints = 0;
