@@ -12,9 +12,6 @@ namespace zo::backend {
 
 namespace {
 
-// Beyond this many changed rectangles the host gets their bounding box.
-constexpr std::size_t MaxChangedRects = 64;
-
 constexpr MouseButton Buttons[] = {MouseButton::Left, MouseButton::Right, MouseButton::Middle};
 
 bool HeldIn(const HeldButtons& AHeld, MouseButton AButton) {
@@ -69,7 +66,7 @@ void EmbeddedWindow::Close() {
   FOpen = false;
   FFrame.clear();
   FFrameWidth = FFrameHeight = 0;
-  FChanged.clear();
+  FChanged.Clear();
   FConfinement.reset();
   FCaptured = false;
 }
@@ -87,7 +84,7 @@ void EmbeddedWindow::Reframe(Integer AWidth, Integer AHeight, double AFrameScale
   FFrameWidth = DW;
   FFrameHeight = DH;
   FFrameScale = AFrameScale;
-  FChanged.clear();
+  FChanged.Clear();
 }
 
 void EmbeddedWindow::Present(const FrameView& AFrame, const std::vector<TRect>& ADirty) {
@@ -112,23 +109,9 @@ void EmbeddedWindow::Present(const FrameView& AFrame, const std::vector<TRect>& 
   }
 }
 
-void EmbeddedWindow::AddChanged(const TRect& ARect) {
-  for (const TRect& Known : FChanged)
-    if (Known.Encloses(ARect)) return;
-  std::erase_if(FChanged, [&](const TRect& Known) { return ARect.Encloses(Known); });
-  FChanged.push_back(ARect);
-  if (FChanged.size() <= MaxChangedRects) return;
-  TRect All = FChanged.front();
-  for (const TRect& R : FChanged)
-    All = BoundingRect(All, R);
-  FChanged.assign(1, All);
-}
+void EmbeddedWindow::AddChanged(const TRect& ARect) { FChanged.Add(ARect); }
 
-std::vector<TRect> EmbeddedWindow::TakeChanged() {
-  std::vector<TRect> Out;
-  Out.swap(FChanged);
-  return Out;
-}
+std::vector<TRect> EmbeddedWindow::TakeChanged() { return FChanged.Take(); }
 
 FrameView EmbeddedWindow::Frame() const {
   if (FFrame.empty()) return {};
