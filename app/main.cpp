@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
 
   Application->Initialize();
   Application->SetMainFormOnTaskBar(true);
+  Application->SetTitle("zo-demo");
   Application->CreateForm(Form1);
   int code = 0;
   if (options.Headless) code = RunHeadless(options);

@@ -256,8 +256,9 @@ void TzoGPResizeLine::StrokeFrom(TGPGraphics& AGraphics, const TRect& AFrom, Int
 void TzoGPResizeLine::DrawCopy(TGPGraphics& AGraphics, Integer AX, Integer AY) {
   const TStroke& stroke = DrawnStroke();
   if (stroke.Box.IsEmpty()) return;
-  if (const TGPSpanMask* mask = StrokeMask()) AGraphics.DrawSpanMask(mask, AX, AY);
-  else StrokeAt(AGraphics, AX, AY);
+  // A target of other than one pixel a unit (a scaled frame) takes the stroke itself.
+  const TGPSpanMask* mask = StrokeMask();
+  if (!mask || AGraphics.DrawSpanMask(mask, AX, AY) == NotImplemented) StrokeAt(AGraphics, AX, AY);
 }
 
 // An opaque stroke's kept pixels composite over the background exactly as the stroke itself

@@ -6,10 +6,13 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRegion>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
+#include <vector>
 
 #include <zo/rtl/Windows.h>
 #include "HostedSurface.h"
@@ -18,6 +21,20 @@ namespace zo::qt {
 
 namespace {
 
+// Every live widget: one turn of the message loop may repaint any of them.
+std::vector<SurfaceWidget*>& LiveWidgets() {
+  static std::vector<SurfaceWidget*> widgets;
+  return widgets;
+}
+
+// The widget pixels (logical) that cover a rectangle of device pixels.
+QRect LogicalRect(const TRect& ADevice, double AScale) {
+  if (AScale == 1.0) return {ADevice.Left, ADevice.Top, ADevice.Width(), ADevice.Height()};
+  const int left = static_cast<int>(std::floor(ADevice.Left / AScale));
+  const int top = static_cast<int>(std::floor(ADevice.Top / AScale));
+  return QRect(QPoint(left, top), QPoint(static_cast<int>(std::ceil(ADevice.Right / AScale)) - 1,
+                                         static_cast<int>(std::ceil(ADevice.Bottom / AScale)) - 1));
+}
 
 backend::Modifiers ModsOf(Qt::KeyboardModifiers AMods) {
   return {AMods.testFlag(Qt::ShiftModifier), AMods.testFlag(Qt::ControlModifier), AMods.testFlag(Qt::AltModifier)};
@@ -86,13 +103,22 @@ SurfaceWidget::SurfaceWidget(QWidget* AParent) : QWidget(AParent) {
   setMouseTracking(true);  // moves without a button held update the cursor
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  std::tie(FHost, FForm, FSurface) = adapters::ShowHostedSurface("zo::qt::SurfaceWidget", width(),
-                                                                height(), [this] { SchedulePump(); });
+  FHosted = std::make_unique<adapters::HostedSurface>(width(), height(), devicePixelRatioF(),
+                                                      [widget = QPointer<SurfaceWidget>(this)] {
+                                                        // Any thread: the pump runs in the widget's.
+                                                        QMetaObject::invokeMethod(widget, [widget] {
+                                                          if (widget) widget->SchedulePump();
+                                                        }, Qt::QueuedConnection);
+                                                      });
+  LiveWidgets().push_back(this);
 }
 
-SurfaceWidget::~SurfaceWidget() {
-  adapters::CloseHostedSurface(FHost, FForm);
-}
+SurfaceWidget::~SurfaceWidget() { std::erase(LiveWidgets(), this); }
+
+TForm* SurfaceWidget::Form() const { return FHosted->Form; }
+TzoContainerPanel* SurfaceWidget::Surface() const { return FHosted->Surface; }
+backend::EmbeddedWindowSystem& SurfaceWidget::Host() const { return *FHosted->Host; }
+backend::EmbeddedWindow* SurfaceWidget::Window() const { return FHosted->Window(); }
 
 void SurfaceWidget::SchedulePump() {
   // Called from inside the surface's messages: the turn runs from Qt's loop, not from here.
@@ -104,38 +130,72 @@ void SurfaceWidget::SchedulePump() {
 void SurfaceWidget::Pump() {
   FPumpQueued = false;
   Application->ProcessMessages();
-  for (const TRect& r : FHost->TakeChanged()) update(r.Left, r.Top, r.Width(), r.Height());
-  if (FHost->Cursor() != FShownCursor) {
-    FShownCursor = FHost->Cursor();
+  for (SurfaceWidget* widget : LiveWidgets()) widget->ShowChanges();
+}
+
+void SurfaceWidget::ShowChanges() {
+  backend::EmbeddedWindow* window = Window();
+  if (!window) return;
+  const double scale = window->Frame().Scale;
+  for (const TRect& r : window->TakeChanged()) update(LogicalRect(r, scale));
+  if (window->Cursor() != FShownCursor) {
+    FShownCursor = window->Cursor();
     setCursor(QtCursorOf(*FShownCursor));
   }
 }
 
+// The frame follows the screen's device pixel ratio (a move to another screen, a new setting).
+void SurfaceWidget::FollowScale() {
+  backend::EmbeddedWindow* window = Window();
+  const double ratio = std::clamp(devicePixelRatioF(), backend::MinScale, backend::MaxScale);
+  if (window && window->Scale() != ratio) window->SetScale(ratio);
+}
+
+bool SurfaceWidget::event(QEvent* AEvent) {
+  if (AEvent->type() == QEvent::ScreenChangeInternal) {
+    FollowScale();
+    SchedulePump();
+  }
+  return QWidget::event(AEvent);
+}
+
 void SurfaceWidget::paintEvent(QPaintEvent* AEvent) {
   QPainter painter(this);
-  const backend::FrameView frame = FHost->Frame();
+  backend::EmbeddedWindow* window = Window();
+  const backend::FrameView frame = window ? window->Frame() : backend::FrameView{};
   if (!frame.Pixels) {
     painter.fillRect(AEvent->rect(), palette().window());
     return;
   }
   // The frame's bytes are B, G, R, A premultiplied: Qt's ARGB32 premultiplied on a little-endian
-  // machine. Where the widget is larger than the frame (beyond the largest size) the window shows.
-  const QImage image(frame.Pixels, frame.Width, frame.Height, frame.Stride, QImage::Format_ARGB32_Premultiplied);
-  for (const QRect& r : QRegion(AEvent->rect()).subtracted(QRegion(image.rect())))
-    painter.fillRect(r, palette().window());
-  painter.drawImage(AEvent->rect(), image, AEvent->rect());
+  // machine, at device pixels. Where the widget is larger than the frame (beyond the largest size)
+  // the window shows.
+  QImage image(frame.Pixels, frame.Width, frame.Height, frame.Stride, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(frame.Scale);
+  const QRect shown(QPoint(0, 0), image.deviceIndependentSize().toSize());
+  for (const QRect& r : QRegion(AEvent->rect()).subtracted(QRegion(shown))) painter.fillRect(r, palette().window());
+  const QRect area = AEvent->rect() & shown;
+  const QRectF source(area.x() * frame.Scale, area.y() * frame.Scale, area.width() * frame.Scale,
+                      area.height() * frame.Scale);
+  painter.drawImage(QRectF(area), image, source);
 }
 
 void SurfaceWidget::resizeEvent(QResizeEvent*) {
-  FHost->Resize(adapters::SurfaceSize(width()), adapters::SurfaceSize(height()));
+  if (backend::EmbeddedWindow* window = Window())
+    window->Resize(adapters::SurfaceSize(width()), adapters::SurfaceSize(height()));
   Pump();
 }
 
-void SurfaceWidget::showEvent(QShowEvent*) { SchedulePump(); }
+void SurfaceWidget::showEvent(QShowEvent*) {
+  FollowScale();
+  SchedulePump();
+}
 
 void SurfaceWidget::ApplyConfinement(QPoint AAt) {
   // Qt cannot confine the pointer: while a drag asks for it, the pointer is put back inside.
-  const std::optional<TRect> confine = FHost->Confinement();
+  backend::EmbeddedWindow* window = Window();
+  if (!window) return;
+  const std::optional<TRect> confine = window->Confinement();
   if (!confine || confine->IsEmpty()) return;
   const QPoint inside(std::clamp(AAt.x(), confine->Left, confine->Right - 1),
                       std::clamp(AAt.y(), confine->Top, confine->Bottom - 1));
@@ -153,10 +213,12 @@ void SurfaceWidget::Button(QMouseEvent* AEvent, bool ADown) {
     return;
   }
   const QPoint at = AEvent->position().toPoint();
-  if (ADown)
-    FHost->PointerDown(at.x(), at.y(), *button, ModsOf(AEvent->modifiers()));
-  else
-    FHost->PointerUp(at.x(), at.y(), *button, ModsOf(AEvent->modifiers()));
+  if (backend::EmbeddedWindow* window = Window()) {
+    if (ADown)
+      window->PointerDown(at.x(), at.y(), *button, ModsOf(AEvent->modifiers()));
+    else
+      window->PointerUp(at.x(), at.y(), *button, ModsOf(AEvent->modifiers()));
+  }
   Pump();
 }
 
@@ -164,8 +226,9 @@ void SurfaceWidget::mouseMoveEvent(QMouseEvent* AEvent) {
   const QPoint at = AEvent->position().toPoint();
   ApplyConfinement(at);
   const Qt::MouseButtons held = AEvent->buttons();
-  FHost->PointerMove(at.x(), at.y(), ModsOf(AEvent->modifiers()),
-                     {held.testFlag(Qt::LeftButton), held.testFlag(Qt::RightButton), held.testFlag(Qt::MiddleButton)});
+  if (backend::EmbeddedWindow* window = Window())
+    window->PointerMove(at.x(), at.y(), ModsOf(AEvent->modifiers()),
+                        {held.testFlag(Qt::LeftButton), held.testFlag(Qt::RightButton), held.testFlag(Qt::MiddleButton)});
   Pump();
 }
 
@@ -179,12 +242,13 @@ void SurfaceWidget::Key(QKeyEvent* AEvent, bool ADown) {
     AEvent->ignore();  // the parent may want it
     return;
   }
-  adapters::PushKey(*FHost, FHeldKeys, key, ADown, ModsOf(AEvent->modifiers()));
+  if (backend::EmbeddedWindow* window = Window())
+    adapters::PushKey(*window, FHeldKeys, key, ADown, ModsOf(AEvent->modifiers()));
   Pump();
 }
 
 void SurfaceWidget::focusOutEvent(QFocusEvent* AEvent) {
-  adapters::ReleaseKeys(*FHost, FHeldKeys);
+  if (backend::EmbeddedWindow* window = Window()) adapters::ReleaseKeys(*window, FHeldKeys);
   Pump();
   QWidget::focusOutEvent(AEvent);
 }

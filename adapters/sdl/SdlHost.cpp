@@ -42,11 +42,11 @@ SdlHost::SdlHost(SDL_Window* AWindow) : FWindow(AWindow) {
     event.user.windowID = id;
     SDL_PushEvent(&event);
   };
-  std::tie(FHost, FForm, FSurface) = adapters::ShowHostedSurface("zo::sdl::SdlHost", width, height, post);
+  FHosted = std::make_unique<adapters::HostedSurface>(width, height, 1.0, post);
 }
 
 SdlHost::~SdlHost() {
-  adapters::CloseHostedSurface(FHost, FForm);
+  FHosted.reset();
   if (FCaptured) SDL_CaptureMouse(SDL_FALSE);
   SDL_SetWindowMouseRect(FWindow, nullptr);
   SDL_SetCursor(SDL_GetDefaultCursor());
@@ -54,8 +54,15 @@ SdlHost::~SdlHost() {
   for (auto& [shape, cursor] : FCursors) SDL_FreeCursor(cursor);
 }
 
+TForm* SdlHost::Form() const { return FHosted->Form; }
+TzoContainerPanel* SdlHost::Surface() const { return FHosted->Surface; }
+backend::EmbeddedWindowSystem& SdlHost::Host() const { return *FHosted->Host; }
+backend::EmbeddedWindow* SdlHost::Window() const { return FHosted->Window(); }
+
 bool SdlHost::HandleEvent(const SDL_Event& AEvent) {
   if (AEvent.type == FWakeEvent) return AEvent.user.windowID == FWindowId;
+  backend::EmbeddedWindow* window = Window();
+  if (!window) return false;
   switch (AEvent.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -64,14 +71,14 @@ bool SdlHost::HandleEvent(const SDL_Event& AEvent) {
       if (!button) return true;
       const backend::Modifiers mods = HeldModifiers();
       if (AEvent.type == SDL_MOUSEBUTTONDOWN)
-        FHost->PointerDown(AEvent.button.x, AEvent.button.y, *button, mods);
+        window->PointerDown(AEvent.button.x, AEvent.button.y, *button, mods);
       else
-        FHost->PointerUp(AEvent.button.x, AEvent.button.y, *button, mods);
+        window->PointerUp(AEvent.button.x, AEvent.button.y, *button, mods);
       return true;
     }
     case SDL_MOUSEMOTION:
       if (AEvent.motion.windowID != FWindowId) return false;
-      FHost->PointerMove(AEvent.motion.x, AEvent.motion.y, HeldModifiers(),
+      window->PointerMove(AEvent.motion.x, AEvent.motion.y, HeldModifiers(),
                          {(AEvent.motion.state & SDL_BUTTON_LMASK) != 0, (AEvent.motion.state & SDL_BUTTON_RMASK) != 0,
                           (AEvent.motion.state & SDL_BUTTON_MMASK) != 0});
       return true;
@@ -80,7 +87,7 @@ bool SdlHost::HandleEvent(const SDL_Event& AEvent) {
       if (AEvent.key.windowID != FWindowId) return false;
       const std::uint16_t key = VirtualKeyOf(AEvent.key.keysym.sym);
       if (!key) return false;
-      adapters::PushKey(*FHost, FHeldKeys, key, AEvent.type == SDL_KEYDOWN,
+      adapters::PushKey(*window, FHeldKeys, key, AEvent.type == SDL_KEYDOWN,
                         backend::SdlModifiers(AEvent.key.keysym.mod));
       return true;
     }
@@ -88,14 +95,14 @@ bool SdlHost::HandleEvent(const SDL_Event& AEvent) {
       if (AEvent.window.windowID != FWindowId) return false;
       switch (AEvent.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          FHost->Resize(adapters::SurfaceSize(AEvent.window.data1), adapters::SurfaceSize(AEvent.window.data2));
+          window->Resize(adapters::SurfaceSize(AEvent.window.data1), adapters::SurfaceSize(AEvent.window.data2));
           FExposed = true;  // SDL made the window's surface anew
           return true;
         case SDL_WINDOWEVENT_EXPOSED:
           FExposed = true;
           return true;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          adapters::ReleaseKeys(*FHost, FHeldKeys);
+          adapters::ReleaseKeys(*window, FHeldKeys);
           return true;
         case SDL_WINDOWEVENT_CLOSE:
           return false;
@@ -109,8 +116,10 @@ bool SdlHost::HandleEvent(const SDL_Event& AEvent) {
 
 void SdlHost::Present() {
   Application->ProcessMessages();
-  std::vector<TRect> changed = FHost->TakeChanged();
-  const backend::FrameView frame = FHost->Frame();
+  backend::EmbeddedWindow* window = Window();
+  if (!window) return;
+  std::vector<TRect> changed = window->TakeChanged();
+  const backend::FrameView frame = window->Frame();
   SDL_Surface* target = SDL_GetWindowSurface(FWindow);
   if (target && frame.Pixels) {
     if (FExposed) changed.assign(1, TRect{0, 0, frame.Width, frame.Height});
@@ -130,8 +139,8 @@ void SdlHost::Present() {
     }
     if (!shown.empty()) SDL_UpdateWindowSurfaceRects(FWindow, shown.data(), static_cast<int>(shown.size()));
   }
-  ShowCursor(FHost->Cursor());
-  if (const auto confine = FHost->Confinement(); confine != FConfined) {
+  ShowCursor(window->Cursor());
+  if (const auto confine = window->Confinement(); confine != FConfined) {
     FConfined = confine;
     if (confine) {
       const SDL_Rect area{confine->Left, confine->Top, confine->Width(), confine->Height()};
@@ -140,8 +149,11 @@ void SdlHost::Present() {
       SDL_SetWindowMouseRect(FWindow, nullptr);
     }
   }
-  if (FHost->Captured() != FCaptured) {
-    FCaptured = FHost->Captured();
+  // SDL captures for the window with the keyboard focus: for another one it would report this
+  // window's drag in that window's coordinates.
+  const bool capture = window->Captured() && SDL_GetKeyboardFocus() == FWindow;
+  if (capture != FCaptured) {
+    FCaptured = capture;
     SDL_CaptureMouse(FCaptured ? SDL_TRUE : SDL_FALSE);
   }
 }

@@ -1,5 +1,5 @@
-// A plain SDL2 program with its own window and event loop that shows a design surface. It prints
-// the first element's state whenever it changes.
+// A plain SDL2 program with its own event loop and two windows, each showing a design surface of
+// its own. It prints the first window's element's state whenever it changes.
 #include <SDL.h>
 
 #include <cstdio>
@@ -27,15 +27,21 @@ void PrintIfChanged(zo::TzoContainerPanel* ASurface, std::string& APrinted) {
   APrinted = state;
 }
 
-void Run(SDL_Window* AWindow) {
+void Run(SDL_Window* AFirst, SDL_Window* ASecond) {
   //! [sdl embed]
-  zo::sdl::SdlHost host(AWindow);
+  zo::sdl::SdlHost host(AFirst);
   auto* line = new zo::TzoGPResizeLine(host.Form());
   line->SetParent(host.Surface());
   //! [sdl embed]
   line->SetBounds(100, 100, 200, 100);
   line->SetPenWidth(8.0f);
   line->SetPenColor(0xFF008000);
+  zo::sdl::SdlHost second(ASecond);  // a second window with a surface of its own
+  auto* other = new zo::TzoGPResizeLine(second.Form());
+  other->SetParent(second.Surface());
+  other->SetBounds(50, 50, 150, 80);
+  other->SetPenWidth(6.0f);
+  other->SetPenColor(0xFF000080);
 
   //! [sdl loop]
   std::string printed;  // what this example tells its test
@@ -43,9 +49,12 @@ void Run(SDL_Window* AWindow) {
   for (bool running = true; running && SDL_WaitEvent(&event);) {
     do {
       if (event.type == SDL_QUIT) running = false;
+      // Each host takes the events of its own window.
       host.HandleEvent(event);
+      second.HandleEvent(event);
     } while (SDL_PollEvent(&event));
-    host.Present();  // the surface's turn: input, posted messages, painting, then the window
+    host.Present();  // the surfaces' turn: input, posted messages, painting, then the window
+    second.Present();
     PrintIfChanged(host.Surface(), printed);
   }
   //! [sdl loop]
@@ -58,14 +67,19 @@ int main(int, char**) {
     std::fprintf(stderr, "sdl_embed: %s (run it under a display, e.g. xvfb-run)\n", SDL_GetError());
     return 1;
   }
-  SDL_Window* window = SDL_CreateWindow("zo in SDL2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
-                                        SDL_WINDOW_RESIZABLE);
+  // The main window opens last, so that it has the keyboard focus.
+  SDL_Window* second = SDL_CreateWindow("zo in SDL2, second window", 0, 0, 320, 240, SDL_WINDOW_RESIZABLE);
+  SDL_Window* window = second ? SDL_CreateWindow("zo in SDL2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640,
+                                                 480, SDL_WINDOW_RESIZABLE)
+                              : nullptr;
   if (!window) {
     std::fprintf(stderr, "sdl_embed: %s\n", SDL_GetError());
+    if (second) SDL_DestroyWindow(second);
     SDL_Quit();
     return 1;
   }
-  Run(window);
+  Run(window, second);
+  SDL_DestroyWindow(second);
   SDL_DestroyWindow(window);
   SDL_Quit();
   return 0;

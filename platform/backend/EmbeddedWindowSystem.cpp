@@ -1,10 +1,12 @@
 #include <zo/backend/EmbeddedWindowSystem.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include <zo/rtl/SysUtils.h>
+#include <zo/backend/OwnerThread.h>
 
 namespace zo::backend {
 
@@ -40,25 +42,28 @@ TRect Clip(const TRect& ARect, Integer AWidth, Integer AHeight) {
   return IntersectionOf(ARect, {0, 0, AWidth, AHeight});
 }
 
-}  // namespace
-
-EmbeddedWindowSystem::EmbeddedWindowSystem(Integer AScreenWidth, Integer AScreenHeight, int AMaxPendingEvents)
-    : FScreenWidth(AScreenWidth), FScreenHeight(AScreenHeight), FMaxPending(std::max(AMaxPendingEvents, 4)) {}
-
-EmbeddedWindowSystem::~EmbeddedWindowSystem() = default;
-
-void EmbeddedWindowSystem::CreateWindow(const WindowOptions& AOptions) {
-  CheckClientSize(AOptions.ClientWidth, AOptions.ClientHeight);
-  DestroyWindow();
-  FOptions = AOptions;
-  FFrameWidth = AOptions.ClientWidth;
-  FFrameHeight = AOptions.ClientHeight;
-  FFrame.assign(static_cast<std::size_t>(FFrameWidth) * FFrameHeight * 4, 0);
-  FHasWindow = true;
+// What tells the form its window's client size and device scale.
+Event SizeEvent(Integer AWidth, Integer AHeight, double AScale) {
+  Event E;
+  E.Kind = EventKind::Resize;
+  E.Width = AWidth;
+  E.Height = AHeight;
+  E.Scale = AScale;
+  return E;
 }
 
-void EmbeddedWindowSystem::DestroyWindow() {
-  FHasWindow = false;
+}  // namespace
+
+// ---- one window ------------------------------------------------------------------------------
+
+void EmbeddedWindow::Open(const WindowOptions& AOptions) {
+  FOptions = AOptions;
+  FOpen = true;
+  Reframe(AOptions.ClientWidth, AOptions.ClientHeight, BufferScale(AOptions.ClientWidth, AOptions.ClientHeight, FScale));
+}
+
+void EmbeddedWindow::Close() {
+  FOpen = false;
   FFrame.clear();
   FFrameWidth = FFrameHeight = 0;
   FChanged.Clear();
@@ -66,12 +71,35 @@ void EmbeddedWindowSystem::DestroyWindow() {
   FCaptured = false;
 }
 
-void EmbeddedWindowSystem::Present(const FrameView& AFrame, const std::vector<TRect>& ADirty) {
-  if (!FHasWindow || !AFrame.Pixels) return;
+// A frame of a new size or scale keeps what the old one showed at its top-left corner.
+void EmbeddedWindow::Reframe(Integer AWidth, Integer AHeight, double AFrameScale) {
+  const Integer DW = DevicePixels(AWidth, AFrameScale), DH = DevicePixels(AHeight, AFrameScale);
+  if (DW == FFrameWidth && DH == FFrameHeight && AFrameScale == FFrameScale && !FFrame.empty()) return;
+  std::vector<std::uint8_t> Frame(static_cast<std::size_t>(DW) * DH * 4, 0);
+  const Integer W = std::min(DW, FFrameWidth), H = std::min(DH, FFrameHeight);
+  for (Integer Y = 0; Y < H; ++Y)
+    std::memcpy(Frame.data() + static_cast<std::size_t>(Y) * DW * 4,
+                FFrame.data() + static_cast<std::size_t>(Y) * FFrameWidth * 4, static_cast<std::size_t>(W) * 4);
+  FFrame.swap(Frame);
+  FFrameWidth = DW;
+  FFrameHeight = DH;
+  FFrameScale = AFrameScale;
+  FChanged.Clear();
+}
+
+void EmbeddedWindow::Present(const FrameView& AFrame, const std::vector<TRect>& ADirty) {
+  if (!FOpen || !AFrame.Pixels) return;
+  // The form renders at a new scale from the turn after SetScale: the frame follows it.
+  if (AFrame.Scale != FFrameScale) Reframe(FOptions.ClientWidth, FOptions.ClientHeight, AFrame.Scale);
   const Integer W = std::min<Integer>(FFrameWidth, AFrame.Width);
   const Integer H = std::min<Integer>(FFrameHeight, AFrame.Height);
+  const double S = AFrame.Scale;
   for (const TRect& Dirty : ADirty) {
-    const TRect R = Clip(Dirty, W, H);
+    const TRect Device = S == 1.0 ? Dirty
+                                  : TRect{static_cast<Integer>(std::floor(Dirty.Left * S)),
+                                          static_cast<Integer>(std::floor(Dirty.Top * S)),
+                                          DevicePixels(Dirty.Right, S), DevicePixels(Dirty.Bottom, S)};
+    const TRect R = Clip(Device, W, H);
     if (R.Right <= R.Left) continue;
     const std::size_t Bytes = static_cast<std::size_t>(R.Right - R.Left) * 4;
     for (Integer Y = R.Top; Y < R.Bottom; ++Y)
@@ -81,13 +109,197 @@ void EmbeddedWindowSystem::Present(const FrameView& AFrame, const std::vector<TR
   }
 }
 
-void EmbeddedWindowSystem::AddChanged(const TRect& ARect) { FChanged.Add(ARect); }
+void EmbeddedWindow::AddChanged(const TRect& ARect) { FChanged.Add(ARect); }
 
-std::vector<TRect> EmbeddedWindowSystem::TakeChanged() { return FChanged.Take(); }
+std::vector<TRect> EmbeddedWindow::TakeChanged() { return FChanged.Take(); }
 
-FrameView EmbeddedWindowSystem::Frame() const {
+FrameView EmbeddedWindow::Frame() const {
   if (FFrame.empty()) return {};
-  return {FFrame.data(), FFrameWidth * 4, FFrameWidth, FFrameHeight};
+  return {FFrame.data(), FFrameWidth * 4, FFrameWidth, FFrameHeight, FFrameScale};
+}
+
+void EmbeddedWindow::ConfineTo(const TRect* AScreenRect) {
+  if (!AScreenRect) {
+    FConfinement.reset();
+    return;
+  }
+  // Kept relative to the window, so it moves with it.
+  const TRect& R = *AScreenRect;
+  const long long X = FClientOrigin.X, Y = FClientOrigin.Y;
+  FConfinement = TRect{Reach(R.Left - X), Reach(R.Top - Y), Reach(R.Right - X), Reach(R.Bottom - Y)};
+}
+
+void EmbeddedWindow::SetClientOrigin(TPoint AScreenOrigin) {
+  FSystem.FOwner.Check("EmbeddedWindow::SetClientOrigin");
+  FClientOrigin = {Reach(AScreenOrigin.X), Reach(AScreenOrigin.Y)};
+}
+
+void EmbeddedWindow::Push(Event AEvent) {
+  AEvent.Window = FId;
+  FSystem.Push(AEvent);
+}
+
+bool EmbeddedWindow::InsideWindow(TPoint APoint) const {
+  return APoint.X >= 0 && APoint.Y >= 0 && APoint.X < FOptions.ClientWidth && APoint.Y < FOptions.ClientHeight;
+}
+
+void EmbeddedWindow::Release(MouseButton AButton, Integer X, Integer Y, Modifiers AMods) {
+  Push(FInput.PointerEvent(EventKind::MouseUp, X, Y, AButton, AMods, Confinement()));
+}
+
+void EmbeddedWindow::PointerDown(Integer X, Integer Y, MouseButton AButton, Modifiers AMods) {
+  FSystem.FOwner.Check("EmbeddedWindow::PointerDown");
+  if (FOpen && !InsideWindow(PushedInput::Place(X, Y, std::nullopt))) {
+    // Nothing of the window was pressed; whatever was held there was let go.
+    for (MouseButton B : Buttons)
+      if (FInput.Held(B)) Release(B, X, Y, AMods);
+    return;
+  }
+  if (FInput.Held(AButton)) Release(AButton, X, Y, AMods);  // its release was lost
+  Push(FInput.PointerEvent(EventKind::MouseDown, X, Y, AButton, AMods, Confinement()));
+}
+
+void EmbeddedWindow::PointerMove(Integer X, Integer Y, Modifiers AMods) {
+  FSystem.FOwner.Check("EmbeddedWindow::PointerMove");
+  Push(FInput.PointerEvent(EventKind::MouseMove, X, Y, MouseButton::Left, AMods, Confinement()));
+}
+
+void EmbeddedWindow::PointerMove(Integer X, Integer Y, Modifiers AMods, HeldButtons AButtons) {
+  for (MouseButton B : Buttons)
+    if (FInput.Held(B) && !HeldIn(AButtons, B)) Release(B, X, Y, AMods);
+  PointerMove(X, Y, AMods);
+}
+
+void EmbeddedWindow::PointerUp(Integer X, Integer Y, MouseButton AButton, Modifiers AMods) {
+  FSystem.FOwner.Check("EmbeddedWindow::PointerUp");
+  if (FInput.Held(AButton)) Release(AButton, X, Y, AMods);
+}
+
+void EmbeddedWindow::KeyDown(std::uint16_t AKey, Modifiers AMods) {
+  FSystem.FOwner.Check("EmbeddedWindow::KeyDown");
+  Push(FInput.KeyEvent(EventKind::KeyDown, AKey, AMods));
+}
+
+void EmbeddedWindow::KeyUp(std::uint16_t AKey, Modifiers AMods) {
+  FSystem.FOwner.Check("EmbeddedWindow::KeyUp");
+  Push(FInput.KeyEvent(EventKind::KeyUp, AKey, AMods));
+}
+
+void EmbeddedWindow::Resize(Integer AClientWidth, Integer AClientHeight) {
+  FSystem.FOwner.Check("EmbeddedWindow::Resize");
+  // A collapsed window shows nothing; the form keeps its size and picture for when it opens again.
+  const bool Collapsed = AClientWidth == 0 || AClientHeight == 0;
+  CheckClientSize(AClientWidth == 0 ? 1 : AClientWidth, AClientHeight == 0 ? 1 : AClientHeight);
+  if (Collapsed || !FOpen) return;
+  if (AClientWidth == FOptions.ClientWidth && AClientHeight == FOptions.ClientHeight) return;
+  FOptions.ClientWidth = AClientWidth;
+  FOptions.ClientHeight = AClientHeight;
+  Reframe(AClientWidth, AClientHeight, BufferScale(AClientWidth, AClientHeight, FScale));
+  Push(SizeEvent(AClientWidth, AClientHeight, FScale));
+}
+
+void EmbeddedWindow::SetScale(double AScale) {
+  FSystem.FOwner.Check("EmbeddedWindow::SetScale");
+  CheckScale(AScale);
+  if (AScale == FScale) return;
+  FScale = AScale;
+  if (!FOpen) return;
+  Push(SizeEvent(FOptions.ClientWidth, FOptions.ClientHeight, AScale));
+}
+
+void EmbeddedWindow::RequestClose() {
+  FSystem.FOwner.Check("EmbeddedWindow::RequestClose");
+  if (FSystem.ClosePending(FId)) return;
+  Event E;
+  E.Kind = EventKind::Close;
+  Push(E);
+}
+
+// ---- the window system ----------------------------------------------------------------------
+
+EmbeddedWindowSystem::EmbeddedWindowSystem(Integer AScreenWidth, Integer AScreenHeight, int AMaxPendingEvents)
+    : FScreenWidth(AScreenWidth), FScreenHeight(AScreenHeight), FMaxPending(std::max(AMaxPendingEvents, 4)) {}
+
+EmbeddedWindowSystem::~EmbeddedWindowSystem() = default;
+
+EmbeddedWindow* EmbeddedWindowSystem::Window(WindowId AWindow) {
+  for (auto& W : FWindows)
+    if (W->FId == AWindow) return W.get();
+  return nullptr;
+}
+
+std::vector<EmbeddedWindow*> EmbeddedWindowSystem::Windows() {
+  std::vector<EmbeddedWindow*> Out;
+  for (auto& W : FWindows) Out.push_back(W.get());
+  return Out;
+}
+
+WindowId EmbeddedWindowSystem::OpenWindow(const WindowOptions& AOptions) {
+  FOwner.Check("EmbeddedWindowSystem::OpenWindow");
+  CheckClientSize(AOptions.ClientWidth, AOptions.ClientHeight);
+  auto W = std::unique_ptr<EmbeddedWindow>(new EmbeddedWindow(*this, ++FLastId));
+  // What the host set before the form showed (the origin, the scale) carries over.
+  if (!FNoWindow.FOpen) {
+    W->FClientOrigin = FNoWindow.FClientOrigin;
+    W->FScale = FNoWindow.FScale;
+  }
+  W->Open(AOptions);
+  const double scale = W->FScale;
+  FWindows.push_back(std::move(W));
+  // The form learns the scale as it learns a size.
+  if (scale != 1.0) FWindows.back()->Push(SizeEvent(AOptions.ClientWidth, AOptions.ClientHeight, scale));
+  return FLastId;
+}
+
+void EmbeddedWindowSystem::CloseWindow(WindowId AWindow) {
+  std::erase_if(FWindows, [&](const std::unique_ptr<EmbeddedWindow>& W) { return W->FId == AWindow; });
+}
+
+void EmbeddedWindowSystem::CreateWindow(const WindowOptions& AOptions) {
+  CheckClientSize(AOptions.ClientWidth, AOptions.ClientHeight);
+  if (!FWindows.empty()) {
+    // Replaced in place: the host's settings stay.
+    EmbeddedWindow& W = *FWindows.back();
+    W.Close();
+    W.Open(AOptions);
+    return;
+  }
+  OpenWindow(AOptions);
+}
+
+void EmbeddedWindowSystem::DestroyWindow() {
+  if (!FWindows.empty()) CloseWindow(FWindows.back()->FId);
+}
+
+bool EmbeddedWindowSystem::HasWindow() const { return !FWindows.empty(); }
+
+TPoint EmbeddedWindowSystem::ClientOrigin() const { return Last().FClientOrigin; }
+
+void EmbeddedWindowSystem::PresentWindow(WindowId AWindow, const FrameView& AFrame, const std::vector<TRect>& ADirty) {
+  if (EmbeddedWindow* W = Window(AWindow)) W->Present(AFrame, ADirty);
+}
+
+void EmbeddedWindowSystem::SetWindowTitle(WindowId AWindow, const std::string& ATitle) {
+  if (EmbeddedWindow* W = Window(AWindow)) W->FOptions.Title = ATitle;
+}
+
+TPoint EmbeddedWindowSystem::WindowOrigin(WindowId AWindow) const {
+  for (const auto& W : FWindows)
+    if (W->FId == AWindow) return W->FClientOrigin;
+  return {};
+}
+
+void EmbeddedWindowSystem::SetWindowCursor(WindowId AWindow, CursorId ACursor) {
+  if (EmbeddedWindow* W = Window(AWindow)) W->FCursor = ACursor;
+}
+
+// One pointer: a confinement or capture holds in one window at a time.
+void EmbeddedWindowSystem::ConfineWindowCursor(WindowId AWindow, const TRect* AScreenRect) {
+  for (auto& W : FWindows) W->ConfineTo(W->FId == AWindow ? AScreenRect : nullptr);
+}
+
+void EmbeddedWindowSystem::CaptureWindowPointer(WindowId AWindow, bool ACapture) {
+  for (auto& W : FWindows) W->FCaptured = ACapture && W->FId == AWindow;
 }
 
 bool EmbeddedWindowSystem::PollEvent(Event& AEvent) {
@@ -106,21 +318,6 @@ void EmbeddedWindowSystem::Wake() {
   if (OnWake) OnWake();
 }
 
-void EmbeddedWindowSystem::ConfineCursor(const TRect* AScreenRect) {
-  if (!AScreenRect) {
-    FConfinement.reset();
-    return;
-  }
-  // Kept relative to the window, so it moves with it.
-  const TRect& R = *AScreenRect;
-  const long long X = FClientOrigin.X, Y = FClientOrigin.Y;
-  FConfinement = TRect{Reach(R.Left - X), Reach(R.Top - Y), Reach(R.Right - X), Reach(R.Bottom - Y)};
-}
-
-void EmbeddedWindowSystem::SetClientOrigin(TPoint AScreenOrigin) {
-  FClientOrigin = {Reach(AScreenOrigin.X), Reach(AScreenOrigin.Y)};
-}
-
 void EmbeddedWindowSystem::ShowMessageBox(const std::string& ATitle, const std::string& AText) {
   if (OnMessageBox)
     OnMessageBox(ATitle, AText);
@@ -128,14 +325,18 @@ void EmbeddedWindowSystem::ShowMessageBox(const std::string& ATitle, const std::
     std::fprintf(stderr, "%s: %s\n", ATitle.c_str(), AText.c_str());
 }
 
+bool EmbeddedWindowSystem::ClosePending(WindowId AWindow) const {
+  return std::any_of(FEvents.begin(), FEvents.end(),
+                     [&](const Event& E) { return E.Kind == EventKind::Close && E.Window == AWindow; });
+}
+
 void EmbeddedWindowSystem::Push(const Event& AEvent) {
   const EventKind Kind = AEvent.Kind;
   // Moves collapse into the latest, as toolkits compress pointer motion; so do resizes.
-  if (Mergeable(Kind) && !FEvents.empty() && FEvents.back().Kind == Kind) {
+  if (Mergeable(Kind) && !FEvents.empty() && FEvents.back().Kind == Kind && FEvents.back().Window == AEvent.Window) {
     FEvents.back() = AEvent;
     return;
   }
-  if (Kind == EventKind::Close && FClosePending) return;
   if (Kind != EventKind::MouseMove && FPendingOthers >= FMaxPending) Compact();
   FEvents.push_back(AEvent);
   Count(AEvent, 1);
@@ -143,7 +344,6 @@ void EmbeddedWindowSystem::Push(const Event& AEvent) {
 
 void EmbeddedWindowSystem::Count(const Event& AEvent, int ASign) {
   if (AEvent.Kind != EventKind::MouseMove) FPendingOthers += ASign;
-  if (AEvent.Kind == EventKind::Close) FClosePending = ASign > 0;
 }
 
 // Halves what the bound counts in one pass, so a flood costs a constant time per event: the oldest
@@ -171,11 +371,11 @@ void EmbeddedWindowSystem::Compact() {
     if (E.Kind == EventKind::Resize) --resizesLeft;
     if (drop) continue;
     const std::size_t n = kept.size();
-    if (n == 0 || kept.back().Kind != E.Kind || !Mergeable(E.Kind)) {
+    if (n == 0 || kept.back().Kind != E.Kind || kept.back().Window != E.Window || !Mergeable(E.Kind)) {
       kept.push_back(std::move(E));
     } else if (E.Kind == EventKind::Resize || SameButtons(kept.back(), E)) {
       kept.back() = std::move(E);
-    } else if (n >= 2 && kept[n - 2].Kind == EventKind::MouseMove) {
+    } else if (n >= 2 && kept[n - 2].Kind == EventKind::MouseMove && kept[n - 2].Window == E.Window) {
       // A run of moves keeps its last one and the last before it with other buttons held: where
       // a drag whose release went ended.
       kept[n - 2] = std::move(kept[n - 1]);
@@ -187,76 +387,6 @@ void EmbeddedWindowSystem::Compact() {
   FEvents.swap(kept);
   FPendingOthers = 0;
   for (const Event& E : FEvents) Count(E, 1);
-}
-
-bool EmbeddedWindowSystem::InsideWindow(TPoint APoint) const {
-  return APoint.X >= 0 && APoint.Y >= 0 && APoint.X < FFrameWidth && APoint.Y < FFrameHeight;
-}
-
-void EmbeddedWindowSystem::Release(MouseButton AButton, Integer X, Integer Y, Modifiers AMods) {
-  Push(FInput.PointerEvent(EventKind::MouseUp, X, Y, AButton, AMods, Confinement()));
-}
-
-void EmbeddedWindowSystem::PointerDown(Integer X, Integer Y, MouseButton AButton, Modifiers AMods) {
-  if (FHasWindow && !InsideWindow(PushedInput::Place(X, Y, std::nullopt))) {
-    // Nothing of the window was pressed; whatever was held there was let go.
-    for (MouseButton B : Buttons)
-      if (FInput.Held(B)) Release(B, X, Y, AMods);
-    return;
-  }
-  if (FInput.Held(AButton)) Release(AButton, X, Y, AMods);  // its release was lost
-  Push(FInput.PointerEvent(EventKind::MouseDown, X, Y, AButton, AMods, Confinement()));
-}
-
-void EmbeddedWindowSystem::PointerMove(Integer X, Integer Y, Modifiers AMods) {
-  Push(FInput.PointerEvent(EventKind::MouseMove, X, Y, MouseButton::Left, AMods, Confinement()));
-}
-
-void EmbeddedWindowSystem::PointerMove(Integer X, Integer Y, Modifiers AMods, HeldButtons AButtons) {
-  for (MouseButton B : Buttons)
-    if (FInput.Held(B) && !HeldIn(AButtons, B)) Release(B, X, Y, AMods);
-  PointerMove(X, Y, AMods);
-}
-
-void EmbeddedWindowSystem::PointerUp(Integer X, Integer Y, MouseButton AButton, Modifiers AMods) {
-  if (FInput.Held(AButton)) Release(AButton, X, Y, AMods);
-}
-
-void EmbeddedWindowSystem::KeyDown(std::uint16_t AKey, Modifiers AMods) {
-  Push(FInput.KeyEvent(EventKind::KeyDown, AKey, AMods));
-}
-
-void EmbeddedWindowSystem::KeyUp(std::uint16_t AKey, Modifiers AMods) {
-  Push(FInput.KeyEvent(EventKind::KeyUp, AKey, AMods));
-}
-
-void EmbeddedWindowSystem::Resize(Integer AClientWidth, Integer AClientHeight) {
-  // A collapsed window shows nothing; the form keeps its size and picture for when it opens again.
-  const bool Collapsed = AClientWidth == 0 || AClientHeight == 0;
-  CheckClientSize(AClientWidth == 0 ? 1 : AClientWidth, AClientHeight == 0 ? 1 : AClientHeight);
-  if (Collapsed) return;
-  if (!FHasWindow) return;
-  if (AClientWidth == FFrameWidth && AClientHeight == FFrameHeight) return;
-  std::vector<std::uint8_t> Frame(static_cast<std::size_t>(AClientWidth) * AClientHeight * 4, 0);
-  const Integer W = std::min(AClientWidth, FFrameWidth), H = std::min(AClientHeight, FFrameHeight);
-  for (Integer Y = 0; Y < H; ++Y)
-    std::memcpy(Frame.data() + static_cast<std::size_t>(Y) * AClientWidth * 4,
-                FFrame.data() + static_cast<std::size_t>(Y) * FFrameWidth * 4, static_cast<std::size_t>(W) * 4);
-  FFrame.swap(Frame);
-  FFrameWidth = FOptions.ClientWidth = AClientWidth;
-  FFrameHeight = FOptions.ClientHeight = AClientHeight;
-  FChanged.Clear();
-  Event E;
-  E.Kind = EventKind::Resize;
-  E.Width = AClientWidth;
-  E.Height = AClientHeight;
-  Push(E);
-}
-
-void EmbeddedWindowSystem::RequestClose() {
-  Event E;
-  E.Kind = EventKind::Close;
-  Push(E);
 }
 
 }  // namespace zo::backend

@@ -1,5 +1,6 @@
 #include <zo/backend/WindowSystem.h>
 
+#include <cmath>
 #include <string>
 
 #include <zo/rtl/SysUtils.h>
@@ -32,5 +33,52 @@ void CheckClientSize(Integer AWidth, Integer AHeight) {
                     std::to_string(AHeight) + " pixels: each side must be 1 to " +
                     std::to_string(MaxClientSize));
 }
+
+void CheckScale(double AScale) {
+  if (!(AScale >= MinScale && AScale <= MaxScale))
+    throw Exception("A device scale of " + std::to_string(AScale) + " is out of range (" + std::to_string(MinScale) +
+                    " to " + std::to_string(MaxScale) + ")");
+}
+
+Integer DevicePixels(Integer ALogical, double AScale) {
+  const double device = std::ceil(static_cast<double>(ALogical) * AScale - 1e-9);
+  return device < 1 ? 1 : device > MaxClientSize * MaxScale ? static_cast<Integer>(MaxClientSize * MaxScale)
+                                                              : static_cast<Integer>(device);
+}
+
+double BufferScale(Integer ALogicalWidth, Integer ALogicalHeight, double AScale) {
+  if (!(AScale >= MinScale && AScale <= MaxScale)) return 1.0;
+  const bool fits = DevicePixels(ALogicalWidth, AScale) <= MaxClientSize &&
+                    DevicePixels(ALogicalHeight, AScale) <= MaxClientSize;
+  return fits ? AScale : 1.0;
+}
+
+WindowId IWindowSystem::OpenWindow(const WindowOptions& AOptions) {
+  CreateWindow(AOptions);
+  return ++FLastOpened;
+}
+
+void IWindowSystem::CloseWindow(WindowId AWindow) {
+  if (IsLastOpened(AWindow)) DestroyWindow();
+}
+
+void IWindowSystem::PresentWindow(WindowId AWindow, const FrameView& AFrame, const std::vector<TRect>& ADirty) {
+  if (IsLastOpened(AWindow)) Present(AFrame, ADirty);
+}
+
+void IWindowSystem::SetWindowTitle(WindowId AWindow, const std::string& ATitle) {
+  if (IsLastOpened(AWindow)) SetTitle(ATitle);
+}
+
+TPoint IWindowSystem::WindowOrigin(WindowId) const { return ClientOrigin(); }
+
+void IWindowSystem::SetWindowCursor(WindowId AWindow, CursorId ACursor) {
+  if (IsLastOpened(AWindow)) SetCursor(ACursor);
+}
+
+// One pointer: its confinement and capture hold whichever window asks.
+void IWindowSystem::ConfineWindowCursor(WindowId, const TRect* AScreenRect) { ConfineCursor(AScreenRect); }
+
+void IWindowSystem::CaptureWindowPointer(WindowId, bool ACapture) { CapturePointer(ACapture); }
 
 }  // namespace zo::backend

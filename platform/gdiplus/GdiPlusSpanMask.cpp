@@ -188,8 +188,11 @@ Status TGPGraphics::DrawSpanMask(const TGPSpanMask* mask, Integer x, Integer y) 
   cairo_get_matrix(cr, &m);
   double offsetX = 0, offsetY = 0;
   cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+  double scaleX = 1, scaleY = 1;
+  cairo_surface_get_device_scale(target, &scaleX, &scaleY);
   const bool direct = cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE &&
                       cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32 && offsetX == 0 && offsetY == 0 &&
+                      scaleX == 1 && scaleY == 1 &&
                       m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == FData->OriginX &&
                       m.y0 == FData->OriginY;
   const std::uint32_t color = mask->FColor;

@@ -55,7 +55,7 @@ TControl* GetCaptureControl() { return gCaptureControl; }
 void SetCaptureControl(TControl* AControl) {
   if (gCaptureControl == AControl) return;
   gCaptureControl = AControl;
-  Application->WindowSystem().CapturePointer(AControl != nullptr);
+  Application->WindowSystem().CaptureWindowPointer(TFormInternals::InputWindow(), AControl != nullptr);
 }
 
 TCustomForm* GetParentForm(const TControl* AControl, bool ATopForm) {
@@ -195,7 +195,7 @@ TPoint TControl::ClientToScreen(TPoint P) const {
   const TPoint o = FormOrigin();
   TPoint screen{0, 0};
   if (TCustomForm* form = GetParentForm(this); form && form->WindowShown())
-    screen = Application->WindowSystem().ClientOrigin();
+    screen = Application->WindowSystem().WindowOrigin(form->HostWindow());
   else if (TCustomForm* f = GetParentForm(this))
     screen = {f->Left(), f->Top()};
   return {P.X + o.X + screen.X, P.Y + o.Y + screen.Y};

@@ -1,8 +1,11 @@
 #include <zo/vcl/Forms.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <iterator>
 
 #include <zo/backend/HeadlessWindowSystem.h>
+#include <zo/backend/OwnerThread.h>
 #include <zo/rtl/RectSet.h>
 #include <zo/rtl/ScopedChange.h>
 #include <zo/vcl/Menus.h>
@@ -48,6 +51,17 @@ void SubtractRect(cairo_region_t* ARegion, const TRect& R) {
   cairo_region_subtract_rectangle(ARegion, &r);
 }
 
+// The thread that made the application; what the message loop touches lives on it.
+const backend::OwnerThread& ApplicationThread() {
+  static const backend::OwnerThread thread;
+  return thread;
+}
+
+std::string ProgramName() {
+  const char* name = program_invocation_short_name;
+  return name && *name ? name : "zo";
+}
+
 TShiftState ShiftOf(const backend::Event& E) {
   TShiftState s;
   if (E.Mods.Shift) s.Include(ssShift);
@@ -81,7 +95,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), FBuffer(std:
 TCustomForm::~TCustomForm() {
   BeginDestroy();
   DestroyChildren();
-  if (Application->WindowForm() == this && FWindowShown) Application->WindowSystem().DestroyWindow();
+  if (FWindowShown) Application->WindowSystem().CloseWindow(FWindow);
   Application->UnregisterForm(this);
 }
 
@@ -93,16 +107,26 @@ void TCustomForm::SetClientSize(Integer AWidth, Integer AHeight) {
 }
 
 void TCustomForm::BoundsResized() {
-  const Integer w = std::max(1, Width()), h = std::max(1, Height());
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    throw Exception("Cannot allocate the window's back buffer of " + std::to_string(w) + " x " + std::to_string(h));
-  }
-  if (FBuffer->Surface) cairo_surface_destroy(FBuffer->Surface);
-  FBuffer->Surface = surface;
+  MakeBackBuffer(FWantedScale);
   TWinControl::BoundsResized();
   InvalidateFormRect(ClientRect());
+}
+
+// The back buffer holds device pixels; Cairo's device scale lets everything draw in logical ones.
+void TCustomForm::MakeBackBuffer(double AScale) {
+  const Integer w = std::max(1, Width()), h = std::max(1, Height());
+  const double scale = backend::BufferScale(w, h, AScale);
+  const Integer dw = backend::DevicePixels(w, scale), dh = backend::DevicePixels(h, scale);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, dw, dh);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    throw Exception("Cannot allocate the window's back buffer of " + std::to_string(dw) + " x " + std::to_string(dh));
+  }
+  cairo_surface_set_device_scale(surface, scale, scale);
+  if (FBuffer->Surface) cairo_surface_destroy(FBuffer->Surface);
+  FBuffer->Surface = surface;
+  FWantedScale = AScale;
+  FDeviceScale = scale;
 }
 
 void TCustomForm::SetActiveControl(TWinControl* AControl) {
@@ -142,6 +166,7 @@ void TCustomForm::SelectNext(TWinControl* ACurrent, bool AGoForward, bool ACheck
 }
 
 void TCustomForm::Show() {
+  ApplicationThread().Check("TCustomForm::Show");
   if (FPosition == poMainFormCenter || FPosition == poScreenCenter || FPosition == poDesktopCenter) {
     auto& ws = Application->WindowSystem();
     SetBounds(std::max(0, (ws.ScreenWidth() - Width()) / 2), std::max(0, (ws.ScreenHeight() - Height()) / 2),
@@ -157,7 +182,7 @@ void TCustomForm::Show() {
   options.MaximizeBox = FBorderIcons.Contains(biMaximize);
   options.MinClientWidth = FMinClientWidth;
   options.MinClientHeight = FMinClientHeight;
-  Application->WindowSystem().CreateWindow(options);
+  FWindow = Application->WindowSystem().OpenWindow(options);
   Application->SetWindowForm(this);
   FWindowShown = true;
   InvalidateFormRect(ClientRect());
@@ -171,7 +196,7 @@ void TCustomForm::Close() {
     if (!canClose) return;
   }
   if (Application->MainForm() == this) Application->Terminate();
-  if (FWindowShown && Application->WindowForm() == this) Application->WindowSystem().DestroyWindow();
+  if (FWindowShown) Application->WindowSystem().CloseWindow(FWindow);
   FWindowShown = false;
 }
 
@@ -184,6 +209,7 @@ void TCustomForm::DoCreate() {
 // ---- painting -------------------------------------------------------------------------------
 
 void TCustomForm::InvalidateFormRect(const TRect& AFormRect) {
+  ApplicationThread().Check("TCustomForm::InvalidateFormRect");
   TRect r;
   if (IntersectRect(r, AFormRect, ClientRect())) FBuffer->Dirty.Add(r);
 }
@@ -276,14 +302,18 @@ void TCustomForm::PaintTree(TWinControl* AWindow, const TRect& AClip) {
 void TCustomForm::PresentPending() {
   if (!HasPending()) return;
   const std::vector<TRect> rects = FBuffer->Pending.Take();
-  if (!FWindowShown || Application->WindowForm() != this) return;
+  if (!FWindowShown) return;
   cairo_surface_flush(FBuffer->Surface);
   backend::FrameView frame{cairo_image_surface_get_data(FBuffer->Surface), cairo_image_surface_get_stride(FBuffer->Surface),
-                           cairo_image_surface_get_width(FBuffer->Surface), cairo_image_surface_get_height(FBuffer->Surface)};
-  Application->WindowSystem().Present(frame, rects);
+                           cairo_image_surface_get_width(FBuffer->Surface), cairo_image_surface_get_height(FBuffer->Surface),
+                           FDeviceScale};
+  Application->WindowSystem().PresentWindow(FWindow, frame, rects);
 }
 
-ARGB TCustomForm::PixelAt(Integer X, Integer Y) const { return UnpremultipliedPixel(FBuffer->Surface, X, Y); }
+ARGB TCustomForm::PixelAt(Integer X, Integer Y) const {
+  if (FDeviceScale == 1.0) return UnpremultipliedPixel(FBuffer->Surface, X, Y);
+  return UnpremultipliedPixel(FBuffer->Surface, static_cast<Integer>(X * FDeviceScale), static_cast<Integer>(Y * FDeviceScale));
+}
 
 bool TCustomForm::SaveBackBuffer(const std::string& APngPath) const {
   cairo_surface_flush(FBuffer->Surface);
@@ -357,7 +387,13 @@ void TCustomForm::HandleEvent(const backend::Event& AEvent) {
       break;
     }
     case EventKind::Resize:
-      SetClientSize(AEvent.Width, AEvent.Height);
+      if (AEvent.Scale != FWantedScale && AEvent.Width == Width() && AEvent.Height == Height()) {
+        MakeBackBuffer(AEvent.Scale);
+        InvalidateFormRect(ClientRect());
+      } else {
+        FWantedScale = AEvent.Scale;
+        SetClientSize(AEvent.Width, AEvent.Height);
+      }
       break;
     case EventKind::Close:
       Close();
@@ -478,7 +514,7 @@ void TCustomForm::ShowContextPopup(TControl* AUnder, TPoint AFormPoint) {
 }
 
 void TCustomForm::UpdateCursor() {
-  if (!FWindowShown || Application->WindowForm() != this) return;
+  if (!FWindowShown) return;
   TCursor cursor = Screen->Cursor();
   if (cursor == crDefault) {
     if (!GetCaptureControl() && FHoverStale) {
@@ -488,7 +524,7 @@ void TCustomForm::UpdateCursor() {
     TControl* c = GetCaptureControl() ? GetCaptureControl() : FHoverControl;
     if (c) cursor = c->Cursor();
   }
-  Application->WindowSystem().SetCursor(cursor);
+  Application->WindowSystem().SetWindowCursor(FWindow, cursor);
 }
 
 void TCustomForm::KeyDownRouting(std::uint16_t Key, TShiftState Shift) {
@@ -513,10 +549,12 @@ void TCustomForm::KeyDownRouting(std::uint16_t Key, TShiftState Shift) {
 TApplication* Application = new TApplication();
 TScreen* Screen = new TScreen();
 
-TApplication::TApplication() : TComponent(nullptr), FWindowSystem(std::make_unique<backend::HeadlessWindowSystem>()) {
+TApplication::TApplication()
+    : TComponent(nullptr), FTitle(ProgramName()), FWindowSystem(std::make_unique<backend::HeadlessWindowSystem>()) {
+  ApplicationThread();
   auto& services = WindowsServices();
   services.PostMessage = [this](HWND w, UINT m, WPARAM wp, LPARAM lp) { return PostMessage(w, m, wp, lp); };
-  services.ClipCursor = [this](const TRect* r) { WindowSystem().ConfineCursor(r); };
+  services.ClipCursor = [this](const TRect* r) { WindowSystem().ConfineWindowCursor(InputWindow(), r); };
   services.GetWindowRect = [this](HWND h, TRect& r) {
     TWinControl* c = FindHandle(h);
     if (!c) return false;
@@ -531,6 +569,7 @@ TApplication::~TApplication() { DestroyComponents(); }
 backend::IWindowSystem& TApplication::WindowSystem() { return *FWindowSystem; }
 
 void TApplication::SetWindowSystem(std::unique_ptr<backend::IWindowSystem> AWindowSystem) {
+  ApplicationThread().Check("TApplication::SetWindowSystem");
   FWindowSystem = std::move(AWindowSystem);
   for (TCustomForm* form : FForms) form->FWindowShown = false;
   FWindowForm = nullptr;
@@ -544,7 +583,10 @@ void TApplication::FormCreated(TCustomForm* AForm) {
   AForm->DoCreate();
 }
 
-void TApplication::RegisterForm(TCustomForm* AForm) { FForms.push_back(AForm); }
+void TApplication::RegisterForm(TCustomForm* AForm) {
+  ApplicationThread().Check("TApplication::RegisterForm");
+  FForms.push_back(AForm);
+}
 
 void TApplication::ControlDestroying(TControl* AControl) {
   for (TCustomForm* form : FForms) form->ControlDestroying(AControl);
@@ -554,6 +596,24 @@ void TApplication::UnregisterForm(TCustomForm* AForm) {
   FForms.erase(std::remove(FForms.begin(), FForms.end(), AForm), FForms.end());
   if (FMainForm == AForm) FMainForm = nullptr;
   if (FWindowForm == AForm) FWindowForm = nullptr;
+  if (FInputForm == AForm) FInputForm = nullptr;
+}
+
+TCustomForm* TApplication::InputForm() const {
+  return FInputForm && FInputForm->FWindowShown ? FInputForm : FWindowForm;
+}
+
+backend::WindowId TApplication::InputWindow() const {
+  const TCustomForm* form = InputForm();
+  return form ? form->FWindow : 0;
+}
+
+// Events from a window system with one window name none: they are for the form shown last.
+TCustomForm* TApplication::FormOfWindow(backend::WindowId AWindow) const {
+  if (AWindow == 0) return FWindowForm;
+  for (TCustomForm* form : FForms)
+    if (form->FWindowShown && form->FWindow == AWindow) return form;
+  return nullptr;
 }
 
 HWND TApplication::AllocateHandle(TWinControl* AControl) {
@@ -573,6 +633,7 @@ TWinControl* TApplication::FindHandle(HWND AHandle) const {
 }
 
 bool TApplication::PostMessage(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  ApplicationThread().Check("TApplication::PostMessage");
   if (!FindHandle(AWnd)) return false;
   TQueued item;
   item.Wnd = AWnd;
@@ -594,7 +655,16 @@ void TApplication::PullInput() {
 
 void TApplication::DispatchQueued(TQueued& AItem) {
   if (AItem.IsInput) {
-    if (FWindowForm) FWindowForm->HandleEvent(AItem.Input);
+    TCustomForm* form = FormOfWindow(AItem.Input.Window);
+    if (!form) return;
+    // While a control of one form holds the pointer, another form's pointer events are not its.
+    const auto kind = AItem.Input.Kind;
+    const bool pointer = kind == backend::EventKind::MouseDown || kind == backend::EventKind::MouseMove ||
+                         kind == backend::EventKind::MouseUp;
+    TControl* capture = GetCaptureControl();
+    if (pointer && capture && GetParentForm(capture) != form) return;
+    FInputForm = form;
+    form->HandleEvent(AItem.Input);
     return;
   }
   if (TWinControl* target = FindHandle(AItem.Wnd)) target->WndProc(AItem.Message);
@@ -610,7 +680,7 @@ void TApplication::PaintForms() {
     try {
       form->PaintDirty();
     } catch (const std::exception& e) {
-      HandleException(e);
+      if (!TakeEscaped(e)) throw;
     }
   }
   if (!painted) return;
@@ -644,6 +714,7 @@ bool TApplication::TakeNext(TQueued& AItem) {
 }
 
 void TApplication::ProcessMessages() {
+  ApplicationThread().Check("TApplication::ProcessMessages");
   const TScopedChange depth(FPumpDepth, FPumpDepth + 1);
   const bool nested = FPumpDepth > 1;
   for (;;) {
@@ -653,7 +724,7 @@ void TApplication::ProcessMessages() {
     try {
       DispatchQueued(item);
     } catch (const std::exception& e) {
-      HandleException(e);
+      if (!TakeEscaped(e)) throw;
     }
     // Inside a handler, what was drawn waits for the frame (or for the outermost pump).
     if (!nested)
@@ -675,17 +746,23 @@ void TApplication::RunTurnEnd() {
   // cannot hold the loop here.
   std::vector<std::function<void()>> actions;
   actions.swap(FAtTurnEnd);
-  for (auto& action : actions) {
+  for (std::size_t i = 0; i < actions.size(); ++i) {
     try {
-      action();
+      actions[i]();
     } catch (const std::exception& e) {
-      HandleException(e);
+      if (TakeEscaped(e)) continue;
+      // On its way to the host's call: the actions after it run at the next turn.
+      FAtTurnEnd.insert(FAtTurnEnd.begin(), std::make_move_iterator(actions.begin() + static_cast<std::ptrdiff_t>(i) + 1),
+                        std::make_move_iterator(actions.end()));
+      throw;
     }
   }
 }
 
 void TApplication::Run() {
+  ApplicationThread().Check("TApplication::Run");
   if (!FMainForm) return;
+  const TScopedChange running(FRunning, true);
   FMainForm->Show();
   while (!FTerminated) {
     ProcessMessages();
@@ -699,12 +776,22 @@ void TApplication::HandleException(const std::exception& AException) {
   FWindowSystem->ShowMessageBox(FTitle, AException.what());
 }
 
+bool TApplication::TakeEscaped(const std::exception& AException) {
+  if (OnException) {
+    OnException(this, AException);
+    return true;
+  }
+  if (!FRunning) return false;
+  HandleException(AException);
+  return true;
+}
+
 // ---- screen ---------------------------------------------------------------------------------
 
 void TScreen::SetCursor(TCursor AValue) {
   if (AValue == FCursor) return;
   FCursor = AValue;
-  if (TCustomForm* form = Application->WindowForm()) form->UpdateCursor();
+  for (TCustomForm* form : Application->FForms) form->UpdateCursor();
 }
 
 Integer TScreen::Width() const { return Application->WindowSystem().ScreenWidth(); }

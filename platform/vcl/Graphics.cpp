@@ -173,8 +173,11 @@ class TDirectBoxes {
 
  public:
   static bool Usable(const DeviceContext& AContext) {
+    double scaleX = 1, scaleY = 1;
+    if (AContext.Surface) cairo_surface_get_device_scale(AContext.Surface, &scaleX, &scaleY);
     return DirectBoxFills() && AContext.Surface && cairo_surface_get_type(AContext.Surface) == CAIRO_SURFACE_TYPE_IMAGE &&
-           cairo_image_surface_get_format(AContext.Surface) == CAIRO_FORMAT_ARGB32 && !AContext.Clip.IsEmpty();
+           cairo_image_surface_get_format(AContext.Surface) == CAIRO_FORMAT_ARGB32 && !AContext.Clip.IsEmpty() &&
+           scaleX == 1 && scaleY == 1;  // pixels are logical ones
   }
   explicit TDirectBoxes(const DeviceContext& AContext) : FContext(AContext) {
     cairo_surface_flush(AContext.Surface);

@@ -102,7 +102,7 @@ TPopupMenu::~TPopupMenu() {
 void TPopupMenu::Popup(Integer X, Integer Y) {
   if (OnPopup) OnPopup(this);
   CloseMenu();
-  TCustomForm* form = TFormInternals::WindowForm() ? TFormInternals::WindowForm() : Application->MainForm();
+  TCustomForm* form = TFormInternals::InputForm() ? TFormInternals::InputForm() : Application->MainForm();
   if (!form) return;
   bool any = false;
   for (int i = 0; i < FItems->Count(); ++i) any = any || FItems->Items(i)->Visible();

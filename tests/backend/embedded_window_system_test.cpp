@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <zo/backend/EmbeddedWindowSystem.h>
+#include <zo/backend/HeadlessWindowSystem.h>
 #include <zo/rtl/SysUtils.h>
 #include <zo/rtl/Windows.h>
+#include "support/OtherThread.h"
 
 using namespace zo;
 using namespace zo::backend;
@@ -297,6 +301,131 @@ TEST_F(EmbeddedWindowSystemTest, WakeAndMessageBoxesGoToTheHost) {
   Ws.ShowMessageBox("zo", "boom");
   EXPECT_EQ(wakes, 1);
   EXPECT_EQ(shown, "zo: boom");
+}
+
+}  // namespace
+
+namespace {
+
+// Windows side by side: what is pushed into one is named after it and never merges with
+// another's; presents, cursors, closes and confinement keep to the window they name.
+TEST(EmbeddedWindows, EachWindowKeepsItsOwnInputAndOutput) {
+  EmbeddedWindowSystem Ws;
+  const WindowId A = Ws.OpenWindow({"a", 40, 30, 0, 0}), B = Ws.OpenWindow({"b", 20, 10, 0, 0});
+  ASSERT_NE(A, B);
+  EmbeddedWindow& a = *Ws.Window(A);
+  EmbeddedWindow& b = *Ws.Window(B);
+  a.PointerMove(1, 1);
+  b.PointerMove(2, 2);
+  a.PointerMove(3, 3);
+  a.PointerMove(4, 4);
+  b.RequestClose();
+  b.RequestClose();
+  a.RequestClose();
+  const std::vector<Event> got = Drain(Ws);
+  const struct {
+    EventKind Kind;
+    WindowId Window;
+    Integer X;
+  } expected[] = {{EventKind::MouseMove, A, 1}, {EventKind::MouseMove, B, 2}, {EventKind::MouseMove, A, 4},
+                  {EventKind::Close, B, 4}, {EventKind::Close, A, 4}};
+  ASSERT_EQ(got.size(), std::size(expected));
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].Kind, expected[i].Kind) << i;
+    EXPECT_EQ(got[i].Window, expected[i].Window) << i;
+    if (got[i].Kind == EventKind::MouseMove) {
+      EXPECT_EQ(got[i].X, expected[i].X) << i;
+    }
+  }
+
+  const TestFrame frame(40, 30);
+  Ws.PresentWindow(A, frame.View(), {TRect{0, 0, 10, 10}});
+  Ws.SetWindowCursor(B, -21);
+  EXPECT_EQ(a.TakeChanged().size(), 1u);
+  EXPECT_TRUE(b.TakeChanged().empty());
+  EXPECT_EQ(a.Cursor(), CursorShape::Arrow);
+  EXPECT_EQ(b.Cursor(), CursorShape::Hand);
+
+  // One pointer: a confinement or capture holds in the window that asked last.
+  const TRect area{5, 5, 10, 10};
+  Ws.ConfineWindowCursor(A, &area);
+  Ws.CaptureWindowPointer(A, true);
+  Ws.ConfineWindowCursor(B, &area);
+  Ws.CaptureWindowPointer(B, true);
+  EXPECT_FALSE(a.Confinement());
+  EXPECT_FALSE(a.Captured());
+  EXPECT_EQ(b.Confinement(), area);
+  EXPECT_TRUE(b.Captured());
+
+  Ws.CloseWindow(A);
+  EXPECT_EQ(Ws.Window(A), nullptr);
+  EXPECT_EQ(Ws.Windows(), std::vector<EmbeddedWindow*>{&b});
+  Ws.PresentWindow(A, frame.View(), {TRect{0, 0, 10, 10}});  // a closed window's name reaches nothing
+  EXPECT_TRUE(b.TakeChanged().empty());
+}
+
+#ifndef NDEBUG
+// A host's worker thread pushing input is told which call was wrong; nothing is queued.
+TEST(EmbeddedWindows, DebugBuildsRefuseInputFromAnotherThread) {
+  EmbeddedWindowSystem Ws;
+  EmbeddedWindow& w = *Ws.Window(Ws.OpenWindow({"a", 20, 10, 0, 0}));
+  const std::vector<std::pair<std::string, std::function<void()>>> calls = {
+      {"EmbeddedWindow::PointerDown", [&] { w.PointerDown(1, 1); }},
+      {"EmbeddedWindow::PointerMove", [&] { w.PointerMove(1, 1); }},
+      {"EmbeddedWindow::KeyDown", [&] { w.KeyDown(VK_LEFT); }},
+      {"EmbeddedWindow::Resize", [&] { w.Resize(30, 20); }},
+      {"EmbeddedWindow::SetScale", [&] { w.SetScale(2.0); }},
+      {"EmbeddedWindowSystem::OpenWindow", [&] { Ws.OpenWindow({"b", 20, 10, 0, 0}); }},
+  };
+  for (const auto& [name, call] : calls) {
+    const std::string error = LogicErrorOnAnotherThread(call);
+    EXPECT_EQ(error.rfind(name + " was called from a thread other than", 0), 0u) << error;
+  }
+  EXPECT_EQ(Ws.PendingEvents(), 0);
+  EXPECT_EQ(Ws.Windows().size(), 1u);
+}
+#endif
+
+// A frame at a device scale holds device pixels; a present of logical rectangles copies and
+// reports the device pixels they cover.
+TEST(EmbeddedWindows, AScaledFrameTakesDevicePixels) {
+  EmbeddedWindowSystem Ws;
+  EmbeddedWindow& w = *Ws.Window(Ws.OpenWindow({"a", 20, 10, 0, 0}));
+  w.SetScale(1.5);
+  std::vector<Event> got = Drain(Ws);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].Kind, EventKind::Resize);
+  EXPECT_EQ(got[0].Scale, 1.5);
+  TestFrame device(30, 15);
+  FrameView view = device.View();
+  view.Scale = 1.5;
+  Ws.PresentWindow(w.Id(), view, {TRect{1, 1, 3, 3}});
+  const FrameView frame = w.Frame();
+  EXPECT_EQ(frame.Width, 30);
+  EXPECT_EQ(frame.Scale, 1.5);
+  EXPECT_EQ(w.TakeChanged(), (std::vector<TRect>{TRect{1, 1, 5, 5}}));
+  EXPECT_EQ(PixelOf(frame, 4, 4), device.Pixels[4 * 30 + 4]);
+  EXPECT_EQ(PixelOf(frame, 5, 5), 0u) << "outside what was presented";
+}
+
+// A window system with one window opens each new one in place of the last: a replaced window's
+// name reaches nothing.
+TEST(OneWindow, ANewWindowReplacesTheLastAndItsNameGoesStale) {
+  HeadlessWindowSystem Ws;
+  const WindowId first = Ws.OpenWindow({"a", 20, 10, 0, 0});
+  const WindowId second = Ws.OpenWindow({"b", 20, 10, 0, 0});
+  ASSERT_NE(first, second);
+  const TestFrame frame(20, 10);
+  Ws.PresentWindow(first, frame.View(), {TRect{0, 0, 1, 1}});
+  Ws.SetWindowCursor(first, -21);
+  EXPECT_EQ(Ws.PresentCount(), 0);
+  EXPECT_EQ(Ws.Cursor(), 0);
+  Ws.PresentWindow(second, frame.View(), {TRect{0, 0, 1, 1}});
+  EXPECT_EQ(Ws.PresentCount(), 1);
+  Ws.CloseWindow(first);
+  EXPECT_TRUE(Ws.HasWindow());
+  Ws.CloseWindow(second);
+  EXPECT_FALSE(Ws.HasWindow());
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, then builds every example from outside the tree
 # through find_package and runs it: the headless one writes a PNG, the Qt and SDL2 ones are driven
-# under Xvfb with xdotool and checked on the screen's pixels. Also compiles the headless example
-# and a Qt program through pkg-config.
+# under Xvfb with xdotool and checked on the screen's pixels. Also builds a program with four
+# surfaces at once, and compiles the headless example and a Qt program through pkg-config.
 # Usage: examples_installed.sh BUILD_DIR SOURCE_DIR GENERATOR [EXTRA_FLAGS]
 set -euo pipefail
 # shellcheck source=/dev/null
@@ -43,6 +43,13 @@ build_against_prefix "$source/examples" "$work/build"
 [ "$(head -c 4 "$work/rectangles.png" | tail -c 3)" = "PNG" ] || fail "custom_element wrote no PNG"
 build_against_prefix "$source/tests/install/custom_element" "$work/custom_element"
 "$work/custom_element/custom_element_test" --gtest_brief=1 || fail "the custom element's test"
+
+# Four surfaces at once, two in one Qt window and two in two SDL windows, without a display.
+build_against_prefix "$source/tests/install/two_surfaces" "$work/two"
+for qt_scale in 1 2; do
+  QT_SCALE_FACTOR=$qt_scale QT_QPA_PLATFORM=offscreen SDL_VIDEODRIVER=dummy XDG_RUNTIME_DIR=$work "$work/two/two_surfaces" ||
+    fail "two_surfaces at a Qt scale of $qt_scale: a drag on one surface must change its frame and no other"
+done
 
 # The same program through pkg-config.
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
@@ -137,6 +144,7 @@ fi
 # The SDL2 example, which prints its element's state.
 "$work/build/sdl_embed" >"$work/sdl.log" 2>&1 &
 app_pid=$!
+find_window '^zo in SDL2, second window$' >/dev/null || fail "no second SDL2 window: $(cat "$work/sdl.log")"
 wid=$(find_window '^zo in SDL2$') || fail "no window titled 'zo in SDL2': $(cat "$work/sdl.log")"
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y of the client area
 
@@ -150,6 +158,10 @@ expect_state() {
 }
 expect_state "element 100,100 200x100 selected=1" "after start"
 wait_green $((X + 110)) $((Y + 105)) || fail "the SDL2 example does not show the line"
+# No window manager gives it the focus a click would; the second window took it when it opened.
+sleep 0.5
+xdotool windowfocus --sync "$wid"
+sleep 0.2
 drag_and_nudge
 expect_state "element 143,120 200x100 selected=1" "a drag by (40, 20) and three Right keys"
 wait_green $((X + 243)) $((Y + 170)) || fail "the SDL2 example does not show the line where it is now"

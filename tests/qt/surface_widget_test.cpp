@@ -124,21 +124,61 @@ TEST_F(SurfaceWidgetTest, ACollapsingSplitterLosesNothing) {
     EXPECT_EQ(line->Left(), 50);
     EXPECT_EQ(line->Width(), 100);
   }
-  EXPECT_EQ(widget->Host().Frame().Width, widget->width());
+  EXPECT_EQ(widget->Window()->Frame().Width, widget->width());
   EXPECT_TRUE(IsGreen(widget->grab().toImage().pixel(100, 75))) << "the line shows again";
 }
 
 TEST_F(SurfaceWidgetTest, ASizeBeyondTheLargestIsCut) {
   Widget->resize(zo::backend::MaxClientSize + 10, 20);
   QApplication::processEvents();
-  EXPECT_EQ(Widget->Host().Frame().Width, zo::backend::MaxClientSize);
+  EXPECT_EQ(Widget->Window()->Frame().Width, zo::backend::MaxClientSize);
 }
 
-TEST_F(SurfaceWidgetTest, OneWidgetAtATime) {
-  EXPECT_THROW(zo::qt::SurfaceWidget second, zo::Exception);
-  Widget.reset();
-  zo::qt::SurfaceWidget again;
-  EXPECT_NE(again.Surface(), nullptr);
+TEST_F(SurfaceWidgetTest, TwoWidgetsInOneWindowEachWithItsOwnSurface) {
+  QWidget window;
+  auto* left = new zo::qt::SurfaceWidget(&window);
+  auto* right = new zo::qt::SurfaceWidget(&window);
+  left->setGeometry(0, 0, 200, 160);
+  right->setGeometry(200, 0, 200, 160);
+  window.resize(400, 160);
+  window.show();
+  zo::TzoGPResizeLine* lines[2];
+  zo::qt::SurfaceWidget* widgets[2] = {left, right};
+  for (int i = 0; i < 2; ++i) {
+    lines[i] = new zo::TzoGPResizeLine(widgets[i]->Form());
+    lines[i]->SetParent(widgets[i]->Surface());
+    lines[i]->SetBounds(20, 20, 100, 50);
+    lines[i]->SetPenWidth(8.0f);
+    lines[i]->SetPenColor(0xFF008000);
+  }
+  QApplication::processEvents();
+  for (int i = 0; i < 2; ++i) {
+    zo::qt::SurfaceWidget& dragged = *widgets[i];
+    zo::qt::SurfaceWidget& other = *widgets[1 - i];
+    const QImage before = dragged.grab().toImage(), untouched = other.grab().toImage();
+    SendMouse(dragged, QEvent::MouseButtonPress, {70, 45}, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 3; ++step)
+      SendMouse(dragged, QEvent::MouseMove, {70 + 10 * step, 45}, Qt::NoButton, Qt::LeftButton);
+    SendMouse(dragged, QEvent::MouseButtonRelease, {100, 45}, Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(lines[i]->Left(), 50);
+    EXPECT_EQ(lines[1 - i]->Left(), i == 0 ? 20 : 50);
+    EXPECT_NE(dragged.grab().toImage(), before);
+    EXPECT_EQ(other.grab().toImage(), untouched);
+    EXPECT_TRUE(IsGreen(dragged.grab().toImage().pixel(100, 45)));
+  }
 }
 
+TEST_F(SurfaceWidgetTest, AtTwiceTheDevicePixelsTheFrameHasThem) {
+  AddLine(50, 50);
+  zo::backend::EmbeddedWindow& window = *Widget->Window();
+  window.SetScale(2.0);
+  Widget->Pump();
+  const zo::backend::FrameView frame = window.Frame();
+  EXPECT_EQ(frame.Width, 640);
+  EXPECT_EQ(frame.Scale, 2.0);
+  const QImage shown = Widget->grab().toImage();
+  EXPECT_EQ(shown.size(), QSize(320, 240));
+  EXPECT_TRUE(IsGreen(shown.pixel(100, 75))) << "the line at its logical place";
+}
 }  // namespace

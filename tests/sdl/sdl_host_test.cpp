@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include <zo/components/zoGPResizeLine.h>
 #include <zo/rtl/SysUtils.h>
@@ -36,14 +37,15 @@ class SdlHostTest : public testing::Test {
     unsetenv("SDL_VIDEODRIVER");
   }
 
-  // AHeld: the buttons a motion reports held, as SDL's motion state.
-  SDL_Event Mouse(Uint32 AType, int X, int Y, Uint32 AHeld = 0) const {
+  // AHeld: the buttons a motion reports held, as SDL's motion state. AIn: the window (else Window).
+  SDL_Event Mouse(Uint32 AType, int X, int Y, Uint32 AHeld = 0, SDL_Window* AIn = nullptr) const {
     SDL_Event e{};
     e.type = AType;
+    const Uint32 id = SDL_GetWindowID(AIn ? AIn : Window);
     if (AType == SDL_MOUSEMOTION) {
-      e.motion = {AType, 0, SDL_GetWindowID(Window), 0, AHeld, X, Y, 0, 0};
+      e.motion = {AType, 0, id, 0, AHeld, X, Y, 0, 0};
     } else {
-      e.button = {AType, 0, SDL_GetWindowID(Window), 0, SDL_BUTTON_LEFT, 0, 1, 0, X, Y};
+      e.button = {AType, 0, id, 0, SDL_BUTTON_LEFT, 0, 1, 0, X, Y};
       e.button.state = AType == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
     }
     return e;
@@ -139,15 +141,60 @@ TEST_F(SdlHostTest, AnySizeTheWindowReportsIsTaken) {
     EXPECT_EQ(Line->Left(), 50);
     EXPECT_EQ(Line->Width(), 100);
   }
-  EXPECT_EQ(Host->Host().Frame().Width, 320);
+  EXPECT_EQ(Host->Window()->Frame().Width, 320);
   EXPECT_TRUE(GreenAt(100, 75));
 }
 
-TEST_F(SdlHostTest, OneHostAtATime) {
-  EXPECT_THROW(zo::sdl::SdlHost second(Window), zo::Exception);
-  Host.reset();
-  zo::sdl::SdlHost again(Window);
-  EXPECT_NE(again.Surface(), nullptr);
+// Pixels of a window's surface, to tell whether a turn changed them.
+std::vector<std::uint8_t> Shown(SDL_Window* AWindow) {
+  SDL_Surface* s = SDL_GetWindowSurface(AWindow);
+  const auto* pixels = static_cast<const std::uint8_t*>(s->pixels);
+  return {pixels, pixels + static_cast<std::size_t>(s->h) * s->pitch};
 }
 
+TEST_F(SdlHostTest, TwoWindowsEachWithItsOwnSurface) {
+  SDL_Window* second = SDL_CreateWindow("u", 0, 0, 200, 160, 0);
+  ASSERT_NE(second, nullptr) << SDL_GetError();
+  {
+    zo::sdl::SdlHost other(second);
+    auto* line = new zo::TzoGPResizeLine(other.Form());
+    line->SetParent(other.Surface());
+    line->SetBounds(20, 20, 100, 50);
+    line->SetPenWidth(8.0f);
+    line->SetPenColor(0xFF008000);
+    other.Present();
+    Host->Present();
+    // A drag in one window moves its line only, and shows only there.
+    const struct {
+      zo::sdl::SdlHost* Dragged;
+      SDL_Window* Window;
+      int X, Y;
+      zo::TzoGPResizeLine* Moved;
+      zo::TzoGPResizeLine* Still;
+      SDL_Window* Unchanged;
+    } rows[] = {{&other, second, 70, 45, line, Line, Window}, {Host.get(), Window, 100, 75, Line, line, second}};
+    for (const auto& row : rows) {
+      const int left = row.Moved->Left(), stillLeft = row.Still->Left();
+      const std::vector<std::uint8_t> before = Shown(row.Window), untouched = Shown(row.Unchanged);
+      // Every event goes to both hosts, as a program's loop gives it.
+      auto give = [&](const SDL_Event& AEvent) {
+        for (zo::sdl::SdlHost* host : {Host.get(), &other}) host->HandleEvent(AEvent);
+      };
+      give(Mouse(SDL_MOUSEBUTTONDOWN, row.X, row.Y, 0, row.Window));
+      for (int step = 1; step <= 3; ++step) {
+        give(Mouse(SDL_MOUSEMOTION, row.X + 10 * step, row.Y, SDL_BUTTON_LMASK, row.Window));
+        Host->Present();
+        other.Present();
+      }
+      give(Mouse(SDL_MOUSEBUTTONUP, row.X + 30, row.Y, 0, row.Window));
+      Host->Present();
+      other.Present();
+      EXPECT_EQ(row.Moved->Left(), left + 30);
+      EXPECT_EQ(row.Still->Left(), stillLeft);
+      EXPECT_NE(Shown(row.Window), before);
+      EXPECT_EQ(Shown(row.Unchanged), untouched);
+    }
+  }
+  SDL_DestroyWindow(second);
+}
 }  // namespace

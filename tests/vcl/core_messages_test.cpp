@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "support/HeadlessFixture.h"
+#include "support/OtherThread.h"
 
 using namespace zo;
 
@@ -78,18 +80,72 @@ TEST_F(Messages, ProcessMessagesInsideAHandlerDispatchesTheRest) {
   EXPECT_EQ(B->Got, (std::vector<WPARAM>{3}));
 }
 
-TEST_F(Messages, ExceptionInAHandlerIsShownAndTheLoopGoesOn) {
-  A->OnTest = [](WPARAM w) {
-    if (w == 1) throw std::runtime_error("broken handler");
-  };
-  PostMessage(A->Handle(), WM_TEST, 1, 0);
-  PostMessage(A->Handle(), WM_TEST, 2, 0);
-  Pump();
-  EXPECT_EQ(A->Got, (std::vector<WPARAM>{1, 2}));
-  ASSERT_EQ(Display->MessageBoxes().size(), 1u);
-  EXPECT_NE(Display->MessageBoxes()[0].find("broken handler"), std::string::npos);
+// Where an exception from a handler goes: to the host's handler, to a message box under Run, or
+// out of the host's own call of ProcessMessages. Whatever was queued after it is still dispatched.
+TEST_F(Messages, ExceptionInAHandlerGoesWhereTheHostWantsIt) {
+  enum class Host { Handler, Run, Call };
+  for (const Host host : {Host::Handler, Host::Call, Host::Run}) {
+    SCOPED_TRACE(static_cast<int>(host));
+    A->Got.clear();
+    std::vector<std::string> handled;
+    if (host == Host::Handler)
+      Application->OnException = [&](TObject* ASender, const std::exception& E) {
+        EXPECT_EQ(ASender, Application);
+        handled.push_back(E.what());
+      };
+    TForm* main = nullptr;
+    A->OnTest = [&](WPARAM w) {
+      if (w == 1) throw std::runtime_error("broken handler");
+      if (main) main->Close();
+    };
+    PostMessage(A->Handle(), WM_TEST, 1, 0);
+    PostMessage(A->Handle(), WM_TEST, 2, 0);
+    switch (host) {
+      case Host::Handler:
+        Pump();
+        EXPECT_EQ(handled, std::vector<std::string>{"broken handler"});
+        break;
+      case Host::Run:
+        Application->CreateForm(main);
+        Application->Run();
+        delete main;
+        ASSERT_EQ(Display->MessageBoxes().size(), 1u);
+        EXPECT_EQ(Display->MessageBoxes()[0], Application->Title() + ": broken handler");
+        break;
+      case Host::Call:
+        EXPECT_THROW(Pump(), std::runtime_error);
+        EXPECT_EQ(A->Got, std::vector<WPARAM>{1});
+        Pump();
+        break;
+    }
+    EXPECT_EQ(A->Got, (std::vector<WPARAM>{1, 2}));
+    if (host != Host::Run) {
+      EXPECT_TRUE(Display->MessageBoxes().empty());
+    }
+    Application->OnException = nullptr;
+  }
 }
 
+TEST_F(Messages, MessageBoxesAreTitledWithTheProgramsName) {
+  EXPECT_EQ(Application->Title(), "test_vcl");
+}
+
+#ifndef NDEBUG
+// A call from a worker thread names what it called instead of racing the message loop.
+TEST_F(Messages, DebugBuildsRefuseCallsFromAnotherThread) {
+  const std::vector<std::pair<std::string, std::function<void()>>> calls = {
+      {"TApplication::ProcessMessages", [] { Application->ProcessMessages(); }},
+      {"TApplication::PostMessage", [this] { PostMessage(A->Handle(), WM_TEST, 1, 0); }},
+      {"TCustomForm::InvalidateFormRect", [this] { A->SetBounds(10, 10, 50, 50); }},
+  };
+  for (const auto& [name, call] : calls) {
+    const std::string error = LogicErrorOnAnotherThread(call);
+    EXPECT_EQ(error.rfind(name + " was called from a thread other than", 0), 0u) << error;
+  }
+  EXPECT_EQ(A->Left(), 0);
+  EXPECT_EQ(Application->PendingMessages(), 0);
+}
+#endif
 // The log of what ran, in order: posted messages as their number, end-of-turn actions as letters.
 TEST_F(Messages, TurnEndActionsRunOnceAfterEverythingPendingAndNotInNestedPumps) {
   std::string log;
@@ -114,14 +170,23 @@ TEST_F(Messages, TurnEndActionsRunOnceAfterEverythingPendingAndNotInNestedPumps)
   EXPECT_EQ(log, "123abc");
 }
 
-TEST_F(Messages, AnExceptionInATurnEndActionIsShownAndTheOthersRun) {
+// An end-of-turn action's exception goes where a handler's goes; the actions after it still run.
+TEST_F(Messages, AnExceptionInATurnEndActionGoesToTheHostAndTheOthersRun) {
   int ran = 0;
-  Application->QueueAtTurnEnd([] { throw std::runtime_error("broken action"); });
-  Application->QueueAtTurnEnd([&] { ++ran; });
-  Pump();
-  EXPECT_EQ(ran, 1);
-  ASSERT_EQ(Display->MessageBoxes().size(), 1u);
-  EXPECT_NE(Display->MessageBoxes()[0].find("broken action"), std::string::npos);
+  std::vector<std::string> handled;
+  for (const bool handler : {false, true}) {
+    if (handler) Application->OnException = [&](TObject*, const std::exception& E) { handled.push_back(E.what()); };
+    Application->QueueAtTurnEnd([] { throw std::runtime_error("broken action"); });
+    Application->QueueAtTurnEnd([&] { ++ran; });
+    if (!handler) {
+      EXPECT_THROW(Pump(), std::runtime_error);
+    }
+    Pump();
+  }
+  Application->OnException = nullptr;
+  EXPECT_EQ(ran, 2);
+  EXPECT_EQ(handled, std::vector<std::string>{"broken action"});
+  EXPECT_TRUE(Display->MessageBoxes().empty());
 }
 
 TEST_F(Messages, OnlyTheDirtyAreaIsRepainted) {

@@ -28,10 +28,15 @@ struct Modifiers {
   bool Alt = false;
 };
 
+/// Names one window of a window system; 0 names none (with one window: that one).
+using WindowId = std::uint32_t;
+
 /// One input or window event, as a window system delivers it.
 struct Event {
   /// What happened.
   EventKind Kind = EventKind::Expose;
+  /// The window it happened in; 0 from a window system with one window.
+  WindowId Window = 0;
   /// Mouse events: the pointer in client coordinates.
   Integer X = 0, Y = 0;              // mouse events: client coordinates
   /// MouseDown and MouseUp: the button.
@@ -44,6 +49,8 @@ struct Event {
   bool LeftDown = false, RightDown = false, MiddleDown = false;  // buttons held after the event
   /// Resize: the new client size.
   Integer Width = 0, Height = 0;     // Resize: the new client size
+  /// Resize: the device pixels a logical pixel covers in each direction.
+  double Scale = 1.0;
   /// MouseWheel: notches, positive away from the user.
   Integer WheelDelta = 0;            // MouseWheel: notches, positive away from the user
   /// Text: the characters typed, UTF-8; DropFile: the dropped file's path.
@@ -63,6 +70,16 @@ CursorShape CursorShapeOf(CursorId ACursor);
 constexpr Integer MaxClientSize = 16384;
 /// Throws Exception unless 0 < width, height <= MaxClientSize.
 void CheckClientSize(Integer AWidth, Integer AHeight);
+
+/// The device scales a window accepts: a logical pixel covers 1/4 to 8 device pixels a side.
+constexpr double MinScale = 0.25, MaxScale = 8.0;
+/// Throws Exception for a scale that is not a number from MinScale to MaxScale.
+void CheckScale(double AScale);
+/// The device pixels that ALogical pixels at AScale cover: rounded up, at least 1.
+Integer DevicePixels(Integer ALogical, double AScale);
+/// The scale a back buffer of ALogicalWidth x ALogicalHeight renders at for a wanted AScale:
+/// AScale, or 1 where its device pixels would exceed MaxClientSize a side.
+double BufferScale(Integer ALogicalWidth, Integer ALogicalHeight, double AScale);
 
 /// How the form wants its window.
 struct WindowOptions {
@@ -98,11 +115,15 @@ struct FrameView {
   int Width = 0;
   /// Height in pixels.
   int Height = 0;
+  /// The device pixels a logical pixel covers: dirty rectangles are logical, pixels are device.
+  double Scale = 1.0;
 };
 
-/// The window system the control library talks to: one top-level window, its input, cursor, pointer
+/// The window system the control library talks to: top-level windows, their input, cursor, pointer
 /// confinement and message boxes. Hand one to Application->SetWindowSystem before the first form is
-/// shown.
+/// shown. The headless and SDL2 ones have one window, which each CreateWindow replaces; the
+/// embedded one hosts a window for each form. The methods without a WindowId act on the window
+/// opened last.
 class IWindowSystem {
  public:
   virtual ~IWindowSystem() = default;
@@ -112,10 +133,10 @@ class IWindowSystem {
   /// The screen's height.
   virtual Integer ScreenHeight() const = 0;
 
-  /// Creates (or replaces) the one top-level window. Throws Exception with a clear message when
+  /// Creates a window, or replaces the one opened last. Throws Exception with a clear message when
   /// no window can be made (no display, absurd size).
   virtual void CreateWindow(const WindowOptions& AOptions) = 0;
-  /// Closes the window; nothing happens without one.
+  /// Closes the window opened last; nothing happens without one.
   virtual void DestroyWindow() = 0;
   /// Whether the window exists.
   virtual bool HasWindow() const = 0;
@@ -131,7 +152,7 @@ class IWindowSystem {
   virtual bool PollEvent(Event& AEvent) = 0;
   /// Blocks until an event is pending, Wake is called, or the timeout (ms, -1 = none) expires.
   virtual void WaitEvent(int ATimeoutMs) = 0;
-  /// Ends a WaitEvent early (a message was posted).
+  /// Ends a WaitEvent early (a message was posted). Any thread may call it.
   virtual void Wake() = 0;
 
   /// Shows the cursor of that number over the window.
@@ -142,6 +163,29 @@ class IWindowSystem {
   virtual void CapturePointer(bool ACapture) = 0;
   /// Shows an error the message loop caught.
   virtual void ShowMessageBox(const std::string& ATitle, const std::string& AText) = 0;
+
+  // Windows by name, as forms use them. By default a new window replaces the last, and calls
+  // that name a replaced one do nothing.
+  /// Opens a window and names it (never 0).
+  virtual WindowId OpenWindow(const WindowOptions& AOptions);
+  /// Closes the window; nothing happens for one already closed.
+  virtual void CloseWindow(WindowId AWindow);
+  /// Present, for that window.
+  virtual void PresentWindow(WindowId AWindow, const FrameView& AFrame, const std::vector<TRect>& ADirty);
+  /// SetTitle, for that window.
+  virtual void SetWindowTitle(WindowId AWindow, const std::string& ATitle);
+  /// ClientOrigin, of that window.
+  virtual TPoint WindowOrigin(WindowId AWindow) const;
+  /// SetCursor, over that window.
+  virtual void SetWindowCursor(WindowId AWindow, CursorId ACursor);
+  /// ConfineCursor, for a pointer in that window.
+  virtual void ConfineWindowCursor(WindowId AWindow, const TRect* AScreenRect);
+  /// CapturePointer, for that window.
+  virtual void CaptureWindowPointer(WindowId AWindow, bool ACapture);
+
+ private:
+  bool IsLastOpened(WindowId AWindow) const { return AWindow != 0 && AWindow == FLastOpened; }
+  WindowId FLastOpened = 0;
 };
 
 }  // namespace zo::backend

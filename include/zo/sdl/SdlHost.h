@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct SDL_Window;
 struct SDL_Cursor;
 union SDL_Event;
 
+namespace zo::adapters {
+struct HostedSurface;
+}
+
 namespace zo::sdl {
 
 /// Hosts a surface in the program's SDL window. Its loop is
@@ -26,8 +31,9 @@ namespace zo::sdl {
 ///       host.Present();
 ///     }
 ///
-/// The surface fills the window and follows its size. One surface per program today: constructing
-/// a second host while one lives throws zo::Exception. Closing the window is the program's business.
+/// The surface fills the window and follows its size. Any number of hosts, each in its own window,
+/// live side by side: give every event to each host (a host ignores other windows' events) and
+/// present each one every turn. Closing the window is the program's business.
 class SdlHost {
  public:
   /// Puts a surface into AWindow, which must outlive the host. Needs SDL's video initialised.
@@ -37,16 +43,18 @@ class SdlHost {
   SdlHost& operator=(const SdlHost&) = delete;
 
   /// The form under the surface (owned by the host).
-  TForm* Form() const { return FForm; }
+  TForm* Form() const;
   /// The surface, aligned to the whole form.
-  TzoContainerPanel* Surface() const { return FSurface; }
-  /// The window system the surface shows itself through.
-  backend::EmbeddedWindowSystem& Host() const { return *FHost; }
+  TzoContainerPanel* Surface() const;
+  /// The window system every surface of the program shows itself through.
+  backend::EmbeddedWindowSystem& Host() const;
+  /// The surface's window in it; nullptr once code closed the form.
+  backend::EmbeddedWindow* Window() const;
 
   /// Pushes one event into the surface: pointer, keys, focus and size of the host's window, and the
   /// wake-up the surface posts itself. Returns whether the event was for the surface.
   bool HandleEvent(const SDL_Event& AEvent);
-  /// Runs the surface's messages, copies the rectangles that changed into the window's surface and
+  /// Runs the surfaces' messages, copies the rectangles that changed into the window's surface and
   /// shows the cursor, the pointer confinement and capture the surface asks for.
   void Present();
 
@@ -56,9 +64,7 @@ class SdlHost {
   SDL_Window* FWindow;
   std::uint32_t FWindowId;
   std::uint32_t FWakeEvent;
-  backend::EmbeddedWindowSystem* FHost = nullptr;
-  TForm* FForm = nullptr;
-  TzoContainerPanel* FSurface = nullptr;
+  std::unique_ptr<adapters::HostedSurface> FHosted;
   std::vector<std::uint16_t> FHeldKeys;  // pushed down and not yet up, released when focus goes
   std::map<backend::CursorShape, SDL_Cursor*> FCursors;
   backend::CursorShape FShownCursor = backend::CursorShape::Arrow;

@@ -74,6 +74,11 @@ class TCustomForm : public TWinControl {
   void Close();
   /// Whether the form's window is open.
   bool WindowShown() const { return FWindowShown; }
+  /// The window system's name of the form's window; 0 before it opens.
+  backend::WindowId HostWindow() const { return FWindow; }
+  /// The device pixels a logical pixel covers in the back buffer (the window's scale, or 1 where
+  /// the buffer would be too large). Geometry stays in logical pixels.
+  double DeviceScale() const { return FDeviceScale; }
 
   /// Runs once the form is constructed (through Application->CreateForm).
   TNotifyEvent OnCreate;
@@ -135,6 +140,7 @@ class TCustomForm : public TWinControl {
 
  private:
   void PaintTree(TWinControl* AWindow, const TRect& AClip);
+  void MakeBackBuffer(double AScale);
   std::vector<TRect> TakeDirty();
   void MouseEvent(const backend::Event& AEvent);
   // A left press was taken and the mouse event AEvent says the button is up, or presses it again.
@@ -166,6 +172,8 @@ class TCustomForm : public TWinControl {
   std::uint64_t FPresses = 0;        // left presses handled so far
   std::optional<TRect> FPaintClip;
   bool FWindowShown = false;
+  backend::WindowId FWindow = 0;
+  double FWantedScale = 1.0, FDeviceScale = 1.0;
   bool FCreated = false;
   TPoint FLastMouse;
 };
@@ -189,7 +197,7 @@ class TApplication : public TComponent {
   bool MainFormOnTaskBar() const { return FMainFormOnTaskBar; }
   /// Sets MainFormOnTaskBar.
   void SetMainFormOnTaskBar(bool AValue) { FMainFormOnTaskBar = AValue; }
-  /// The title of message boxes.
+  /// The title of message boxes: the program's name until one is set.
   const std::string& Title() const { return FTitle; }
   /// Sets Title.
   void SetTitle(const std::string& AValue) { FTitle = AValue; }
@@ -241,6 +249,10 @@ class TApplication : public TComponent {
   bool Terminated() const { return FTerminated; }
   /// Shows the exception's message in a message box; the loop goes on.
   void HandleException(const std::exception& AException);
+  /// Takes an exception that escaped a handler (an event, a posted message, a paint), and the loop
+  /// goes on. Without it, Run shows the exception in a message box, and a host's own call of
+  /// ProcessMessages lets it through to the host: the events after it stay queued for the next call.
+  std::function<void(TObject* Sender, const std::exception& E)> OnException;
 
   /// The window system in use (headless until one is set).
   backend::IWindowSystem& WindowSystem();
@@ -263,6 +275,11 @@ class TApplication : public TComponent {
   void ControlDestroying(TControl* AControl);
   TCustomForm* WindowForm() const { return FWindowForm; }
   void SetWindowForm(TCustomForm* AForm) { FWindowForm = AForm; }
+  // The form that took the latest input, else the form shown last: the one a pointer
+  // confinement, a capture or a popup menu is for.
+  TCustomForm* InputForm() const;
+  // InputForm's window; 0 for none.
+  backend::WindowId InputWindow() const;
   HWND AllocateHandle(TWinControl* AControl);
   void ReleaseHandle(HWND AHandle);
   TWinControl* FindHandle(HWND AHandle) const;
@@ -279,16 +296,20 @@ class TApplication : public TComponent {
   void FormCreated(TCustomForm* AForm);
   void PullInput();
   void DispatchQueued(TQueued& AItem);
+  TCustomForm* FormOfWindow(backend::WindowId AWindow) const;
   bool TakeNext(TQueued& AItem);
   void PaintForms();
   void RunTurnEnd();
   bool FrameDue();
   std::chrono::steady_clock::time_point FrameNow() const;
+  bool TakeEscaped(const std::exception& AException);
 
   bool FMainFormOnTaskBar = false;
-  std::string FTitle = "zo-demo";
+  std::string FTitle;
+  bool FRunning = false;  // inside Run
   TCustomForm* FMainForm = nullptr;
   TCustomForm* FWindowForm = nullptr;
+  TCustomForm* FInputForm = nullptr;
   bool FTerminated = false;
   std::unique_ptr<backend::IWindowSystem> FWindowSystem;
   /// Posted messages go out before input, as on the platform the components were made for.
