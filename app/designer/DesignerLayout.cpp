@@ -253,6 +253,7 @@ TRect TDesignerForm::VisibleArea() const {
 // direction the drawing overflows.
 void TDesignerForm::LayoutViewport() {
   if (!FSurface || !FHScroll) return;
+  ShowExactZoom();
   // Every line offers the menu when it is selected; the surface when several are.
   TzoCtrlList& list = *FSurface->CtrlList();
   for (int i = 0; i < list.Count(); ++i)
@@ -261,7 +262,7 @@ void TDesignerForm::LayoutViewport() {
   const Integer fullW = client.Width() - 2 * FocusFrame, fullH = client.Height() - 2 * FocusFrame;
   const TPoint range = FSurface->LocatedCtrlsRange();
   constexpr Integer Margin = 40;
-  const Integer drawingW = range.X + Margin, drawingH = range.Y + Margin;
+  const Integer drawingW = std::max(range.X + Margin, FZoomReach.X), drawingH = std::max(range.Y + Margin, FZoomReach.Y);
   bool horz = drawingW > fullW, vert = drawingH > fullH;
   if (horz && !vert) vert = drawingH > fullH - ScrollSize;
   if (vert && !horz) horz = drawingW > fullW - ScrollSize;

@@ -70,18 +70,18 @@ class DesignerFixture : public ::testing::Test {
     const TPoint o = Form->Surface()->FormOrigin();
     return {o.X + X, o.Y + Y};
   }
-  void Drag(TPoint AFrom, TPoint ATo, int ASteps = 4) {
-    Display->MouseDown(AFrom.X, AFrom.Y);
+  void Drag(TPoint AFrom, TPoint ATo, int ASteps = 4, backend::Modifiers AMods = {}) {
+    Display->MouseDown(AFrom.X, AFrom.Y, backend::MouseButton::Left, AMods);
     Pump();
     for (int i = 1; i <= ASteps; ++i) {
-      Display->MouseMove(AFrom.X + (ATo.X - AFrom.X) * i / ASteps, AFrom.Y + (ATo.Y - AFrom.Y) * i / ASteps);
+      Display->MouseMove(AFrom.X + (ATo.X - AFrom.X) * i / ASteps, AFrom.Y + (ATo.Y - AFrom.Y) * i / ASteps, AMods);
       Pump();
     }
-    Display->MouseUp(ATo.X, ATo.Y);
+    Display->MouseUp(ATo.X, ATo.Y, backend::MouseButton::Left, AMods);
     Pump();
   }
-  void Click(TPoint P) {
-    Display->Click(P.X, P.Y);
+  void Click(TPoint P, backend::Modifiers AMods = {}) {
+    Display->Click(P.X, P.Y, backend::MouseButton::Left, AMods);
     Pump();
   }
   void ClickControl(TControl* AControl) {

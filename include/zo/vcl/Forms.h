@@ -85,6 +85,9 @@ class TCustomForm : public TWinControl {
   /// The wheel turned ADelta notches (positive away from the user) at MousePos, client
   /// coordinates.
   std::function<void(TObject* Sender, TShiftState Shift, Integer ADelta, TPoint MousePos)> OnMouseWheel;
+  /// Sees every press, move and release of the pointer (client coordinates) before the controls;
+  /// returning true consumes it: no control hears of it, and nothing is captured.
+  std::function<bool(backend::EventKind Kind, TMouseButton Button, TShiftState Shift, TPoint MousePos)> OnMousePreview;
   /// Runs OnCreate; the application calls it once the form is fully constructed.
   void DoCreate();
 
