@@ -157,6 +157,7 @@ bool TDesignerForm::ShortCut(std::uint16_t AKey, TShiftState AShift) {
 
 void TDesignerForm::Idle() {
   RestoreBandSelection();
+  SnapResized();
   Checkpoint(FNudgeKey);
   FNudgeKey = false;
   AutosaveIdle();

@@ -177,7 +177,8 @@ class TDesignerForm : public TForm {
   bool MousePreview(backend::EventKind AKind, TMouseButton AButton, TShiftState AShift, TPoint AFormPos);
   bool PressOnSurface(TShiftState AShift, TPoint APoint);
   TzoGPResizeLine* LineAt(TPoint APoint);
-  bool OnGrabHandle(TPoint APoint) const;
+  TzoGPResizeLine* OnGrabHandle(TPoint APoint) const;
+  void SnapResized();
   bool OverSurface(TPoint AFormPos) const;
   void SyncMousethrough();
   void MoveTo(TPoint APoint, TShiftState AShift);
@@ -260,6 +261,10 @@ class TDesignerForm : public TForm {
   };
   std::vector<TMoving> FMoving;                // the selection a move drags, where it started
   std::vector<TzoGPResizeLine*> FBandKeep;     // selected before a Shift band, added back after it
+  struct TResized {
+    TzoGPResizeLine* Line = nullptr;
+    TRect Was;
+  } FResized;  // a line resizing itself by a handle, to snap once it is done
   std::vector<TEdit*> FGeometryEdits;
 };
 

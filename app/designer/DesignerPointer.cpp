@@ -78,7 +78,12 @@ bool TDesignerForm::PressOnSurface(TShiftState AShift, TPoint APoint) {
     FDrawn = nullptr;
     return true;
   }
-  if (AShift.Contains(ssCtrl) || OnGrabHandle(APoint)) return false;
+  if (AShift.Contains(ssCtrl)) return false;
+  if (TzoGPResizeLine* resized = OnGrabHandle(APoint)) {
+    // The line resizes itself; its moved edges go onto the grid once it is done.
+    if (Snapping(AShift)) FResized = {resized, resized->BoundsRect()};
+    return false;
+  }
   TzoGPResizeLine* hit = LineAt(APoint);
   if (!hit) {
     // The surface's band: with Shift it adds to what is selected now.
@@ -126,16 +131,41 @@ TzoGPResizeLine* TDesignerForm::LineAt(TPoint APoint) {
   return nullptr;
 }
 
-bool TDesignerForm::OnGrabHandle(TPoint APoint) const {
+TzoGPResizeLine* TDesignerForm::OnGrabHandle(TPoint APoint) const {
   const TPoint form{APoint.X + FSurface->FormOrigin().X, APoint.Y + FSurface->FormOrigin().Y};
   TzoCtrlList& list = *FSurface->CtrlList();
   for (int i = 0; i < list.Count(); ++i) {
     TzoBaseDragResize* element = list.Items(i);
     if (!element->Selected()) continue;
     for (int h = 0; h < 8; ++h)
-      if (TControl* handle = element->GrabHandle(h); handle && handle->Visible() && Inside(handle, form)) return true;
+      if (TControl* handle = element->GrabHandle(h); handle && handle->Visible() && Inside(handle, form))
+        return dynamic_cast<TzoGPResizeLine*>(element);
   }
-  return false;
+  return nullptr;
+}
+
+// The edges a resize by a handle moved land on the grid; a horizontal or vertical line keeps its
+// thickness.
+void TDesignerForm::SnapResized() {
+  if (!FResized.Line || GetCaptureControl()) return;
+  TzoGPResizeLine* line = FResized.Line;
+  const TRect was = FResized.Was;
+  FResized = {};
+  if (FSurface->CtrlList()->IndexOf(line) < 0) return;
+  TRect r = line->BoundsRect();
+  const auto snap = [](Integer& AEdge, Integer AWas) {
+    if (AEdge != AWas) AEdge = Snapped(AEdge, GridSize);
+  };
+  if (line->LineType() != ltVert) {
+    snap(r.Left, was.Left);
+    snap(r.Right, was.Right);
+  }
+  if (line->LineType() != ltHorz) {
+    snap(r.Top, was.Top);
+    snap(r.Bottom, was.Bottom);
+  }
+  if (r.Right > r.Left && r.Bottom > r.Top && !(r == line->BoundsRect()))
+    line->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
 }
 
 // A selection of two or more lets the pointer through its lines to the surface, which moves them

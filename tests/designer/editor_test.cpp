@@ -257,6 +257,16 @@ TEST_F(Editor, MovesAndDrawnLinesSnapToTheShownGridUnlessAltIsHeld) {
   EXPECT_EQ(Form->Document().Lines[0].Left, s.Left + 9);
 }
 
+TEST_F(Editor, AResizeByAHandleLandsItsMovedEdgesOnTheGrid) {
+  Ctrl('T');
+  DrawWith("drawline", {104, 96}, {200, 208});
+  const TRect h = Line(0)->GrabHandle(4)->BoundsRect();  // bottom right
+  const TPoint grip{(h.Left + h.Right) / 2, (h.Top + h.Bottom) / 2};
+  Drag(OnSurface(grip.X, grip.Y), OnSurface(grip.X + 13, grip.Y + 5), 4);
+  const TLineState s = Form->Document().Lines[0];
+  EXPECT_EQ((TRect{s.Left, s.Top, s.Left + s.Width, s.Top + s.Height}), (TRect{104, 96, 216, 216}));
+}
+
 TEST_F(Editor, GeometryFieldsShowAndSetTheSelection) {
   DrawWith("drawline", {100, 100}, {200, 150});
   DrawWith("drawline", {300, 120}, {400, 200});
