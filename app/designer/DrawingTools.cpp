@@ -16,6 +16,19 @@ Integer Narrow(std::int64_t AValue) {
 // Rounded half away from zero, as the zoom rounds.
 std::int64_t DivRounded(std::int64_t A, std::int64_t B) { return (A >= 0 ? A + B / 2 : A - B / 2) / B; }
 
+// A horizontal or vertical line's run from AFrom by ADelta, at least a pixel long.
+void PlaceAlong(Integer& APos, Integer& ASize, bool& AFlip, Integer AFrom, std::int64_t ADelta) {
+  APos = Narrow(std::min<std::int64_t>(AFrom, AFrom + ADelta));
+  ASize = Narrow(std::max<std::int64_t>(std::llabs(ADelta), 1));
+  AFlip = ADelta < 0;
+}
+
+// Its thickness across, centred on AAt.
+void PlaceAcross(Integer& APos, Integer& ASize, Integer AAt, Integer AThickness) {
+  APos = Narrow(std::int64_t{AAt} - AThickness / 2);
+  ASize = AThickness;
+}
+
 }  // namespace
 
 Integer CrossSize(const TLineState& ALook) {
@@ -48,19 +61,13 @@ TLineState DrawnLine(TTool ATool, TPoint AFrom, TPoint ATo, bool AConstrain, con
   switch (tool) {
     case TTool::Horizontal:
       s.LineType = ltHorz;
-      s.Left = Narrow(std::min<std::int64_t>(AFrom.X, AFrom.X + dx));
-      s.Width = Narrow(std::max<std::int64_t>(std::llabs(dx), 1));
-      s.Top = Narrow(std::int64_t{AFrom.Y} - cross / 2);
-      s.Height = cross;
-      s.FlipX = dx < 0;
+      PlaceAlong(s.Left, s.Width, s.FlipX, AFrom.X, dx);
+      PlaceAcross(s.Top, s.Height, AFrom.Y, cross);
       break;
     case TTool::Vertical:
       s.LineType = ltVert;
-      s.Top = Narrow(std::min<std::int64_t>(AFrom.Y, AFrom.Y + dy));
-      s.Height = Narrow(std::max<std::int64_t>(std::llabs(dy), 1));
-      s.Left = Narrow(std::int64_t{AFrom.X} - cross / 2);
-      s.Width = cross;
-      s.FlipY = dy < 0;
+      PlaceAlong(s.Top, s.Height, s.FlipY, AFrom.Y, dy);
+      PlaceAcross(s.Left, s.Width, AFrom.X, cross);
       break;
     default:
       s.LineType = ltNormal;

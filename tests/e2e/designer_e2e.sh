@@ -8,22 +8,7 @@ set -euo pipefail
 source "$(dirname "$0")/../../scripts/xvfb.sh"
 designer=$(realpath "$1")
 demo=$(realpath "$2")
-work=$(mktemp -d)
-xvfb_pid="" wm_pid="" app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -n "${KEEP_SHOTS:-}" ] && cp "$work"/*.png "$work"/*.json "$KEEP_SHOTS"/ 2>/dev/null; exit 1; }
-
-start_xvfb "$work" 1280x1024x24 || fail "Xvfb did not start"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 1 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+start_openbox_session
 
 # The caption buttons openbox gives a window are the actions it allows it.
 actions() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null; }
