@@ -67,7 +67,10 @@ bool TDesignerForm::MousePreview(backend::EventKind AKind, TMouseButton AButton,
     return true;
   }
   if (AKind != EventKind::MouseDown || AButton != mbLeft || !OverSurface(AFormPos)) return false;
-  return PressOnSurface(AShift, p);
+  if (!PressOnSurface(AShift, p)) return false;
+  // The window system keeps sending the pointer while the drag leaves the window.
+  SetCaptureControl(FSurface);
+  return true;
 }
 
 bool TDesignerForm::PressOnSurface(TShiftState AShift, TPoint APoint) {
@@ -248,6 +251,7 @@ void TDesignerForm::EndGesture(bool ACancel) {
   // A cancelled press still has its release to come.
   FGesture = ACancel && gesture != TGesture::Swallow ? TGesture::Swallow : TGesture::None;
   Screen->SetCursor(crDefault);
+  if (FGesture == TGesture::None && GetCaptureControl() == FSurface) SetCaptureControl(nullptr);
   if (gesture == TGesture::Draw && FDrawn) {
     if (ACancel) {
       TzoCtrlList& list = *FSurface->CtrlList();

@@ -72,9 +72,11 @@ TEST_F(Editor, AClickOrEscapeDrawsNothingAndAKeptToolDrawsAgain) {
   Display->MouseMove(OnSurface(250, 180).X, OnSurface(250, 180).Y);
   Pump();
   ASSERT_EQ(Form->Surface()->CtrlList()->Count(), 1);  // shown while it is drawn
+  EXPECT_TRUE(Display->Captured());                     // the drag may leave the window
   Key(VK_ESCAPE);
   Display->MouseUp(OnSurface(250, 180).X, OnSurface(250, 180).Y);
   Pump();
+  EXPECT_FALSE(Display->Captured());
   EXPECT_EQ(Form->Surface()->CtrlList()->Count(), 0);
   EXPECT_TRUE(Form->Document().Lines.empty());
   EXPECT_FALSE(Form->History().CanUndo());
