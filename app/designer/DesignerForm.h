@@ -255,6 +255,7 @@ class TDesignerForm : public TForm {
   TPoint FPressAt;                    // surface coordinates
   TzoGPResizeLine* FDrawn = nullptr;  // the line the drag of a drawing tool draws
   bool FCreating = false;             // taking in FDrawn, which runs the message loop
+  bool FReleasedWhileCreating = false;
   struct TMoving {
     TzoGPResizeLine* Line;
     Integer Left, Top;

@@ -11,6 +11,8 @@
 //
 // A line is hit near the pixels it colours, not anywhere in its box. Moves and drawn lines snap
 // to the grid while the background shows it, unless Alt is held.
+#include <utility>
+
 #include <zo/rtl/ScopedChange.h>
 
 #include "DesignerForm.h"
@@ -56,17 +58,31 @@ bool TDesignerForm::MousePreview(backend::EventKind AKind, TMouseButton AButton,
   const TPoint origin = FSurface->FormOrigin();
   const TPoint p{AFormPos.X - origin.X, AFormPos.Y - origin.Y};
   if (FGesture != TGesture::None) {
-    if (FCreating) return true;
     const bool released = (AKind == EventKind::MouseUp && AButton == mbLeft) ||
                           (AKind == EventKind::MouseMove && !AShift.Contains(ssLeft));
+    if (FCreating) {
+      FReleasedWhileCreating = FReleasedWhileCreating || released;
+      return true;
+    }
     if (AKind == EventKind::MouseMove || released) {
       if (FGesture == TGesture::Draw) DrawTo(p, AShift);
       else if (FGesture == TGesture::Move) MoveTo(p, AShift);
     }
-    if (released) EndGesture(false);
+    if (released || std::exchange(FReleasedWhileCreating, false)) EndGesture(false);
     return true;
   }
-  if (AKind != EventKind::MouseDown || AButton != mbLeft || !OverSurface(AFormPos)) return false;
+  if (AKind != EventKind::MouseDown || !OverSurface(AFormPos)) return false;
+  if (AButton == mbRight) {
+    // The menu is about the line under the pointer: it becomes the selection first.
+    TzoGPResizeLine* hit = FTool == TTool::Select ? LineAt(p) : nullptr;
+    if (hit && !hit->Selected()) {
+      FSurface->DeSelectAllCtrls();
+      hit->SetSelected(true);
+      SyncMousethrough();
+    }
+    return false;
+  }
+  if (AButton != mbLeft) return false;
   if (!PressOnSurface(AShift, p)) return false;
   // The window system keeps sending the pointer while the drag leaves the window.
   SetCaptureControl(FSurface);

@@ -146,6 +146,19 @@ TEST_F(Editor, ShiftClickTogglesABandNeedsNoCtrlAndDeleteLeavesNothingSelected) 
   EXPECT_EQ(Form->Document().Lines.size(), 2u);
 }
 
+TEST_F(Editor, ARightClickOnAStrokeSelectsItsLineForTheMenu) {
+  DrawWith("drawline", {100, 100}, {200, 200});
+  DrawWith("drawline", {300, 100}, {400, 200});
+  const TPoint p = OnSurface(150, 150);
+  Display->Click(p.X, p.Y, backend::MouseButton::Right);
+  Pump();
+  EXPECT_EQ(Selection(), (std::vector<bool>{true, false}));
+  EXPECT_TRUE(Form->ContextMenu()->IsOpen());
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(Form->ContextMenu()->IsOpen());
+  EXPECT_EQ(Selection(), (std::vector<bool>{true, false}));  // the menu's Escape, not the drawing's
+}
+
 TEST_F(Editor, CtrlClickKeepsTheSurfacesOwnMeaning) {
   DrawWith("drawline", {100, 100}, {200, 200});
   DrawWith("drawline", {300, 100}, {400, 200});
