@@ -331,6 +331,25 @@ TEST_F(Editor, TheIdleStepLeavesNothingUnpainted) {
   EXPECT_EQ(Form->StatusBar()->PanelText(1), "0 selected");
 }
 
+TEST_F(Editor, MiddleAndSpreadArrangeTheSelectionAsOneStepEach) {
+  DrawWith("drawline", {100, 100}, {140, 120});
+  DrawWith("drawline", {160, 200}, {260, 260});
+  DrawWith("drawline", {400, 150}, {420, 190});
+  Ctrl('A');
+  const TDrawing before = Form->Document();
+  Key('H', AltKey);
+  const std::vector<TLineState> across = Form->Document().Lines;
+  // Widths 40, 100, 20 between 100 and 420: two gaps of 80.
+  EXPECT_EQ(across[1].Left, 220);
+  EXPECT_EQ(across[2].Left, 400);
+  CtrlShift('M');
+  for (const TLineState& s : Form->Document().Lines) EXPECT_EQ(s.Top + s.Height / 2, 180);
+  Ctrl('Z');
+  EXPECT_EQ(Form->Document().Lines, across);
+  Ctrl('Z');
+  EXPECT_EQ(Form->Document(), before);
+}
+
 TEST(DrawingTools, ArrangementsOnTheDrawing) {
   const auto line = [](Integer L, Integer T, Integer W, Integer H) {
     TLineState s;
