@@ -146,6 +146,22 @@ TEST_F(Editor, ShiftClickTogglesABandNeedsNoCtrlAndDeleteLeavesNothingSelected) 
   EXPECT_EQ(Form->Document().Lines.size(), 2u);
 }
 
+TEST_F(Editor, EscapeTakesAMoveBack) {
+  DrawWith("drawline", {100, 100}, {200, 200});
+  const TDrawing before = Form->Document();
+  const TPoint from = OnSurface(150, 150), to = OnSurface(190, 170);
+  Display->MouseDown(from.X, from.Y);
+  Pump();
+  Display->MouseMove(to.X, to.Y);
+  Pump();
+  EXPECT_EQ(Line(0)->Left(), 140);
+  Key(VK_ESCAPE);
+  Display->MouseUp(to.X, to.Y);
+  Pump();
+  EXPECT_EQ(Form->Document(), before);
+  EXPECT_EQ(Form->History().UndoCount(), 1);
+}
+
 TEST_F(Editor, ARightClickOnAStrokeSelectsItsLineForTheMenu) {
   DrawWith("drawline", {100, 100}, {200, 200});
   DrawWith("drawline", {300, 100}, {400, 200});
