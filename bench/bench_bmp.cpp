@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include <zo/rtl/BmpCodec.h>
+#include "rtl/BmpCodec.h"
 #include "RatioReporter.h"
 
 using namespace zo;

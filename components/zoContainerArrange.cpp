@@ -34,7 +34,7 @@ bool AlignedPosition(TzoBaseDragResize* AElement, TAlign AType, const TRect& R, 
     case alLeft:
       if (line) {
         const Integer extendLeft = line->ExtendLeft();
-        AValue = WrapToInteger(std::int64_t{R.Left} + (std::int64_t{line->Left()} - extendLeft));
+        AValue = WrappingAdd(R.Left, WrappingSub(line->Left(), extendLeft));
       } else {
         AValue = R.Left;
       }
@@ -42,7 +42,7 @@ bool AlignedPosition(TzoBaseDragResize* AElement, TAlign AType, const TRect& R, 
     case alTop:
       if (line) {
         const Integer extendTop = line->ExtendTop();
-        AValue = WrapToInteger(std::int64_t{R.Top} + (std::int64_t{line->Top()} - extendTop));
+        AValue = WrappingAdd(R.Top, WrappingSub(line->Top(), extendTop));
       } else {
         AValue = R.Top;
       }
@@ -50,24 +50,24 @@ bool AlignedPosition(TzoBaseDragResize* AElement, TAlign AType, const TRect& R, 
     case alRight:
       if (line) {
         const Integer extendRight = line->ExtendRight();
-        AValue = WrapToInteger(std::int64_t{line->Left()} + (std::int64_t{R.Right} - extendRight));
+        AValue = WrappingAdd(line->Left(), WrappingSub(R.Right, extendRight));
       } else {
-        AValue = WrapToInteger(std::int64_t{R.Right} - AElement->Width());
+        AValue = WrappingSub(R.Right, AElement->Width());
       }
       return true;
     case alBottom:
       if (line) {
         const Integer extendBottom = line->ExtendBottom();
-        AValue = WrapToInteger(std::int64_t{line->Top()} + (std::int64_t{R.Bottom} - extendBottom));
+        AValue = WrappingAdd(line->Top(), WrappingSub(R.Bottom, extendBottom));
       } else {
-        AValue = WrapToInteger(std::int64_t{R.Bottom} - AElement->Height());
+        AValue = WrappingSub(R.Bottom, AElement->Height());
       }
       return true;
     case alCustom: {
       // Horizontal centring only; a line is centred by its extended width, without its offset.
       const Integer width = line ? line->ExtendWidth() : AElement->Width();
-      const Integer spare = WrapToInteger(std::int64_t{R.Right} - R.Left - width);
-      AValue = WrapToInteger(std::int64_t{R.Left} + spare / 2);
+      const Integer spare = WrappingSub(WrappingSub(R.Right, R.Left), width);
+      AValue = WrappingAdd(R.Left, spare / 2);
       return true;
     }
     default:

@@ -21,11 +21,7 @@ TRect TzoContainerPanel::SelectedCtrlsRect() {
   TRect r{std::numeric_limits<Integer>::max(), std::numeric_limits<Integer>::max(), 0, 0};
   for (TzoBaseDragResize* element : *FCtrlList) {
     if (!element->Selected()) continue;
-    const TRect e = ExtentOf(element);
-    r.Left = std::min(r.Left, e.Left);
-    r.Top = std::min(r.Top, e.Top);
-    r.Right = std::max(r.Right, e.Right);
-    r.Bottom = std::max(r.Bottom, e.Bottom);
+    r = BoundingRect(r, ExtentOf(element));
   }
   return r;
 }

@@ -29,8 +29,8 @@ namespace {
 using Wide = long long;
 
 TRect BoundsOf(const TControl* AControl) {
-  return {AControl->Left(), AControl->Top(), WrapToInteger(Wide{AControl->Left()} + AControl->Width()),
-          WrapToInteger(Wide{AControl->Top()} + AControl->Height())};
+  return {AControl->Left(), AControl->Top(), WrappingAdd(AControl->Left(), AControl->Width()),
+          WrappingAdd(AControl->Top(), AControl->Height())};
 }
 
 bool IsArrowKey(std::uint16_t AKey) { return AKey >= VK_LEFT && AKey <= VK_DOWN; }
@@ -172,8 +172,7 @@ void TzoContainerPanel::MouseUp(TMouseButton Button, TShiftState Shift, Integer 
     int hits = 0;
     for (int i = 0; i < FCtrlList->Count(); ++i) {
       TzoBaseDragResize* element = FCtrlList->Items(i);
-      TRect common;
-      if (IntersectRect(common, band, BoundsOf(element))) {
+      if (band.Intersects(BoundsOf(element))) {
         ++hits;
         element->SetSelected(true);
       } else {
@@ -277,14 +276,14 @@ void TzoContainerPanel::NudgeSelectedCtrls(Integer ALeft, Integer ATop, Integer 
 
     if (DX < 0 && Wide{ALeft} + AWidth - 10 < 0) DX = 0;
     if (DX > 0 && Wide{ALeft} + 30 > Width()) ScrollBy(-DX, 0);
-    const Integer newLeft = WrapToInteger(Wide{element->Left()} + DX);
+    const Integer newLeft = WrappingAdd(element->Left(), DX);
 
     if (DY < 0 && Wide{ATop} + AHeight - 10 < 0) DY = 0;
     if (DY > 0 && Wide{ATop} + 30 > Height()) ScrollBy(0, -DY);
-    const Integer newTop = WrapToInteger(Wide{element->Top()} + DY);
+    const Integer newTop = WrappingAdd(element->Top(), DY);
 
-    Integer newWidth = WrapToInteger(Wide{element->Width()} + DW);
-    Integer newHeight = WrapToInteger(Wide{element->Height()} + DH);
+    Integer newWidth = WrappingAdd(element->Width(), DW);
+    Integer newHeight = WrappingAdd(element->Height(), DH);
     if (newWidth <= minSize) newWidth = minSize;
     if (newHeight <= minSize) newHeight = minSize;
     element->SetBounds(newLeft, newTop, newWidth, newHeight);

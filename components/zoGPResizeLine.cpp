@@ -16,7 +16,7 @@ std::int64_t PlusThree(std::int64_t A) { return A > std::numeric_limits<std::int
 
 // |AEnd - AStart| as 32-bit integer arithmetic gives it: the difference wraps, then Abs wraps.
 Integer AbsDifference(Integer AEnd, Integer AStart) {
-  const Integer difference = WrapToInteger(std::int64_t{AEnd} - AStart);
+  const Integer difference = WrappingSub(AEnd, AStart);
   return WrapToInteger(difference < 0 ? -std::int64_t{difference} : std::int64_t{difference});
 }
 
@@ -45,7 +45,7 @@ void TzoExtendResizeLine::Paint() {
 TzoGPResizeLine::TzoGPResizeLine(TComponent* AOwner)
     : TzoBaseDragResize(AOwner),
       FLineStartPos{Left(), Top()},
-      FLineEndPos{WrapToInteger(std::int64_t{Left()} + Width()), WrapToInteger(std::int64_t{Top()} + Height())} {}
+      FLineEndPos{WrappingAdd(Left(), Width()), WrappingAdd(Top(), Height())} {}
 
 TzoGPResizeLine::~TzoGPResizeLine() {
   FGPPath.reset();
@@ -175,8 +175,8 @@ void TzoGPResizeLine::SetLineStartPos(TPoint AValue) {
   if (AValue == FLineStartPos) return;
   FLineStartPos = AValue;
   FLineType = ltNormal;
-  if (FLineEndPos.X == 0) FLineEndPos.X = WrapToInteger(std::int64_t{FLineStartPos.X} + Width());
-  if (FLineEndPos.Y == 0) FLineEndPos.Y = WrapToInteger(std::int64_t{FLineStartPos.Y} + Height());
+  if (FLineEndPos.X == 0) FLineEndPos.X = WrappingAdd(FLineStartPos.X, Width());
+  if (FLineEndPos.Y == 0) FLineEndPos.Y = WrappingAdd(FLineStartPos.Y, Height());
   SetBounds(FLineStartPos.X, FLineStartPos.Y, AbsDifference(FLineEndPos.X, FLineStartPos.X),
             AbsDifference(FLineEndPos.Y, FLineStartPos.Y));
 }
@@ -186,8 +186,8 @@ void TzoGPResizeLine::SetLineEndPos(TPoint AValue) {
   FLineType = ltNormal;  // before the no-change test: rewriting the end point still resets it
   if (AValue == FLineEndPos) return;
   FLineEndPos = AValue;
-  if (FLineStartPos.X == 0) FLineStartPos.X = WrapToInteger(std::int64_t{FLineEndPos.X} - Width());
-  if (FLineStartPos.Y == 0) FLineStartPos.Y = WrapToInteger(std::int64_t{FLineEndPos.Y} - Height());
+  if (FLineStartPos.X == 0) FLineStartPos.X = WrappingSub(FLineEndPos.X, Width());
+  if (FLineStartPos.Y == 0) FLineStartPos.Y = WrappingSub(FLineEndPos.Y, Height());
   SetBounds(FLineStartPos.X, FLineStartPos.Y, AbsDifference(FLineEndPos.X, FLineStartPos.X),
             AbsDifference(FLineEndPos.Y, FLineStartPos.Y));
 }

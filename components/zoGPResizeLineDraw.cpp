@@ -132,10 +132,10 @@ TRect TzoGPResizeLine::ReferenceExtendRect() {
     TGPGraphics graphics(Canvas().Handle());
     region.GetBounds(bounds, &graphics);
     // Read after the drawing, which has moved the extension control to the current bounds.
-    result.Left = WrapToInteger(std::int64_t{FExtendCtrl->Left()} + bounds.X);
-    result.Top = WrapToInteger(std::int64_t{FExtendCtrl->Top()} + bounds.Y);
-    result.Right = WrapToInteger(std::int64_t{result.Left} + bounds.Width);
-    result.Bottom = WrapToInteger(std::int64_t{result.Top} + bounds.Height);
+    result.Left = WrappingAdd(FExtendCtrl->Left(), bounds.X);
+    result.Top = WrappingAdd(FExtendCtrl->Top(), bounds.Y);
+    result.Right = WrappingAdd(result.Left, bounds.Width);
+    result.Bottom = WrappingAdd(result.Top, bounds.Height);
   }
   return result;
 }

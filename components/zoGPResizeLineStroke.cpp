@@ -47,10 +47,10 @@ TzoGPResizeLine::TStrokeKey TzoGPResizeLine::StrokeKeyOf(Integer ALeft, Integer 
   if (FLineStartPos.Y > FLineEndPos.Y) std::swap(t, b);
   if (FLineType == ltHorz) t = b = static_cast<Integer>((std::int64_t{t} + b) / 2);
   if (FLineType == ltVert) l = r = static_cast<Integer>((std::int64_t{l} + r) / 2);
-  key.X0 = WrapToInteger(std::int64_t{l} + FExtendHorz);
-  key.Y0 = WrapToInteger(std::int64_t{t} + FExtendVert);
-  key.X1 = WrapToInteger(std::int64_t{r} + FExtendHorz);
-  key.Y1 = WrapToInteger(std::int64_t{b} + FExtendVert);
+  key.X0 = WrappingAdd(l, FExtendHorz);
+  key.Y0 = WrappingAdd(t, FExtendVert);
+  key.X1 = WrappingAdd(r, FExtendHorz);
+  key.Y1 = WrappingAdd(b, FExtendVert);
   key.Pen = ScaledPenWidth();
   key.ArrowHeight = FArrowHeight;
   key.ArrowWidth = FArrowWidth;
@@ -144,10 +144,10 @@ TRect TzoGPResizeLine::ExtendRect() {
   if (!stroke.Measured) return {};
   const TRect ext = ExtensionBounds();
   TRect result;
-  result.Left = WrapToInteger(std::int64_t{ext.Left} + stroke.Box.Left);
-  result.Top = WrapToInteger(std::int64_t{ext.Top} + stroke.Box.Top);
-  result.Right = WrapToInteger(std::int64_t{result.Left} + stroke.Box.Width());
-  result.Bottom = WrapToInteger(std::int64_t{result.Top} + stroke.Box.Height());
+  result.Left = WrappingAdd(ext.Left, stroke.Box.Left);
+  result.Top = WrappingAdd(ext.Top, stroke.Box.Top);
+  result.Right = WrappingAdd(result.Left, stroke.Box.Width());
+  result.Bottom = WrappingAdd(result.Top, stroke.Box.Height());
   return result;
 }
 
@@ -158,8 +158,8 @@ Integer TzoGPResizeLine::GetExtendValue(int AIndex) {
     case 1: return r.Top;
     case 2: return r.Right;
     case 3: return r.Bottom;
-    case 4: return WrapToInteger(std::int64_t{r.Right} - r.Left);
-    case 5: return WrapToInteger(std::int64_t{r.Bottom} - r.Top);
+    case 4: return WrappingSub(r.Right, r.Left);
+    case 5: return WrappingSub(r.Bottom, r.Top);
     default: return 0;
   }
 }
@@ -168,9 +168,9 @@ Integer TzoGPResizeLine::GetExtendValue(int AIndex) {
 
 // The line's bounds grown by the margins.
 TRect TzoGPResizeLine::ExtensionBounds() const {
-  return Bounds(WrapToInteger(std::int64_t{Left()} - FExtendHorz), WrapToInteger(std::int64_t{Top()} - FExtendVert),
-                WrapToInteger(std::int64_t{Width()} + 2 * std::int64_t{FExtendHorz}),
-                WrapToInteger(std::int64_t{Height()} + 2 * std::int64_t{FExtendVert}));
+  return Bounds(WrappingSub(Left(), FExtendHorz), WrappingSub(Top(), FExtendVert),
+                WrappingAdd(Width(), WrappingAdd(FExtendHorz, FExtendHorz)),
+                WrappingAdd(Height(), WrappingAdd(FExtendVert, FExtendVert)));
 }
 
 // Moves the extension control with the line. A move repaints the coloured box where it was and

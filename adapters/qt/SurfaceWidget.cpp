@@ -56,7 +56,7 @@ Qt::CursorShape QtCursorOf(backend::CursorShape AShape) {
 std::uint16_t VirtualKeyOf(int AQtKey) {
   if (AQtKey >= Qt::Key_A && AQtKey <= Qt::Key_Z) return static_cast<std::uint16_t>('A' + (AQtKey - Qt::Key_A));
   if (AQtKey >= Qt::Key_0 && AQtKey <= Qt::Key_9) return static_cast<std::uint16_t>('0' + (AQtKey - Qt::Key_0));
-  if (AQtKey >= Qt::Key_F1 && AQtKey <= Qt::Key_F12) return static_cast<std::uint16_t>(112 + (AQtKey - Qt::Key_F1));
+  if (AQtKey >= Qt::Key_F1 && AQtKey <= Qt::Key_F12) return static_cast<std::uint16_t>(VK_F1 + (AQtKey - Qt::Key_F1));
   switch (AQtKey) {
     case Qt::Key_Backspace: return VK_BACK;
     case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
@@ -71,9 +71,9 @@ std::uint16_t VirtualKeyOf(int AQtKey) {
     case Qt::Key_Right: return VK_RIGHT;
     case Qt::Key_Down: return VK_DOWN;
     case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_Insert: return 45;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_Insert: return VK_INSERT;
     case Qt::Key_Home: return VK_HOME;
     case Qt::Key_End: return VK_END;
     case Qt::Key_Plus: case Qt::Key_Equal: return VK_OEM_PLUS;

@@ -12,7 +12,7 @@ namespace zo::designer {
 
 namespace {
 
-constexpr std::uint16_t PgUp = 33, PgDn = 34;
+constexpr std::uint16_t PgUp = VK_PRIOR, PgDn = VK_NEXT;
 constexpr Integer NewLineWidth = 160, NewLineHeight = 100;
 constexpr Integer PlacementMargin = 24, PlacementStep = 20, PasteOffset = 16, CascadeDistance = 20;
 

@@ -20,8 +20,8 @@ std::string KeyName(std::uint16_t AKey) {
     case VK_OEM_MINUS: return "-";
     case VK_ADD: return "Num+";
     case VK_SUBTRACT: return "Num-";
-    case 33: return "PgUp";
-    case 34: return "PgDn";
+    case VK_PRIOR: return "PgUp";
+    case VK_NEXT: return "PgDn";
     case VK_LEFT: return "Left";
     case VK_RIGHT: return "Right";
     case VK_UP: return "Up";

@@ -40,14 +40,7 @@ Integer Reach(long long AValue) {
 
 // ARect clipped to a Width x Height image; empty when they do not overlap.
 TRect Clip(const TRect& ARect, Integer AWidth, Integer AHeight) {
-  const TRect R{std::max<Integer>(ARect.Left, 0), std::max<Integer>(ARect.Top, 0),
-                std::min(ARect.Right, AWidth), std::min(ARect.Bottom, AHeight)};
-  return R.Right > R.Left && R.Bottom > R.Top ? R : TRect{};
-}
-
-bool Contains(const TRect& AOuter, const TRect& AInner) {
-  return AInner.Left >= AOuter.Left && AInner.Top >= AOuter.Top && AInner.Right <= AOuter.Right &&
-         AInner.Bottom <= AOuter.Bottom;
+  return IntersectionOf(ARect, {0, 0, AWidth, AHeight});
 }
 
 }  // namespace
@@ -93,14 +86,13 @@ void EmbeddedWindowSystem::Present(const FrameView& AFrame, const std::vector<TR
 
 void EmbeddedWindowSystem::AddChanged(const TRect& ARect) {
   for (const TRect& Known : FChanged)
-    if (Contains(Known, ARect)) return;
-  std::erase_if(FChanged, [&](const TRect& Known) { return Contains(ARect, Known); });
+    if (Known.Encloses(ARect)) return;
+  std::erase_if(FChanged, [&](const TRect& Known) { return ARect.Encloses(Known); });
   FChanged.push_back(ARect);
   if (FChanged.size() <= MaxChangedRects) return;
   TRect All = FChanged.front();
   for (const TRect& R : FChanged)
-    All = {std::min(All.Left, R.Left), std::min(All.Top, R.Top), std::max(All.Right, R.Right),
-           std::max(All.Bottom, R.Bottom)};
+    All = BoundingRect(All, R);
   FChanged.assign(1, All);
 }
 

@@ -11,7 +11,7 @@ namespace zo::backend {
 std::uint16_t SdlVirtualKey(SDL_Keycode K) {
   if (K >= SDLK_a && K <= SDLK_z) return static_cast<std::uint16_t>('A' + (K - SDLK_a));
   if (K >= SDLK_0 && K <= SDLK_9) return static_cast<std::uint16_t>(K);
-  if (K >= SDLK_F1 && K <= SDLK_F12) return static_cast<std::uint16_t>(112 + (K - SDLK_F1));
+  if (K >= SDLK_F1 && K <= SDLK_F12) return static_cast<std::uint16_t>(VK_F1 + (K - SDLK_F1));
   switch (K) {
     case SDLK_BACKSPACE: return VK_BACK;
     case SDLK_TAB: return VK_TAB;
@@ -25,15 +25,15 @@ std::uint16_t SdlVirtualKey(SDL_Keycode K) {
     case SDLK_RALT: return VK_MENU;
     case SDLK_ESCAPE: return VK_ESCAPE;
     case SDLK_SPACE: return VK_SPACE;
-    case SDLK_PAGEUP: return 33;
-    case SDLK_PAGEDOWN: return 34;
-    case SDLK_END: return 35;
-    case SDLK_HOME: return 36;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_END: return VK_END;
+    case SDLK_HOME: return VK_HOME;
     case SDLK_LEFT: return VK_LEFT;
     case SDLK_UP: return VK_UP;
     case SDLK_RIGHT: return VK_RIGHT;
     case SDLK_DOWN: return VK_DOWN;
-    case SDLK_INSERT: return 45;
+    case SDLK_INSERT: return VK_INSERT;
     case SDLK_DELETE: return VK_DELETE;
     case SDLK_PLUS:
     case SDLK_EQUALS: return VK_OEM_PLUS;  // the plus key, shifted or not

@@ -1,7 +1,7 @@
 // The image encoders and TGPImage::Save.
 #include <array>
 
-#include <zo/rtl/BmpCodec.h>
+#include "rtl/BmpCodec.h"
 #include "gdiplus/GdiPlusInternal.h"
 
 namespace zo {

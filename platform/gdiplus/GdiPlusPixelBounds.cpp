@@ -32,19 +32,7 @@ struct TSpan {
 };
 
 // Integer pixel rectangle, right and bottom exclusive.
-struct TBox {
-  Integer Left = 0, Top = 0, Right = 0, Bottom = 0;
-  bool Empty() const { return Right <= Left || Bottom <= Top; }
-  void Unite(const TBox& AOther) {
-    if (AOther.Empty()) return;
-    if (Empty()) {
-      *this = AOther;
-      return;
-    }
-    Left = std::min(Left, AOther.Left), Top = std::min(Top, AOther.Top);
-    Right = std::max(Right, AOther.Right), Bottom = std::max(Bottom, AOther.Bottom);
-  }
-};
+using TBox = TRect;
 
 Integer Clamped(double AValue, Integer ALimit) {
   return static_cast<Integer>(std::clamp(AValue, 0.0, static_cast<double>(ALimit)));
@@ -81,20 +69,20 @@ class TPixelBoundsFinder {
 
   TBox Find() {
     const TBox reach = Reach();
-    if (reach.Empty()) return {};
+    if (reach.IsEmpty()) return {};
     // Cairo strokes a polyline clipped to a band of rows with joins of its own: such a stroke is
     // rendered whole, over all it can reach.
     if (!FShapes.Lines.empty()) return Render(reach);
     // The top and the bottom rows with colour, each band below (above) the last.
     TBox box;
     Integer y = reach.Top;
-    for (Integer rows = FirstBandRows; y < reach.Bottom && box.Empty(); y += rows, rows *= 2)
+    for (Integer rows = FirstBandRows; y < reach.Bottom && box.IsEmpty(); y += rows, rows *= 2)
       box = InkInRows(y, std::min<long long>(std::int64_t{y} + rows, reach.Bottom));
-    if (box.Empty()) return {};
+    if (box.IsEmpty()) return {};
     for (Integer bottom = reach.Bottom, rows = FirstBandRows; bottom > box.Bottom; bottom -= rows, rows *= 2) {
       const TBox ink = InkInRows(std::max<long long>(std::int64_t{bottom} - rows, box.Bottom), bottom);
-      if (ink.Empty()) continue;
-      box.Unite(ink);
+      if (ink.IsEmpty()) continue;
+      box = UnionOf(box, ink);
       break;
     }
     // Columns left of the box (right of it) can hold colour only in rows where the outline
@@ -104,7 +92,7 @@ class TPixelBoundsFinder {
       if (rows.Empty()) continue;
       const Integer top = std::max(box.Top, Clamped(std::floor(rows.Lo) - 1, FHeight));
       const Integer bottom = std::min(box.Bottom, Clamped(std::ceil(rows.Hi) + 1, FHeight));
-      if (top < bottom) box.Unite(InkInRows(top, bottom));
+      if (top < bottom) box = UnionOf(box, InkInRows(top, bottom));
     }
     return box;
   }
@@ -143,7 +131,7 @@ class TPixelBoundsFinder {
     if (std::int64_t{right - left} * (ABottom - ATop) > MaxBandPixels && ABottom - ATop > 1) {
       const Integer middle = ATop + (ABottom - ATop) / 2;
       TBox ink = InkInRows(ATop, middle);
-      ink.Unite(InkInRows(middle, ABottom));
+      ink = UnionOf(ink, InkInRows(middle, ABottom));
       return ink;
     }
     return Render({left, ATop, right, ABottom});
@@ -173,7 +161,7 @@ class TPixelBoundsFinder {
       if (x == w) continue;
       int last = w - 1;
       while ((row[last] >> 24) == 0) --last;
-      ink.Unite({ABand.Left + x, ABand.Top + y, ABand.Left + last + 1, ABand.Top + y + 1});
+      ink = UnionOf(ink, {ABand.Left + x, ABand.Top + y, ABand.Left + last + 1, ABand.Top + y + 1});
     }
     cairo_surface_destroy(surface);
     return ink;
@@ -187,7 +175,7 @@ class TPixelBoundsFinder {
 };
 
 TGPRect ToRect(const TBox& ABox) {
-  return ABox.Empty() ? TGPRect() : TGPRect(ABox.Left, ABox.Top, ABox.Right - ABox.Left, ABox.Bottom - ABox.Top);
+  return ABox.IsEmpty() ? TGPRect() : TGPRect(ABox.Left, ABox.Top, ABox.Right - ABox.Left, ABox.Bottom - ABox.Top);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // BMP files: reading through stb_image after our own checks of signature, size and length;
 // writing 32-bit files with a BITMAPV4 header whose alpha mask keeps the alpha channel.
-#include <zo/rtl/BmpCodec.h>
+#include "rtl/BmpCodec.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

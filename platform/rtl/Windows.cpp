@@ -1,4 +1,4 @@
-#include <zo/rtl/Windows.h>
+#include "rtl/WindowsServices.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,14 +20,8 @@ Integer MulDiv(Integer a, Integer b, Integer c) {
 }
 
 BOOL IntersectRect(TRect& Dest, const TRect& Src1, const TRect& Src2) {
-  TRect r{std::max(Src1.Left, Src2.Left), std::max(Src1.Top, Src2.Top),
-          std::min(Src1.Right, Src2.Right), std::min(Src1.Bottom, Src2.Bottom)};
-  if (r.IsEmpty()) {
-    Dest = TRect{};
-    return 0;
-  }
-  Dest = r;
-  return 1;
+  Dest = IntersectionOf(Src1, Src2);
+  return Dest.IsEmpty() ? 0 : 1;
 }
 
 void Sleep(Cardinal Milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds)); }

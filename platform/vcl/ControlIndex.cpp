@@ -1,4 +1,4 @@
-#include <zo/vcl/ControlIndex.h>
+#include "vcl/ControlIndex.h"
 
 #include <algorithm>
 #include <utility>
@@ -11,8 +11,7 @@ std::int32_t& TControlIndex::SlotOf(TControl* AControl) { return AControl->FInde
 std::int32_t& TControlIndex::KeyOf(TControl* AControl) { return AControl->FIndexKey; }
 
 bool PaintedMeets(const TControl* AControl, const TRect& ARect) {
-  TRect common;
-  return AControl->Visible() && IntersectRect(common, AControl->PaintedBoundsRect(), ARect);
+  return AControl->Visible() && AControl->PaintedBoundsRect().Intersects(ARect);
 }
 
 bool BoundsContain(const TControl* AControl, TPoint P) {
@@ -119,8 +118,7 @@ class TGridControlIndex final : public TControlIndex {
     // A query over most of the grid reads the entries in a row instead of cell by cell.
     if (2LL * (cells.X1 - cells.X0 + 1) * (cells.Y1 - cells.Y0 + 1) >= static_cast<long long>(FColumns) * FRows) {
       for (TEntry& e : FEntries) {
-        TRect common;
-        if (e.Control && e.Places[Painted].Listed() && IntersectRect(common, e.Places[Painted].Rect, ARect) &&
+        if (e.Control && e.Places[Painted].Listed() && e.Places[Painted].Rect.Intersects(ARect) &&
             PaintedMeets(e.Control, ARect))
           FFound.emplace_back(KeyOf(e.Control), e.Control);
       }
@@ -132,8 +130,7 @@ class TGridControlIndex final : public TControlIndex {
           TEntry& e = FEntries[slot];
           if (e.Stamp == FStamp) continue;
           e.Stamp = FStamp;
-          TRect common;
-          if (IntersectRect(common, e.Places[Painted].Rect, ARect) && PaintedMeets(e.Control, ARect))
+          if (e.Places[Painted].Rect.Intersects(ARect) && PaintedMeets(e.Control, ARect))
             FFound.emplace_back(KeyOf(e.Control), e.Control);
         }
     std::sort(FFound.begin(), FFound.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

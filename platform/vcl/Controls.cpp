@@ -7,6 +7,7 @@
 #include <zo/rtl/ScopedChange.h>
 #include <zo/vcl/Forms.h>
 #include "vcl/CanvasInternal.h"
+#include "vcl/ControlIndex.h"
 
 namespace zo {
 
@@ -157,7 +158,7 @@ void TControl::ScaleBy(Integer M, Integer D) {
   if (M == D || D == 0) return;
   const Integer L = FLeft, T = FTop;
   // The difference of two scaled edges can leave Integer too: it wraps like the sum.
-  auto span = [](Integer a, Integer b) { return WrapToInteger(std::int64_t{a} - b); };
+  auto span = [](Integer a, Integer b) { return WrappingSub(a, b); };
   const Integer w = span(MulDiv(WrappingAdd(L, FWidth), M, D), MulDiv(L, M, D));
   const Integer h = span(MulDiv(WrappingAdd(T, FHeight), M, D), MulDiv(T, M, D));
   SetBounds(MulDiv(L, M, D), MulDiv(T, M, D), w, h);
@@ -167,7 +168,7 @@ void TControl::ScaleBy(Integer M, Integer D) {
 TRect TControl::NormalizedBoundsRect() const {
   const long long r = static_cast<long long>(FLeft) + FWidth, b = static_cast<long long>(FTop) + FHeight;
   auto clamp = [](long long v) { return static_cast<Integer>(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); };
-  return {std::min(FLeft, clamp(r)), std::min(FTop, clamp(b)), std::max(FLeft, clamp(r)), std::max(FTop, clamp(b))};
+  return NormalizedRect(FLeft, FTop, clamp(r), clamp(b));
 }
 
 TRect TControl::PaintedBoundsRect() const {
@@ -542,10 +543,6 @@ void TWinControl::BoundsResized() {
 }
 
 namespace {
-
-TRect BoundingRect(const TRect& A, const TRect& B) {
-  return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
-}
 
 long long AreaOf(const TRect& R) { return static_cast<long long>(R.Right - 0LL - R.Left) * (R.Bottom - 0LL - R.Top); }
 

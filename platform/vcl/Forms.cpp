@@ -6,6 +6,8 @@
 #include <zo/rtl/ScopedChange.h>
 #include <zo/vcl/Menus.h>
 #include "vcl/CanvasInternal.h"
+#include "vcl/ControlIndex.h"
+#include "rtl/WindowsServices.h"
 
 namespace zo {
 
@@ -24,7 +26,6 @@ struct TFormBackBuffer {
 
 namespace {
 
-constexpr Integer MaxClientSide = 16384;
 constexpr int MaxPaintPasses = 4;
 constexpr int MaxRectsPerPass = 32;
 constexpr long long SmallMergeArea = 256 * 256;
@@ -33,25 +34,15 @@ constexpr size_t MaxMergedRects = 256;
 
 TRect BoundingBox(const std::vector<TRect>& ARects) {
   TRect box = ARects.front();
-  for (const TRect& r : ARects) {
-    box.Left = std::min(box.Left, r.Left);
-    box.Top = std::min(box.Top, r.Top);
-    box.Right = std::max(box.Right, r.Right);
-    box.Bottom = std::max(box.Bottom, r.Bottom);
-  }
+  for (const TRect& r : ARects) box = BoundingRect(box, r);
   return box;
-}
-
-bool Encloses(const TRect& AOuter, const TRect& AInner) {
-  return AOuter.Left <= AInner.Left && AOuter.Top <= AInner.Top && AOuter.Right >= AInner.Right &&
-         AOuter.Bottom >= AInner.Bottom;
 }
 
 // Whether one of AWindows, visible and opaque, covers all of ALocal (in their parent's client
 // coordinates): nothing of the parent shows there.
 bool OpaqueWindowCovers(const std::vector<TControl*>& AWindows, const TRect& ALocal) {
   return std::any_of(AWindows.begin(), AWindows.end(), [&](TControl* c) {
-    return c->Visible() && c->ControlStyle().Contains(csOpaque) && Encloses(c->NormalizedBoundsRect(), ALocal);
+    return c->Visible() && c->ControlStyle().Contains(csOpaque) && c->NormalizedBoundsRect().Encloses(ALocal);
   });
 }
 
@@ -125,9 +116,9 @@ TCustomForm::~TCustomForm() {
 }
 
 void TCustomForm::SetClientSize(Integer AWidth, Integer AHeight) {
-  if (AWidth < 0 || AHeight < 0 || AWidth > MaxClientSide || AHeight > MaxClientSide)
+  if (AWidth < 0 || AHeight < 0 || AWidth > backend::MaxClientSize || AHeight > backend::MaxClientSize)
     throw Exception("Form client size " + std::to_string(AWidth) + " x " + std::to_string(AHeight) +
-                    " is out of range (0 to " + std::to_string(MaxClientSide) + ")");
+                    " is out of range (0 to " + std::to_string(backend::MaxClientSize) + ")");
   SetBounds(Left(), Top(), AWidth, AHeight);
 }
 
@@ -224,8 +215,8 @@ void TCustomForm::InvalidateFormRect(const TRect& AFormRect) {
   TRect r;
   if (!IntersectRect(r, AFormRect, ClientRect())) return;
   std::vector<TRect>& dirty = FBuffer->Dirty;
-  if (!dirty.empty() && Encloses(dirty.back(), r)) return;
-  if (!dirty.empty() && Encloses(r, dirty.back())) dirty.pop_back();
+  if (!dirty.empty() && dirty.back().Encloses(r)) return;
+  if (!dirty.empty() && r.Encloses(dirty.back())) dirty.pop_back();
   dirty.push_back(r);
   if (dirty.size() > 16 * MaxMergedRects) dirty.assign(1, BoundingBox(dirty));
 }

@@ -6,7 +6,7 @@
 
 #include <pixman.h>
 
-#include <zo/rtl/BmpCodec.h>
+#include "rtl/BmpCodec.h"
 #include "vcl/CanvasInternal.h"
 
 namespace zo {
@@ -141,10 +141,6 @@ struct CairoGuard {
   ~CairoGuard() { ReleaseCairo(Cr, Dc); }
 };
 
-TRect Normalized(Integer X1, Integer Y1, Integer X2, Integer Y2) {
-  return {std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)};
-}
-
 // Dots and dashes along one pixel-wide run, as lengths of on and off pixels; each box goes to
 // ABox(x, y, width, height). AClip (logical) bounds the dots emitted.
 template <typename TBoxSink>
@@ -216,9 +212,7 @@ class TDirectBoxes {
         std::fill(row + l, row + r, FPixel);
       }
     const TRect box{static_cast<Integer>(l), static_cast<Integer>(t), static_cast<Integer>(r), static_cast<Integer>(b)};
-    FTouched = FTouched.IsEmpty() ? box
-                                  : TRect{std::min(FTouched.Left, box.Left), std::min(FTouched.Top, box.Top),
-                                          std::max(FTouched.Right, box.Right), std::max(FTouched.Bottom, box.Bottom)};
+    FTouched = UnionOf(FTouched, box);
   }
 
  private:
@@ -243,7 +237,7 @@ void TCanvas::FillRect(const TRect& ARect) {
   DeviceContext* dc = Context();
   if (!dc) return;
   if (!FBrush.Bitmap() && TDirectBoxes::Usable(*dc)) {
-    const TRect r = Normalized(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom);
+    const TRect r = NormalizedRect(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom);
     {
       TDirectBoxes boxes(*dc);
       boxes.SetColor(FBrush.Color());
@@ -254,7 +248,7 @@ void TCanvas::FillRect(const TRect& ARect) {
   }
   CairoGuard g{*dc};
   if (!g.Cr) return;
-  TRect r = Normalized(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom);
+  TRect r = NormalizedRect(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom);
   cairo_surface_t* pattern = FBrush.Bitmap() ? BitmapSurface(*FBrush.Bitmap()) : nullptr;
   if (pattern) {
     cairo_set_source_surface(g.Cr, pattern, 0, 0);
@@ -273,7 +267,7 @@ void TCanvas::FillRect(const TRect& ARect) {
 void TCanvas::Rectangle(Integer X1, Integer Y1, Integer X2, Integer Y2) {
   DeviceContext* dc = Context();
   if (!dc) return;
-  const TRect r = Normalized(X1, Y1, X2, Y2);
+  const TRect r = NormalizedRect(X1, Y1, X2, Y2);
   const int w = FPen.Style() == psClear ? 0 : std::max(1, FPen.Width());
   const bool filled = FBrush.Style() != bsClear && r.Width() > 2 * w && r.Height() > 2 * w;
   // The interior, then the four edges in the pen's style.
@@ -333,7 +327,7 @@ void TCanvas::LineTo(Integer X, Integer Y) {
     cairo_line_to(g.Cr, X + 0.5, Y + 0.5);
     cairo_stroke(g.Cr);
   }
-  Touched(Normalized(from.X, from.Y, X + 1, Y + 1));
+  Touched(NormalizedRect(from.X, from.Y, X + 1, Y + 1));
 }
 
 void TCanvas::Draw(Integer X, Integer Y, TGraphic* AGraphic) {

@@ -18,18 +18,7 @@ constexpr ARGB PanelColour = 0xFFF8EDDA;
 
 class DemoCommands : public MainFormFixture {
  protected:
-  void Click(TPoint P) {
-    Display->Click(P.X, P.Y);
-    Pump();
-  }
-  void Drag(TPoint AFrom, TPoint ATo) {
-    Display->MouseDown(AFrom.X, AFrom.Y);
-    Pump();
-    Display->MouseMove(ATo.X, ATo.Y);
-    Pump();
-    Display->MouseUp(ATo.X, ATo.Y);
-    Pump();
-  }
+  void Click(TPoint P) { Input.MouseClickPumped(P); }
   TBitmap& Picture() { return Form1->Image1->Picture().Bitmap(); }
   bool PictureEmpty() { return !Form1->Image1->Picture().Graphic() || Picture().Empty(); }
   static bool IsGreen(ARGB P) { return ((P >> 8) & 0xFF) > 0x60 && ((P >> 16) & 0xFF) < 0x40 && (P & 0xFF) < 0x40; }
@@ -110,10 +99,11 @@ TEST_F(DemoCommands, GetHBitmapShowsTheLineExactlyAsLargeAsItsPixels) {
 
 TEST_F(DemoCommands, GetHBitmapAfterADragShowsTheNewShape) {
   Click(Generate);
-  Drag({SurfaceOrigin.X + 50, SurfaceOrigin.Y + 50}, {SurfaceOrigin.X + 90, SurfaceOrigin.Y + 90});
+  Input.DragPumped({SurfaceOrigin.X + 50, SurfaceOrigin.Y + 50}, {SurfaceOrigin.X + 90, SurfaceOrigin.Y + 90});
   auto* line = Form1->ResizeLine();
   EXPECT_EQ(line->BoundsRect(), Bounds(40, 40, 100, 100));
-  Drag({SurfaceOrigin.X + 140, SurfaceOrigin.Y + 140}, {SurfaceOrigin.X + 180, SurfaceOrigin.Y + 160});  // handle 4
+  Input.DragPumped({SurfaceOrigin.X + 140, SurfaceOrigin.Y + 140},  // handle 4
+                   {SurfaceOrigin.X + 180, SurfaceOrigin.Y + 160});
   EXPECT_EQ(line->BoundsRect(), Bounds(40, 40, 140, 120));
   Click(GetHBitmap);
   EXPECT_EQ(Picture().Width(), line->ExtendWidth());

@@ -27,6 +27,7 @@
 #include <zo/rtl/SysUtils.h>
 #include <zo/vcl/Menus.h>
 #include "Unit1.h"
+#include "support/Input.h"
 
 using namespace zo;
 using namespace zo::demo;
@@ -157,7 +158,6 @@ class TMonkey {
   }
 
  private:
-  static void Pump() { Application->ProcessMessages(); }
   TzoContainerPanel* Surface() const { return FSurface; }
   int Pick(int AUpTo) { return static_cast<int>(FRandom() % static_cast<std::uint64_t>(AUpTo)); }
   int Between(int ALow, int AHigh) { return ALow + Pick(AHigh - ALow + 1); }
@@ -651,12 +651,8 @@ class TMonkey {
         break;
       }
       const TRect extent = line->ExtendRect();
-      auto unite = [&](TRect& AUnion) {
-        AUnion = {std::min(AUnion.Left, extent.Left), std::min(AUnion.Top, extent.Top),
-                  std::max(AUnion.Right, extent.Right), std::max(AUnion.Bottom, extent.Bottom)};
-      };
-      unite(lines);
-      if (!extent.IsEmpty()) unite(coloured);
+      lines = BoundingRect(lines, extent);
+      if (!extent.IsEmpty()) coloured = BoundingRect(coloured, extent);
     }
     const TRect r = FSurface->SelectedCtrlsRect();
     const long long w = static_cast<long long>(r.Right) - r.Left, h = static_cast<long long>(r.Bottom) - r.Top;

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
 
 #include <zo/backend/HeadlessWindowSystem.h>
 #include <zo/rtl/SysUtils.h>
+#include "support/TempDir.h"
 
 using namespace zo;
 
@@ -143,9 +143,8 @@ TEST(HeadlessWindow, WithoutAWindowNothingIsPresented) {
 
 class Screenshot : public testing::Test {
  protected:
-  void TearDown() override { std::filesystem::remove(FPath); }
-  std::string FPath = (std::filesystem::temp_directory_path() /
-                       ("zo-backend-" + std::to_string(::getpid()) + ".png")).string();
+  TTempDir FTemp;
+  std::string FPath = FTemp.File("shot.png");
 };
 
 TEST_F(Screenshot, WritesAPngCairoReadsBack) {

@@ -12,14 +12,6 @@ using backend::Modifiers;
 
 class ElementInteraction : public SurfaceFixture {
  protected:
-  void Drag(TPoint AFrom, TPoint ATo, Modifiers AMods = {}) {
-    Display->MouseDown(AFrom.X, AFrom.Y, backend::MouseButton::Left, AMods);
-    Pump();
-    Display->MouseMove(ATo.X, ATo.Y, AMods);
-    Pump();
-    Display->MouseUp(ATo.X, ATo.Y, backend::MouseButton::Left, AMods);
-    Pump();
-  }
   static TRect BoundsOf(TControl* C) { return C->BoundsRect(); }
 };
 
@@ -113,7 +105,7 @@ TEST_F(ElementInteraction, DragsMoveAndResize) {
     Surface->DeleteAllCtrls();
     auto* e = AddElement(c.Start.Left, c.Start.Top, c.Start.Width(), c.Start.Height());
     e->SetZoomValue(c.Zoom);
-    Drag(c.From, c.To);
+    Input.DragPumped(c.From, c.To);
     EXPECT_EQ(BoundsOf(e), c.Expected);
     EXPECT_EQ(e->GrabIndex(), -1);
     EXPECT_FALSE(e->IsInSelfRect());
@@ -197,7 +189,7 @@ TEST_F(ElementInteraction, NarrowElementHandleOneStartsResizeByHandleZero) {
 TEST_F(ElementInteraction, MoveOnlyMovesButNeverResizes) {
   auto* e = AddElement(10, 20, 100, 50);
   e->SetMoveOnly(true);
-  Drag({108, 45}, {118, 45});  // where handle 3 would be: the body
+  Input.DragPumped({108, 45}, {118, 45});  // where handle 3 would be: the body
   EXPECT_EQ(BoundsOf(e), Bounds(20, 20, 100, 50));
 }
 

@@ -10,6 +10,7 @@
 #include <zo/backend/EmbeddedWindowSystem.h>
 #include <zo/components/zoContainerPanel.h>
 #include <zo/vcl/Forms.h>
+#include "support/Input.h"
 
 using namespace zo;
 using backend::CursorShape;
@@ -44,7 +45,6 @@ class EmbeddedHost : public testing::Test {
     delete Form;
     SetCaptureControl(nullptr);
   }
-  static void Pump() { Application->ProcessMessages(); }
 
   // The host's copy, read as the form's back buffer is: 0xAARRGGBB of an opaque frame.
   ARGB HostPixel(Integer X, Integer Y) const {

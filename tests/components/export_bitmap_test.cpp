@@ -21,7 +21,7 @@
 
 #include <zo/rtl/SysUtils.h>
 #include "export_probe.h"
-#include "rtl/TempDir.h"
+#include "support/TempDir.h"
 
 using namespace zo;
 

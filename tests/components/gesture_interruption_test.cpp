@@ -4,6 +4,7 @@
 
 #include <zo/rtl/ScopedChange.h>
 #include <zo/vcl/Menus.h>
+#include "rtl/WindowsServices.h"
 #include "support/SurfaceFixture.h"
 
 using namespace zo;
@@ -15,18 +16,9 @@ using backend::Modifiers;
 
 class GestureInterruption : public SurfaceFixture {
  protected:
-  void Press(TPoint P, Modifiers AMods = {}) {
-    Display->MouseDown(P.X, P.Y, MouseButton::Left, AMods);
-    Pump();
-  }
-  void MoveTo(TPoint P, Modifiers AMods = {}) {
-    Display->MouseMove(P.X, P.Y, AMods);
-    Pump();
-  }
-  void Release(TPoint P, Modifiers AMods = {}) {
-    Display->MouseUp(P.X, P.Y, MouseButton::Left, AMods);
-    Pump();
-  }
+  void Press(TPoint P, Modifiers AMods = {}) { Input.MousePressPumped(P, AMods); }
+  void MoveTo(TPoint P, Modifiers AMods = {}) { Input.MouseMovePumped(P, AMods); }
+  void Release(TPoint P, Modifiers AMods = {}) { Input.MouseReleasePumped(P, AMods); }
   void ExpectPointerFree() {
     EXPECT_FALSE(Display->Confinement().has_value());
     EXPECT_FALSE(Display->Captured());

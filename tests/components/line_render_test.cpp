@@ -28,7 +28,7 @@ TRect BoundsWhere(Integer AWidth, Integer AHeight, const std::function<bool(Inte
     for (Integer x = 0; x < AWidth; ++x)
       if (AHit(x, y)) {
         any = true;
-        r = {std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1), std::max(r.Bottom, y + 1)};
+        r = BoundingRect(r, Bounds(x, y, 1, 1));
       }
   return any ? r : TRect{};
 }

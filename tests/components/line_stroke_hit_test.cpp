@@ -31,8 +31,7 @@ TEST_F(LineStrokeHit, APressHitsTheBoxByDefaultAndTheStrokeWhenAsked) {
       line->SetStrokeHitTest(stroke);
       Surface->DeSelectAllCtrls();
       Pump();
-      Display->Click(row.At.X, row.At.Y);
-      Pump();
+      Input.MouseClickPumped(row.At);
       EXPECT_EQ(line->Selected(), stroke ? row.ByStroke : row.ByBox);
       delete line;
       Pump();

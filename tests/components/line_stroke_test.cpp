@@ -274,15 +274,6 @@ INSTANTIATE_TEST_SUITE_P(Lines, LinePicture, ::testing::ValuesIn(PictureCases), 
 
 // ---- what a move repaints -------------------------------------------------------------------
 
-TRect Union(const TRect& A, const TRect& B) {
-  return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
-}
-
-bool Inside(const TRect& AInner, const TRect& AOuter) {
-  return AInner.Left >= AOuter.Left && AInner.Top >= AOuter.Top && AInner.Right <= AOuter.Right &&
-         AInner.Bottom <= AOuter.Bottom;
-}
-
 TEST_F(LineStroke, MoveRepaintsTheColouredBoxesInOnePass) {
   auto* line = Line(100, 80, 60, 40);
   line->SetStartArrow(true);
@@ -294,19 +285,19 @@ TEST_F(LineStroke, MoveRepaintsTheColouredBoxesInOnePass) {
   };
   for (const Step& step : {Step{"one pixel", 1, 0}, Step{"far", 90, 70}}) {
     SCOPED_TRACE(step.Name);
-    const TRect before = Union(line->ExtendRect(), line->BoundsRect());
+    const TRect before = BoundingRect(line->ExtendRect(), line->BoundsRect());
     const int presents = Display->PresentCount();
     const TGPPen* pen = line->GPPen();
     line->SetBounds(line->Left() + step.DX, line->Top() + step.DY, line->Width(), line->Height());
     Pump();
     EXPECT_EQ(line->GPPen(), pen) << "a move measures nothing again";
-    const TRect after = Union(line->ExtendRect(), line->BoundsRect());
+    const TRect after = BoundingRect(line->ExtendRect(), line->BoundsRect());
     EXPECT_EQ(Display->PresentCount(), presents + 1);
     const TPoint o = Surface->FormOrigin();
     for (const TRect& r : Display->LastPresented()) {
       const TRect local = r.Offset(-o.X, -o.Y);
-      EXPECT_TRUE(Inside(local, Union(before, after))) << local.Left << "," << local.Top << " " << local.Width() << "x"
-                                                       << local.Height();
+      EXPECT_TRUE(BoundingRect(before, after).Encloses(local))
+          << local.Left << "," << local.Top << " " << local.Width() << "x" << local.Height();
     }
   }
   // The extension control keeps its place around the line, 150 pixels out.

@@ -27,16 +27,8 @@ class SurfaceInputKeys : public SurfaceFixture {
     Pump();
     ASSERT_EQ(Form->ActiveControl(), Surface);
   }
-  void BandSelect(TPoint AFrom, TPoint ATo) {
-    Display->MouseDown(AFrom.X, AFrom.Y, MouseButton::Left, Ctrl);
-    Display->MouseMove(ATo.X, ATo.Y, Ctrl);
-    Display->MouseUp(ATo.X, ATo.Y, MouseButton::Left, Ctrl);
-    Pump();
-  }
-  void Press(std::uint16_t AKey, Modifiers AMods = {}) {
-    Display->KeyPress(AKey, AMods);
-    Pump();
-  }
+  void BandSelect(TPoint AFrom, TPoint ATo) { Input.DragQueued(AFrom, ATo, Ctrl); }
+  void Press(std::uint16_t AKey, Modifiers AMods = {}) { Input.KeyClickPumped(AKey, AMods); }
 };
 
 // One selected element at 100 %: the step is one pixel.
@@ -196,8 +188,7 @@ TEST_P(SurfaceInputScroll, NearTheFarEdges) {
   TRect band{400, 300, 0, 0};
   for (const TRect& r : c.Selected) {
     selected.push_back(AddElement(r.Left, r.Top, r.Width(), r.Height()));
-    band = {std::min(band.Left, r.Left - 2), std::min(band.Top, r.Top - 2), std::max(band.Right, r.Right + 2),
-            std::max(band.Bottom, r.Bottom + 2)};
+    band = BoundingRect(band, {r.Left - 2, r.Top - 2, r.Right + 2, r.Bottom + 2});
   }
   if (selected.size() > 1) BandSelect({band.Left, band.Top}, {std::min(band.Right, 399), std::min(band.Bottom, 299)});
   FocusSurface();

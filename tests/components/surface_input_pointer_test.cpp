@@ -24,13 +24,7 @@ class SurfaceInputPointer : public SurfaceFixture {
     return {o.X, o.Y, o.X + 400, o.Y + 300};
   }
 
-  void Drag(TPoint AFrom, TPoint ATo, Modifiers AMods = {}) {
-    Display->MouseDown(AFrom.X, AFrom.Y, MouseButton::Left, AMods);
-    Display->MouseMove(ATo.X, ATo.Y, AMods);
-    Display->MouseUp(ATo.X, ATo.Y, MouseButton::Left, AMods);
-    Pump();
-  }
-  void BandSelect(TPoint AFrom, TPoint ATo) { Drag(AFrom, ATo, Ctrl); }
+  void BandSelect(TPoint AFrom, TPoint ATo) { Input.DragQueued(AFrom, ATo, Ctrl); }
 
   static std::vector<bool> SelectedOf(const std::vector<TzoBaseDragResize*>& AElements) {
     std::vector<bool> r;
@@ -276,7 +270,7 @@ TEST_F(SurfaceInputPointer, GroupMoveIsNotKeptInsideTheSurface) {
   auto* a = AddElement(20, 20, 40, 40);
   auto* b = AddElement(100, 20, 40, 40);
   BandSelect({10, 10}, {150, 70});
-  Drag({30, 40}, {0, 0});
+  Input.DragQueued({30, 40}, {0, 0});
   EXPECT_EQ(a->BoundsRect(), Bounds(-10, -20, 40, 40));
   EXPECT_EQ(b->BoundsRect(), Bounds(70, -20, 40, 40));
 }
@@ -289,7 +283,7 @@ TEST_F(SurfaceInputPointer, PressOnUnselectedElementCollapsesTheSelection) {
   ASSERT_EQ(SelectedOf({a, b, c}), (std::vector<bool>{true, true, false}));
 
   // c's right edge: outside what c takes itself, but on c for the surface (edges included).
-  Drag({240, 120}, {245, 125});
+  Input.DragQueued({240, 120}, {245, 125});
 
   EXPECT_EQ(SelectedOf({a, b, c}), (std::vector<bool>{false, false, true}));
   EXPECT_EQ(MousethroughOf({a, b, c}), (std::vector<bool>{false, false, false}));
@@ -309,7 +303,7 @@ TEST_F(SurfaceInputPointer, LowestIndexWinsWhereElementsOverlap) {
   ASSERT_EQ(SelectedOf({a, b, c}), (std::vector<bool>{false, false, true}));
   ASSERT_EQ(MousethroughOf({a, b, c}), (std::vector<bool>{true, true, false}));
 
-  Drag({95, 95}, {105, 95});
+  Input.DragQueued({95, 95}, {105, 95});
 
   EXPECT_EQ(SelectedOf({a, b, c}), (std::vector<bool>{true, false, false}));
   EXPECT_EQ(MousethroughOf({a, b, c}), (std::vector<bool>{false, false, false}));
@@ -321,7 +315,7 @@ TEST_F(SurfaceInputPointer, PressBesideEveryElementDuringMultiSelectionClearsIt)
   auto* a = AddElement(20, 20, 40, 40);
   auto* b = AddElement(100, 20, 40, 40);
   BandSelect({10, 10}, {150, 70});
-  Drag({300, 250}, {310, 260});
+  Input.DragQueued({300, 250}, {310, 260});
   EXPECT_EQ(SelectedOf({a, b}), (std::vector<bool>{false, false}));
   EXPECT_EQ(MousethroughOf({a, b}), (std::vector<bool>{false, false}));
   EXPECT_EQ(a->BoundsRect(), Bounds(20, 20, 40, 40));

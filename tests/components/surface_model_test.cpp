@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/SurfaceFixture.h"
+#include "support/TempDir.h"
 
 using namespace zo;
 
@@ -165,16 +166,15 @@ class SurfaceTexture : public HeadlessFixture {
   void SetUp() override {
     HeadlessFixture::SetUp();
     Previous = std::filesystem::current_path();
-    Dir = std::filesystem::temp_directory_path() / ("zo-texture-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(Dir);
-    std::filesystem::current_path(Dir);
+    ASSERT_FALSE(Temp.Path().empty()) << "no temporary folder";
+    std::filesystem::current_path(Temp.Path());
   }
   void TearDown() override {
     std::filesystem::current_path(Previous);
-    std::filesystem::remove_all(Dir);
     HeadlessFixture::TearDown();
   }
-  std::filesystem::path Previous, Dir;
+  std::filesystem::path Previous;
+  TTempDir Temp;
 };
 
 TEST_F(SurfaceTexture, MissingOrUnreadableTextureLeavesAnEmptyBitmap) {
@@ -184,7 +184,7 @@ TEST_F(SurfaceTexture, MissingOrUnreadableTextureLeavesAnEmptyBitmap) {
     auto* surface = new TzoContainerPanel(Form);
     EXPECT_TRUE(surface->BackBitmap()->Empty());
     EXPECT_FALSE(surface->BackImage());
-    EXPECT_EQ(surface->BackImagePath(), (Dir / "backTexture_01.bmp").string());
+    EXPECT_EQ(surface->BackImagePath(), Temp.File("backTexture_01.bmp"));
     delete surface;
   }
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include <zo/components/zoContainerPanel.h>
-#include "rtl/TempDir.h"
+#include "support/TempDir.h"
 #include "support/HeadlessFixture.h"
 
 using namespace zo;

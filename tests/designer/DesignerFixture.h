@@ -13,6 +13,8 @@
 
 #include "DesignerForm.h"
 #include "SurfaceState.h"
+#include "support/Input.h"
+#include "support/TempDir.h"
 
 namespace zo::designer {
 
@@ -34,11 +36,8 @@ inline void PrintTo(const TDrawing& ADrawing, std::ostream* AOut) {
 class DesignerFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Dir = std::filesystem::temp_directory_path() /
-          ("zo-designer-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(Dir);
-    std::filesystem::create_directories(Dir);
+    ASSERT_FALSE(Temp.Path().empty()) << "no temporary folder";
+    Dir = Temp.Path();
     // Autosaves go into the test's folder, never the user's.
     ::setenv("XDG_STATE_HOME", (Dir / "state").c_str(), 1);
     auto display = std::make_unique<backend::HeadlessWindowSystem>();
@@ -46,23 +45,21 @@ class DesignerFixture : public ::testing::Test {
     Application->SetWindowSystem(std::move(display));
     Form = new TDesignerForm(nullptr);
     Form->Show();
-    Pump();
+    PumpWithIdle();
   }
   void TearDown() override {
     delete Form;
     SetCaptureControl(nullptr);
-    std::filesystem::remove_all(Dir);
   }
-  // What the message loop does between events, the idle step included.
-  void Pump() {
-    Application->ProcessMessages();
+  // What the designer's message loop does between events: its idle step too.
+  void PumpWithIdle() {
+    zo::Pump();
     Form->Idle();
-    Application->ProcessMessages();
+    zo::Pump();
   }
-  void Key(std::uint16_t AKey, backend::Modifiers AMods = {}) {
-    Display->KeyPress(AKey, AMods);
-    Pump();
-  }
+  // Hidden so that no designer test pumps without the idle step.
+  void Pump() = delete;
+  void Key(std::uint16_t AKey, backend::Modifiers AMods = {}) { Input.KeyClickPumped(AKey, AMods); }
   void Ctrl(std::uint16_t AKey) { Key(AKey, {false, true, false}); }
   void CtrlShift(std::uint16_t AKey) { Key(AKey, {true, true, false}); }
   // A point of the surface, in the form's client coordinates.
@@ -70,20 +67,7 @@ class DesignerFixture : public ::testing::Test {
     const TPoint o = Form->Surface()->FormOrigin();
     return {o.X + X, o.Y + Y};
   }
-  void Drag(TPoint AFrom, TPoint ATo, int ASteps = 4, backend::Modifiers AMods = {}) {
-    Display->MouseDown(AFrom.X, AFrom.Y, backend::MouseButton::Left, AMods);
-    Pump();
-    for (int i = 1; i <= ASteps; ++i) {
-      Display->MouseMove(AFrom.X + (ATo.X - AFrom.X) * i / ASteps, AFrom.Y + (ATo.Y - AFrom.Y) * i / ASteps, AMods);
-      Pump();
-    }
-    Display->MouseUp(ATo.X, ATo.Y, backend::MouseButton::Left, AMods);
-    Pump();
-  }
-  void Click(TPoint P, backend::Modifiers AMods = {}) {
-    Display->Click(P.X, P.Y, backend::MouseButton::Left, AMods);
-    Pump();
-  }
+  void Click(TPoint P, backend::Modifiers AMods = {}) { Input.MouseClickPumped(P, AMods); }
   void ClickControl(TControl* AControl) {
     const TPoint o = AControl->FormOrigin();
     Click({o.X + AControl->Width() / 2, o.Y + AControl->Height() / 2});
@@ -96,7 +80,9 @@ class DesignerFixture : public ::testing::Test {
 
   backend::HeadlessWindowSystem* Display = nullptr;
   TDesignerForm* Form = nullptr;
-  std::filesystem::path Dir;
+  test::TInput Input{Display, [this] { PumpWithIdle(); }};
+  TTempDir Temp;
+  std::filesystem::path Dir;  // Temp's path
 };
 
 }  // namespace zo::designer

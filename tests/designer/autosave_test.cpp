@@ -26,7 +26,7 @@ class Autosaves : public DesignerFixture {
   }
   void Wait(std::chrono::seconds ASeconds) {
     Clock += ASeconds;
-    Pump();
+    PumpWithIdle();
   }
   std::string Copy() const { return Form->Autosave().Path(); }
   // A pid that has ended: a child that exits at once.

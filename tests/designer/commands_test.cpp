@@ -4,7 +4,7 @@
 namespace zo::designer {
 namespace {
 
-constexpr std::uint16_t PgUp = 33, PgDn = 34;
+constexpr std::uint16_t PgUp = VK_PRIOR, PgDn = VK_NEXT;
 
 class Commands : public DesignerFixture {
  protected:
@@ -19,7 +19,7 @@ class Commands : public DesignerFixture {
     Line(0)->SetSelected(true);
     Line(1)->SetSelected(false);
     Line(2)->SetSelected(true);
-    Pump();
+    PumpWithIdle();
   }
 };
 
@@ -113,7 +113,7 @@ TEST_F(Commands, SelectAllDeleteCopyAndPasteWithinTheProgram) {
   EXPECT_EQ(Form->Surface()->CtrlList()->SelCount(), 3);
   Line(0)->SetSelected(false);
   Line(1)->SetSelected(false);
-  Pump();
+  PumpWithIdle();
   Ctrl('C');
   Ctrl('V');
   Ctrl('V');
@@ -141,7 +141,8 @@ TEST_F(Commands, ADragIsOneStepAndItsUndoRestoresTheBounds) {
   const TDrawing before = Now();
   const int steps = Form->History().UndoCount();
   const TLineState& s = before.Lines[0];
-  Drag(OnSurface(s.Left + s.Width / 2, s.Top + s.Height / 2), OnSurface(s.Left + s.Width / 2 + 60, s.Top + s.Height / 2 + 30), 6);
+  Input.DragPumped(OnSurface(s.Left + s.Width / 2, s.Top + s.Height / 2),
+                   OnSurface(s.Left + s.Width / 2 + 60, s.Top + s.Height / 2 + 30), {}, 6);
   EXPECT_EQ(Now().Lines[0].Left, s.Left + 60);
   EXPECT_EQ(Form->History().UndoCount(), steps + 1);
   Ctrl('Z');
@@ -155,7 +156,7 @@ TEST_F(Commands, AResizeThroughTheOppositeCornerUndoesToTheUnflippedLine) {
   // Handle 4, the bottom-right one, dragged past the top-left corner.
   const TRect h = Line(0)->GrabHandle(4)->BoundsRect();
   const TPoint grip{(h.Left + h.Right) / 2, (h.Top + h.Bottom) / 2};
-  Drag(OnSurface(grip.X, grip.Y), OnSurface(s.Left - 40, s.Top - 30), 8);
+  Input.DragPumped(OnSurface(grip.X, grip.Y), OnSurface(s.Left - 40, s.Top - 30), {}, 8);
   const TDrawing flipped = Now();
   ASSERT_TRUE(flipped.Lines[0].FlipX && flipped.Lines[0].FlipY);
   Ctrl('Z');
@@ -194,10 +195,10 @@ TEST_F(Commands, ZoomByKeysWheelAndFieldStaysWithinItsRange) {
   const TPoint p = OnSurface(300, 300);
   Display->MouseMove(p.X, p.Y);
   for (int i = 0; i < 30; ++i) Display->MouseWheel(1, {false, true, false});
-  Pump();
+  PumpWithIdle();
   EXPECT_EQ(Form->Surface()->ZoomCurrensValue(), 1500);
   for (int i = 0; i < 30; ++i) Display->MouseWheel(-1, {false, true, false});
-  Pump();
+  PumpWithIdle();
   EXPECT_EQ(Form->Surface()->ZoomCurrensValue(), 20);
   // The field: a number in range is taken; anything else is refused with a message.
   ClickControl(Form->ZoomEdit());
@@ -223,7 +224,7 @@ TEST_F(Commands, PropertyFieldsEditTheSelectedLines) {
   Ctrl('1');
   Ctrl('1');
   Line(0)->SetSelected(false);
-  Pump();
+  PumpWithIdle();
   ClickControl(Form->PenWidthEdit());
   Key(VK_BACK);
   Display->TypeText("9.5");
@@ -256,7 +257,7 @@ TEST_F(Commands, PropertyFieldsEditTheSelectedLines) {
   // A selection shows its first line's look in the fields.
   Line(0)->SetSelected(false);
   Line(2)->SetSelected(false);
-  Pump();
+  PumpWithIdle();
   EXPECT_EQ(Form->PenWidthEdit()->Text(), "9.5");
   EXPECT_EQ(Form->ColorEdit()->Text(), "#400000FF");
 }
@@ -278,25 +279,25 @@ TEST_F(Commands, TheViewScrollsOverALargeDrawing) {
   Ctrl('1');
   EXPECT_FALSE(Form->HorzScroll()->Visible());
   Line(0)->SetBounds(1800, 1500, 100, 100);
-  Pump();
+  PumpWithIdle();
   ASSERT_TRUE(Form->HorzScroll()->Visible());
   ASSERT_TRUE(Form->VertScroll()->Visible());
   const TPoint p = OnSurface(100, 100);
   Display->MouseMove(p.X, p.Y);
   Display->MouseWheel(-3);
-  Pump();
+  PumpWithIdle();
   EXPECT_EQ(Form->VisibleArea().Top, 144);
   EXPECT_EQ(Form->Surface()->Top(), -144);
   // Dragging the thumb to the end shows the line's right edge.
   const TRect thumb = Form->HorzScroll()->ThumbRect();
   const TPoint o = Form->HorzScroll()->FormOrigin();
-  Drag({o.X + thumb.Left + 4, o.Y + 8}, {o.X + Form->HorzScroll()->Width() + 50, o.Y + 8});
+  Input.DragPumped({o.X + thumb.Left + 4, o.Y + 8}, {o.X + Form->HorzScroll()->Width() + 50, o.Y + 8}, {}, 4);
   EXPECT_GE(Form->VisibleArea().Right, 1900);
 }
 
 TEST_F(Commands, TheStatusBarShowsZoomSelectionAndExtents) {
   Ctrl('1');
-  Pump();
+  PumpWithIdle();
   EXPECT_EQ(Form->StatusBar()->PanelText(0), "Zoom 100 %");
   EXPECT_EQ(Form->StatusBar()->PanelText(1), "1 selected");
   const TRect r = Form->Surface()->SelectedCtrlsRect();
@@ -341,7 +342,7 @@ TEST_F(DesignerFixture, RestackingChangesWhichLineIsSeenOnTop) {
   Line(0)->SetPenColor(0xFFE00000);
   Ctrl('D');  // the copy, 16 pixels down-right, crosses the first one's pen
   Line(1)->SetPenColor(0xFF0050E0);
-  Pump();
+  PumpWithIdle();
   const TLineState a = Now().Lines[0];
   const TPoint overlap = OnSurface(a.Left + 80, a.Top + 53);
   auto seen = [&] { return Form->PixelAt(overlap.X, overlap.Y); };
@@ -374,8 +375,8 @@ TEST_F(DesignerFixture, IdleShowsWhatAFullRefreshShows) {
   const std::function<void()> steps[] = {
       [&] { Ctrl('1'); },
       [&] { Key(VK_RIGHT); },
-      [&] { Drag(OnSurface(104, 75), OnSurface(1500, 75)); },  // out past the view's edge
-      [&] { Display->MouseMove(300, 300); Pump(); },
+      [&] { Input.DragPumped(OnSurface(104, 75), OnSurface(1500, 75), {}, 4); },  // out past the view's edge
+      [&] { Display->MouseMove(300, 300); PumpWithIdle(); },
       [&] { Ctrl(VK_OEM_PLUS); },
       [&] { Ctrl('Z'); },
       [&] { Click(OnSurface(600, 400)); },
@@ -399,7 +400,7 @@ TEST_F(DesignerFixture, ARightClickOnTheSelectionOpensTheCommandMenu) {
   const TLineState s = Now().Lines[0];
   const TPoint on = OnSurface(s.Left + s.Width / 2, s.Top + s.Height / 2);
   Display->Click(on.X, on.Y, backend::MouseButton::Right);
-  Pump();
+  PumpWithIdle();
   ASSERT_TRUE(Form->ContextMenu()->IsOpen());
   TMenuItem& items = Form->ContextMenu()->Items();
   for (int i = 0; i < items.Count(); ++i) {
@@ -407,7 +408,7 @@ TEST_F(DesignerFixture, ARightClickOnTheSelectionOpensTheCommandMenu) {
     EXPECT_NE(items.Items(i)->Caption().find("Ctrl+D"), std::string::npos);
     Form->ContextMenu()->CloseMenu();
     items.Items(i)->Click();
-    Pump();
+    PumpWithIdle();
   }
   EXPECT_EQ(Form->Surface()->CtrlList()->Count(), 2);
 }
@@ -438,7 +439,7 @@ TEST_F(DesignerFixture, EveryHandleShowsTheCursorOfItsDirection) {
     else if (top || bottom) expected = backend::CursorShape::SizeNS;
     const TPoint p = OnSurface(c.X, c.Y);
     Display->MouseMove(p.X, p.Y);
-    Pump();
+    PumpWithIdle();
     EXPECT_EQ(backend::CursorShapeOf(Display->Cursor()), expected) << "handle " << i;
     ++checked;
   }

@@ -26,8 +26,9 @@ class Documents : public DesignerFixture {
     a->SetArrowWidth(2.5f);
     const TRect h = Line(1)->GrabHandle(4)->BoundsRect();
     const TLineState s = Now().Lines[1];
-    Drag(OnSurface((h.Left + h.Right) / 2, (h.Top + h.Bottom) / 2), OnSurface(s.Left - 30, s.Top + 20));
-    Pump();
+    Input.DragPumped(OnSurface((h.Left + h.Right) / 2, (h.Top + h.Bottom) / 2), OnSurface(s.Left - 30, s.Top + 20),
+                     {}, 4);
+    PumpWithIdle();
   }
   static void Write(const std::string& APath, const std::string& AText) { std::ofstream(APath, std::ios::binary) << AText; }
   static std::string Read(const std::string& APath) {
@@ -145,7 +146,7 @@ TEST_F(Documents, ExportWritesTheSelectionWithAlphaAsPngOrBmp) {
   Line(0)->SetPenWidth(8.0f);
   Line(0)->SetEndArrow(false);
   Line(0)->SetPenColor(0xFF0050E0);
-  Pump();
+  PumpWithIdle();
   const TRect extent = Form->Surface()->SelectedCtrlsRect();
   for (const char* name : {"sel.png", "sel.bmp"}) {
     SCOPED_TRACE(name);

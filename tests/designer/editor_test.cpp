@@ -17,7 +17,7 @@ class Editor : public DesignerFixture {
   // Draws with ATool from A to B (surface coordinates).
   void DrawWith(const char* ATool, TPoint A, TPoint B, backend::Modifiers AMods = {}) {
     ASSERT_TRUE(Form->Execute(ATool));
-    Drag(OnSurface(A.X, A.Y), OnSurface(B.X, B.Y), 6, AMods);
+    Input.DragPumped(OnSurface(A.X, A.Y), OnSurface(B.X, B.Y), AMods, 6);
   }
   std::vector<bool> Selection() {
     std::vector<bool> s;
@@ -47,7 +47,7 @@ TEST_F(Editor, EachToolDrawsFromThePressToTheReleaseThenSelectIsBack) {
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.Tool) + " to " + std::to_string(row.To.X) + "," + std::to_string(row.To.Y));
     Form->NewDocument();
-    Pump();
+    PumpWithIdle();
     DrawWith(row.Tool, row.From, row.To, row.Mods);
     const TDrawing d = Form->Document();
     ASSERT_EQ(d.Lines.size(), 1u);
@@ -67,15 +67,12 @@ TEST_F(Editor, AClickOrEscapeDrawsNothingAndAKeptToolDrawsAgain) {
   Click(OnSurface(200, 200));
   EXPECT_TRUE(Form->Document().Lines.empty());
   EXPECT_EQ(Form->Tool(), TTool::Line);
-  Display->MouseDown(OnSurface(100, 100).X, OnSurface(100, 100).Y);
-  Pump();
-  Display->MouseMove(OnSurface(250, 180).X, OnSurface(250, 180).Y);
-  Pump();
+  Input.MousePressPumped(OnSurface(100, 100));
+  Input.MouseMovePumped(OnSurface(250, 180));
   ASSERT_EQ(Form->Surface()->CtrlList()->Count(), 1);  // shown while it is drawn
   EXPECT_TRUE(Display->Captured());                     // the drag may leave the window
   Key(VK_ESCAPE);
-  Display->MouseUp(OnSurface(250, 180).X, OnSurface(250, 180).Y);
-  Pump();
+  Input.MouseReleasePumped(OnSurface(250, 180));
   EXPECT_FALSE(Display->Captured());
   EXPECT_EQ(Form->Surface()->CtrlList()->Count(), 0);
   EXPECT_TRUE(Form->Document().Lines.empty());
@@ -83,7 +80,7 @@ TEST_F(Editor, AClickOrEscapeDrawsNothingAndAKeptToolDrawsAgain) {
 
   Key('Q');  // keep the tool
   DrawWith("drawhline", {50, 50}, {150, 50});
-  Drag(OnSurface(50, 90), OnSurface(150, 90), 4);
+  Input.DragPumped(OnSurface(50, 90), OnSurface(150, 90), {}, 4);
   EXPECT_EQ(Form->Document().Lines.size(), 2u);
   EXPECT_EQ(Form->Tool(), TTool::Horizontal);
   // Ctrl+1 still places a line of its own.
@@ -125,13 +122,13 @@ TEST_F(Editor, ShiftClickTogglesABandNeedsNoCtrlAndDeleteLeavesNothingSelected) 
   Click(OnSurface(150, 150), ShiftKey);
   EXPECT_EQ(Selection(), (std::vector<bool>{false, true, false}));
   // A plain drag on empty space selects what the band touches; with Shift it adds.
-  Drag(OnSurface(80, 80), OnSurface(210, 210));
+  Input.DragPumped(OnSurface(80, 80), OnSurface(210, 210), {}, 4);
   EXPECT_EQ(Selection(), (std::vector<bool>{true, false, false}));
-  Drag(OnSurface(480, 80), OnSurface(520, 270), 4, ShiftKey);
+  Input.DragPumped(OnSurface(480, 80), OnSurface(520, 270), ShiftKey, 4);
   EXPECT_EQ(Selection(), (std::vector<bool>{true, false, true}));
   // Dragging one of them moves both.
   const TDrawing before = Form->Document();
-  Drag(OnSurface(150, 150), OnSurface(170, 160));
+  Input.DragPumped(OnSurface(150, 150), OnSurface(170, 160), {}, 4);
   const TDrawing after = Form->Document();
   EXPECT_EQ(after.Lines[0].Left, before.Lines[0].Left + 20);
   EXPECT_EQ(after.Lines[2].Top, before.Lines[2].Top + 10);
@@ -150,14 +147,11 @@ TEST_F(Editor, EscapeTakesAMoveBack) {
   DrawWith("drawline", {100, 100}, {200, 200});
   const TDrawing before = Form->Document();
   const TPoint from = OnSurface(150, 150), to = OnSurface(190, 170);
-  Display->MouseDown(from.X, from.Y);
-  Pump();
-  Display->MouseMove(to.X, to.Y);
-  Pump();
+  Input.MousePressPumped(from);
+  Input.MouseMovePumped(to);
   EXPECT_EQ(Line(0)->Left(), 140);
   Key(VK_ESCAPE);
-  Display->MouseUp(to.X, to.Y);
-  Pump();
+  Input.MouseReleasePumped(to);
   EXPECT_EQ(Form->Document(), before);
   EXPECT_EQ(Form->History().UndoCount(), 1);
 }
@@ -166,8 +160,7 @@ TEST_F(Editor, ARightClickOnAStrokeSelectsItsLineForTheMenu) {
   DrawWith("drawline", {100, 100}, {200, 200});
   DrawWith("drawline", {300, 100}, {400, 200});
   const TPoint p = OnSurface(150, 150);
-  Display->Click(p.X, p.Y, backend::MouseButton::Right);
-  Pump();
+  Input.MouseClickPumped(p, {}, backend::MouseButton::Right);
   EXPECT_EQ(Selection(), (std::vector<bool>{true, false}));
   EXPECT_TRUE(Form->ContextMenu()->IsOpen());
   Key(VK_ESCAPE);
@@ -188,8 +181,7 @@ TEST_F(Editor, ZoomAboutThePointerAndBackLeavesTheDocumentAsItWas) {
   const std::string before = PathOf("before.json"), after = PathOf("after.json");
   ASSERT_TRUE(Form->SaveFile(before));
   const TPoint pointer = OnSurface(300, 250);
-  Display->MouseMove(pointer.X, pointer.Y);
-  Pump();
+  Input.MouseMovePumped(pointer);
   // The drawing's point under the pointer stays under it, to the pixel.
   const auto drawingAt = [&] {
     const TPoint o = Form->Surface()->FormOrigin();
@@ -199,7 +191,7 @@ TEST_F(Editor, ZoomAboutThePointerAndBackLeavesTheDocumentAsItWas) {
   const TPoint anchor = drawingAt();
   for (int i = 0; i < 6; ++i) {
     Display->MouseWheel(1, CtrlKey);
-    Pump();
+    PumpWithIdle();
     const TPoint now = drawingAt();
     EXPECT_LE(std::abs(now.X - anchor.X), 1);
     EXPECT_LE(std::abs(now.Y - anchor.Y), 1);
@@ -208,7 +200,7 @@ TEST_F(Editor, ZoomAboutThePointerAndBackLeavesTheDocumentAsItWas) {
   EXPECT_EQ(Form->StatusBar()->PanelText(0), "Zoom 500 %");
   for (int i = 0; i < 6; ++i) {
     Display->MouseWheel(-1, CtrlKey);
-    Pump();
+    PumpWithIdle();
   }
   EXPECT_EQ(Form->Surface()->ZoomCurrensValue(), 100);
   ASSERT_TRUE(Form->SaveFile(after));
@@ -260,7 +252,7 @@ TEST_F(Editor, LinesKeepAProportionalPenAndAntiAliasingAtEveryZoom) {
     SCOPED_TRACE(zoom);
     Form->ZoomEdit()->SetText(std::to_string(zoom));
     Form->ZoomEdit()->OnAccept(Form->ZoomEdit());
-    Pump();
+    PumpWithIdle();
     const auto [coloured, partial] = across();
     EXPECT_NEAR(coloured, atFull * zoom / 100.0, 2.0);
     EXPECT_TRUE(partial);
@@ -272,19 +264,19 @@ TEST_F(Editor, MovesAndDrawnLinesSnapToTheShownGridUnlessAltIsHeld) {
   DrawWith("drawline", {101, 99}, {203, 205});
   TLineState s = Form->Document().Lines[0];
   EXPECT_EQ((TRect{s.Left, s.Top, s.Left + s.Width, s.Top + s.Height}), (TRect{104, 96, 200, 208}));
-  Drag(OnSurface(152, 152), OnSurface(165, 169));
+  Input.DragPumped(OnSurface(152, 152), OnSurface(165, 169), {}, 4);
   s = Form->Document().Lines[0];
   EXPECT_EQ(s.Left % Form->GridSize, 0);
   EXPECT_EQ(s.Top % Form->GridSize, 0);
   EXPECT_EQ(s.Left, 120);
-  Drag(OnSurface(s.Left + 48, s.Top + 56), OnSurface(s.Left + 51, s.Top + 57), 3, AltKey);
+  Input.DragPumped(OnSurface(s.Left + 48, s.Top + 56), OnSurface(s.Left + 51, s.Top + 57), AltKey, 3);
   EXPECT_EQ(Form->Document().Lines[0].Left, s.Left + 3);
   Ctrl('G');  // snapping off
-  Drag(OnSurface(s.Left + 51, s.Top + 57), OnSurface(s.Left + 56, s.Top + 57), 3);
+  Input.DragPumped(OnSurface(s.Left + 51, s.Top + 57), OnSurface(s.Left + 56, s.Top + 57), {}, 3);
   EXPECT_EQ(Form->Document().Lines[0].Left, s.Left + 8);
   Ctrl('G');
   Ctrl('T');  // no grid shown, nothing to snap to
-  Drag(OnSurface(s.Left + 56, s.Top + 57), OnSurface(s.Left + 57, s.Top + 57), 3);
+  Input.DragPumped(OnSurface(s.Left + 56, s.Top + 57), OnSurface(s.Left + 57, s.Top + 57), {}, 3);
   EXPECT_EQ(Form->Document().Lines[0].Left, s.Left + 9);
 }
 
@@ -293,7 +285,7 @@ TEST_F(Editor, AResizeByAHandleLandsItsMovedEdgesOnTheGrid) {
   DrawWith("drawline", {104, 96}, {200, 208});
   const TRect h = Line(0)->GrabHandle(4)->BoundsRect();  // bottom right
   const TPoint grip{(h.Left + h.Right) / 2, (h.Top + h.Bottom) / 2};
-  Drag(OnSurface(grip.X, grip.Y), OnSurface(grip.X + 13, grip.Y + 5), 4);
+  Input.DragPumped(OnSurface(grip.X, grip.Y), OnSurface(grip.X + 13, grip.Y + 5), {}, 4);
   const TLineState s = Form->Document().Lines[0];
   EXPECT_EQ((TRect{s.Left, s.Top, s.Left + s.Width, s.Top + s.Height}), (TRect{104, 96, 216, 216}));
 }
@@ -320,7 +312,7 @@ TEST_F(Editor, GeometryFieldsShowAndSetTheSelection) {
     TEdit* edit = Form->GeometryEdit(row.Field);
     edit->SetText(row.Text);
     edit->OnAccept(edit);
-    Pump();
+    PumpWithIdle();
     EXPECT_EQ(BoxOf(Form->Document().Lines), row.Box);
   }
   Ctrl('Z');
@@ -330,7 +322,7 @@ TEST_F(Editor, GeometryFieldsShowAndSetTheSelection) {
     const TDrawing before = Form->Document();
     Form->GeometryEdit(2)->SetText(bad);
     Form->GeometryEdit(2)->OnAccept(Form->GeometryEdit(2));
-    Pump();
+    PumpWithIdle();
     EXPECT_EQ(Form->Document(), before);
     EXPECT_FALSE(Form->Message().empty());
     Form->CancelPrompt();

@@ -52,7 +52,7 @@ TEST_F(Model, ZoomingAwayAndBackChangesNothingByteForByte) {
     Line(0)->SetBounds(353, 137, 170, 75);
     Line(1)->SetBounds(41, 419, 233, 9);
     Line(2)->SetBounds(611, 23, 9, 2);  // too short to show at 20 %: the line keeps a pixel
-    Pump();
+    PumpWithIdle();
     ASSERT_TRUE(Form->SaveFile(PathOf("before.json")));
     const TDrawing view = Now();
     const int steps = Form->History().UndoCount();
@@ -117,7 +117,7 @@ TEST_F(Model, AnEditAtAZoomIsMappedBackOnceAndUndoneExactly) {
     ZoomBy(row.ZoomSteps);
     ASSERT_EQ(Form->Surface()->ZoomCurrensValue(), row.Zoom);
     const TPoint from = MiddleOf(0);
-    Drag(from, {from.X + 30, from.Y + 12}, 3);
+    Input.DragPumped(from, {from.X + 30, from.Y + 12}, {}, 3);
     const TLineState moved = Form->Document().Lines[0];
     EXPECT_EQ(moved.Left, document.Lines[0].Left + ToDrawing(30, row.Zoom));
     EXPECT_EQ(moved.Top, document.Lines[0].Top + ToDrawing(12, row.Zoom));
@@ -144,12 +144,12 @@ TEST_F(Model, UndoKeepsTheControlsOfTheLinesItDidNotTouch) {
                                                     : std::vector<TzoGPResizeLine*>{};
   ASSERT_EQ(controls.size(), 4u);
   Click(OnSurface(700, 450));
-  Drag(MiddleOf(0), {MiddleOf(0).X + 40, MiddleOf(0).Y}, 2);
+  Input.DragPumped(MiddleOf(0), {MiddleOf(0).X + 40, MiddleOf(0).Y}, {}, 2);
   Ctrl('Z');
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Line(i), controls[static_cast<size_t>(i)]) << i;
   // A deleted line comes back in its place; the others keep their controls.
   Line(2)->SetSelected(true);
-  Pump();
+  PumpWithIdle();
   const TDrawing before = Now();
   Key(VK_DELETE);
   ASSERT_EQ(Form->Surface()->CtrlList()->Count(), 3);
@@ -173,7 +173,7 @@ TEST_F(Model, OpeningADocumentPresentsTheWindowOnlyAFewTimes) {
   SaveDrawing(PathOf("many.json"), drawing);
   const int before = Display->PresentCount();
   ASSERT_TRUE(Form->OpenFile(PathOf("many.json")));
-  Pump();
+  PumpWithIdle();
   EXPECT_LT(Display->PresentCount() - before, 20);
   EXPECT_EQ(Form->Document().Lines, drawing.Lines);
 }
@@ -272,7 +272,7 @@ TEST_F(Model, ZoomingInStopsWhereEveryLineIsStillDrawn) {
     for (int i = 0; i < 2; ++i) EXPECT_NE(Line(i)->ExtendRect(), TRect{}) << "line " << i << " at " << zoom << " %";
     Form->CancelPrompt();
     Form->NewDocument();
-    Pump();
+    PumpWithIdle();
   }
 }
 

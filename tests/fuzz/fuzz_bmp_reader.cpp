@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include <zo/rtl/BmpCodec.h>
 #include <zo/rtl/SysUtils.h>
+#include "rtl/BmpCodec.h"
 
 #include "SlowInput.h"
 

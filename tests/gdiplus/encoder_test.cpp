@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include <zo/rtl/BmpCodec.h>
+#include "rtl/BmpCodec.h"
 #include "gdiplus/GdiPlusTestSupport.h"
-#include "rtl/TempDir.h"
+#include "support/TempDir.h"
 
 using namespace zo;
 

@@ -5,10 +5,10 @@
 #include <fstream>
 
 #include <zo/gdiplus/ImageFile.h>
-#include <zo/rtl/BmpCodec.h>
 #include <zo/rtl/SysUtils.h>
+#include "rtl/BmpCodec.h"
 #include "gdiplus/GdiPlusTestSupport.h"
-#include "rtl/TempDir.h"
+#include "support/TempDir.h"
 
 using namespace zo;
 

@@ -70,7 +70,7 @@ TEST(QtKeys, MapToVirtualKeys) {
               {Qt::Key_Left, zo::VK_LEFT}, {Qt::Key_Down, zo::VK_DOWN}, {Qt::Key_Delete, zo::VK_DELETE},
               {Qt::Key_Escape, zo::VK_ESCAPE}, {Qt::Key_Enter, zo::VK_RETURN}, {Qt::Key_Return, zo::VK_RETURN},
               {Qt::Key_Shift, zo::VK_SHIFT}, {Qt::Key_Control, zo::VK_CONTROL}, {Qt::Key_Alt, zo::VK_MENU},
-              {Qt::Key_Equal, zo::VK_OEM_PLUS}, {Qt::Key_Minus, zo::VK_OEM_MINUS}, {Qt::Key_F1, 112},
+              {Qt::Key_Equal, zo::VK_OEM_PLUS}, {Qt::Key_Minus, zo::VK_OEM_MINUS}, {Qt::Key_F1, zo::VK_F1},
               {Qt::Key_Meta, 0}};
   for (const auto& row : rows) EXPECT_EQ(zo::qt::VirtualKeyOf(row.Qt), row.Vk) << "Qt key " << row.Qt;
 }

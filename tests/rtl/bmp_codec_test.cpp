@@ -12,10 +12,10 @@
 #include <fstream>
 #include <iterator>
 
-#include <zo/rtl/BmpCodec.h>
 #include <zo/rtl/SysUtils.h>
 #include <zo/rtl/Windows.h>
-#include "rtl/TempDir.h"
+#include "rtl/BmpCodec.h"
+#include "support/TempDir.h"
 
 using namespace zo;
 

@@ -60,6 +60,9 @@ TEST(IntersectRectTest, OverlapOfPositiveSizeOnly) {
     TRect dest = Rect(1, 2, 3, 4);
     EXPECT_EQ(IntersectRect(dest, c.A, c.B), c.Expected) << c.Name;
     EXPECT_EQ(dest, c.Dest) << c.Name;
+    EXPECT_EQ(IntersectionOf(c.B, c.A), c.Dest) << c.Name;
+    EXPECT_EQ(c.A.Intersects(c.B), c.Expected != 0) << c.Name;
+    EXPECT_EQ(c.B.Intersects(c.A), c.Expected != 0) << c.Name;
   }
 }
 

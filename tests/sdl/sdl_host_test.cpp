@@ -87,7 +87,7 @@ TEST(SdlKeys, MapToVirtualKeys) {
               {SDLK_DOWN, zo::VK_DOWN}, {SDLK_DELETE, zo::VK_DELETE}, {SDLK_ESCAPE, zo::VK_ESCAPE},
               {SDLK_KP_ENTER, zo::VK_RETURN}, {SDLK_RSHIFT, zo::VK_SHIFT}, {SDLK_LCTRL, zo::VK_CONTROL},
               {SDLK_RALT, zo::VK_MENU}, {SDLK_KP_PLUS, zo::VK_ADD}, {SDLK_EQUALS, zo::VK_OEM_PLUS},
-              {SDLK_MINUS, zo::VK_OEM_MINUS}, {SDLK_F1, 112}, {SDLK_LGUI, 0}};
+              {SDLK_MINUS, zo::VK_OEM_MINUS}, {SDLK_F1, zo::VK_F1}, {SDLK_LGUI, 0}};
   for (const auto& row : rows) EXPECT_EQ(zo::sdl::VirtualKeyOf(row.Sdl), row.Vk) << SDL_GetKeyName(row.Sdl);
 }
 

@@ -6,6 +6,7 @@
 
 #include <zo/backend/HeadlessWindowSystem.h>
 #include <zo/vcl/Forms.h>
+#include "support/Input.h"
 
 namespace zo {
 
@@ -25,10 +26,9 @@ class HeadlessFixture : public ::testing::Test {
     delete Form;
     SetCaptureControl(nullptr);
   }
-  static void Pump() { Application->ProcessMessages(); }
-
   backend::HeadlessWindowSystem* Display = nullptr;
   TForm* Form = nullptr;
+  test::TInput Input{Display};
 };
 
 }  // namespace zo

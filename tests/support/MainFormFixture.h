@@ -7,6 +7,7 @@
 
 #include <zo/backend/HeadlessWindowSystem.h>
 #include "Unit1.h"
+#include "support/Input.h"
 
 namespace zo::demo {
 
@@ -25,9 +26,8 @@ class MainFormFixture : public ::testing::Test {
     Form1 = nullptr;
     SetCaptureControl(nullptr);
   }
-  static void Pump() { Application->ProcessMessages(); }
-
   backend::HeadlessWindowSystem* Display = nullptr;
+  test::TInput Input{Display};
 };
 
 }  // namespace zo::demo

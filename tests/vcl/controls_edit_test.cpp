@@ -25,10 +25,7 @@ class Edit : public HeadlessFixture {
     Subject->OnCancel = [this](TObject*) { ++Cancels; };
     Pump();
   }
-  void Key(std::uint16_t K) {
-    Display->KeyPress(K);
-    Pump();
-  }
+  void Key(std::uint16_t K) { Input.KeyClickPumped(K); }
   void Type(const std::string& AText) {
     Display->TypeText(AText);
     Pump();

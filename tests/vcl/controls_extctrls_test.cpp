@@ -108,7 +108,7 @@ TEST_F(ExtControls, PanelCaptionIsCentred) {
   for (Integer y = 1; y < 39; ++y)
     for (Integer x = 1; x < 119; ++x)
       if ((Shown(panel, {x, y}) & 0xFF) < 0x80) {
-        ink = {std::min(ink.Left, x), std::min(ink.Top, y), std::max(ink.Right, x + 1), std::max(ink.Bottom, y + 1)};
+        ink = BoundingRect(ink, Bounds(x, y, 1, 1));
       }
   ASSERT_LT(ink.Left, ink.Right) << "no caption pixels";
   EXPECT_NEAR((ink.Left + ink.Right) / 2.0, 60, 2);

@@ -11,6 +11,7 @@
 
 #include <zo/vcl/ExtCtrls.h>
 #include "support/HeadlessFixture.h"
+#include "vcl/ControlIndex.h"
 
 using namespace zo;
 

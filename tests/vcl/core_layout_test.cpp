@@ -57,7 +57,11 @@ TEST_F(Layout, ScrollByOffsetsEveryChild) {
 TEST_F(Layout, AbsurdFormSizeFailsClearly) {
   EXPECT_THROW(Form->SetClientSize(100000, 100000), Exception);
   EXPECT_THROW(Form->SetClientSize(-1, 10), Exception);
+  EXPECT_THROW(Form->SetClientSize(10, backend::MaxClientSize + 1), Exception);
   EXPECT_EQ(Form->ClientWidth(), 400);
+  // The form takes what its window can take.
+  Form->SetClientSize(backend::MaxClientSize, 1);
+  EXPECT_EQ(Form->ClientWidth(), backend::MaxClientSize);
 }
 
 }  // namespace

@@ -81,8 +81,9 @@ class TzoContainerPanel : public TCustomPanel {
   void SelectAllCtrls();
   /// Deselects every listed element.
   void DeSelectAllCtrls();
-  /// Removes and destroys the element at AIndex, then selects the new last element; an index out of
-  /// range is ignored.
+  /// Removes and destroys the element at AIndex (0 to Count - 1); a negative AIndex removes and
+  /// destroys every selected element; an index past the end does nothing. When an element went
+  /// and others remain, the new last element is selected too (the others keep their selection).
   void DeleteCtrl(Integer AIndex);
   /// Removes and destroys every element.
   void DeleteAllCtrls();
@@ -97,17 +98,20 @@ class TzoContainerPanel : public TCustomPanel {
   TPoint LocatedCtrlsRange();
 
   // Arrangement and zoom.
-  /// Moves the element at AIndex (negative: the single selected one) to the front and to the end
-  /// of the list. Runs the message loop while it restacks.
+  /// Moves the element at AIndex (0 to Count - 1) to the front and to the end of the list; a
+  /// negative AIndex names the top-most selected element that is not mouse-through. An index past
+  /// the end, or a negative one with no such element, does nothing. Runs the message loop while
+  /// it restacks.
   void BringToFrontCtrl(Integer AIndex);
-  /// Moves the element at AIndex (negative: the single selected one) to the back and to the start
-  /// of the list. Runs the message loop while it restacks.
+  /// Moves the element at AIndex to the back and to the start of the list; AIndex is taken as by
+  /// BringToFrontCtrl. Runs the message loop while it restacks.
   void SendToBackCtrl(Integer AIndex);
-  /// Moves the element to list index NewIndex (-1: the front) and restacks every element in list
-  /// order, in one step.
+  /// Moves the element to list index NewIndex (0 to Count - 1, or -1: the front) and restacks every
+  /// element in list order, in one step. Any other NewIndex, a nil ACtrl or one not listed does
+  /// nothing.
   void SetZOrderCtrl(TzoBaseDragResize* ACtrl, Integer NewIndex);
-  /// Moves the element at OldIndex to NewIndex (-1: the front) and restacks every element in one
-  /// step; indices out of range are ignored.
+  /// Moves the element at OldIndex (0 to Count - 1) to NewIndex (0 to Count - 1, or -1: the front)
+  /// and restacks every element in one step. Any other index, or the same place, does nothing.
   void SetZOrderCtrl(Integer OldIndex, Integer NewIndex);
   /// Gives the elements the list order AOrder (every listed element exactly once, back-most first)
   /// and restacks them so in one step. False, and nothing changes, for any other AOrder.
@@ -126,7 +130,8 @@ class TzoContainerPanel : public TCustomPanel {
   /// apart.
   void CascadeSelectedCtrls(Integer ADistance);
   /// Zooms every element to AZoomValue percent (20 to 1500; others are ignored); 100 restores the
-  /// reference size; -1 brings the last appended element to the current zoom.
+  /// reference size; -1 brings the last appended element to the current zoom (away from the
+  /// reference zoom with no element, that raises EArgumentOutOfRangeException).
   void SetZoomValue(Integer AZoomValue);
 
   // Export of the selected elements. A picture above MaxExportBytes (256 MB of 32-bit pixels) is

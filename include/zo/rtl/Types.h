@@ -2,6 +2,7 @@
 // Basic value types shared by every layer: 32-bit rectangles, points and colours.
 #include <zo/rtl/HostMacrosBegin.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include <zo/rtl/IntegerMath.h>
@@ -39,6 +40,14 @@ struct TRect {
   bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
   /// Whether P lies inside; the right and bottom edges are outside.
   bool Contains(TPoint P) const { return P.X >= Left && P.X < Right && P.Y >= Top && P.Y < Bottom; }
+  /// Whether every edge of R lies within this rectangle's edges (an empty R counts by its edges too).
+  bool Encloses(const TRect& R) const {
+    return R.Left >= Left && R.Top >= Top && R.Right <= Right && R.Bottom <= Bottom;
+  }
+  /// Whether the two rectangles share at least one pixel.
+  bool Intersects(const TRect& R) const {
+    return std::max(Left, R.Left) < std::min(Right, R.Right) && std::max(Top, R.Top) < std::min(Bottom, R.Bottom);
+  }
   /// The rectangle moved by (DX, DY).
   TRect Offset(Integer DX, Integer DY) const;
   friend bool operator==(const TRect&, const TRect&) = default;
@@ -57,6 +66,26 @@ inline TRect Bounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight
 }
 /// A point.
 inline TPoint Point(Integer X, Integer Y) { return {X, Y}; }
+
+/// The overlap of A and B; the empty rectangle at the origin when they share no pixel.
+inline TRect IntersectionOf(const TRect& A, const TRect& B) {
+  const TRect R{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+                std::min(A.Bottom, B.Bottom)};
+  return R.IsEmpty() ? TRect{} : R;
+}
+/// The rectangle reaching the outermost edges of A and B, edge by edge, empty rectangles too.
+inline TRect BoundingRect(const TRect& A, const TRect& B) {
+  return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
+}
+/// The smallest rectangle covering the pixels of A and B: an empty one adds nothing.
+inline TRect UnionOf(const TRect& A, const TRect& B) {
+  if (B.IsEmpty()) return A.IsEmpty() ? TRect{} : A;
+  return A.IsEmpty() ? B : BoundingRect(A, B);
+}
+/// The rectangle with corners (X1, Y1) and (X2, Y2) in any order.
+inline TRect NormalizedRect(Integer X1, Integer Y1, Integer X2, Integer Y2) {
+  return {std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)};
+}
 
 // Standard and system colours.
 constexpr TColor clBlack = 0x000000;

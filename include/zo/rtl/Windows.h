@@ -3,7 +3,6 @@
 #include <zo/rtl/HostMacrosBegin.h>
 
 #include <cstdint>
-#include <functional>
 
 #include <zo/rtl/Types.h>
 
@@ -28,11 +27,13 @@ constexpr LRESULT DLGC_WANTTAB = 0x0002;
 constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
 constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 
-// Virtual-key codes.
-constexpr std::uint16_t VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17,
-                        VK_MENU = 18, VK_ESCAPE = 27, VK_SPACE = 32, VK_LEFT = 37, VK_UP = 38,
-                        VK_RIGHT = 39, VK_DOWN = 40, VK_DELETE = 46,
-                        VK_HOME = 36, VK_END = 35, VK_ADD = 0x6B, VK_SUBTRACT = 0x6D,
+// Virtual-key codes; letters and digits are their upper-case ASCII codes.
+constexpr std::uint16_t VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11,
+                        VK_MENU = 0x12, VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22,
+                        VK_END = 0x23, VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27,
+                        VK_DOWN = 0x28, VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_ADD = 0x6B, VK_SUBTRACT = 0x6D,
+                        VK_F1 = 0x70, VK_F2 = 0x71, VK_F3 = 0x72, VK_F4 = 0x73, VK_F5 = 0x74, VK_F6 = 0x75,
+                        VK_F7 = 0x76, VK_F8 = 0x77, VK_F9 = 0x78, VK_F10 = 0x79, VK_F11 = 0x7A, VK_F12 = 0x7B,
                         VK_OEM_PLUS = 0xBB, VK_OEM_MINUS = 0xBD;
 
 /// a * b / c rounded to the nearest integer, halves away from zero, without intermediate overflow.
@@ -58,14 +59,6 @@ BOOL ClipCursor(const TRect* ScreenRect);
 
 /// The window's rectangle in screen coordinates.
 BOOL GetWindowRect(HWND Wnd, TRect& ScreenRect);
-
-/// The control library installs these; until it does, the calls fail harmlessly.
-struct TWindowsServices {
-  std::function<bool(HWND, UINT, WPARAM, LPARAM)> PostMessage;
-  std::function<void(const TRect*)> ClipCursor;
-  std::function<bool(HWND, TRect&)> GetWindowRect;
-};
-TWindowsServices& WindowsServices();
 
 }  // namespace zo
 

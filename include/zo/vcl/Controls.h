@@ -16,6 +16,8 @@
 
 namespace zo {
 
+class TControlIndex;
+
 /// Where a control places itself in its parent: along an edge, filling what is left (alClient), or
 /// where it is put (alNone).
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };

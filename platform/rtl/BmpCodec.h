@@ -1,7 +1,5 @@
 #pragma once
 // Reading and writing BMP files as straight-alpha ARGB pixels.
-#include <zo/rtl/HostMacrosBegin.h>
-
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -53,5 +51,3 @@ bool WriteFileAtomically(const std::string& APath, const std::function<bool(cons
                          std::string& AError);
 
 }  // namespace zo
-
-#include <zo/rtl/HostMacrosEnd.h>
