@@ -261,7 +261,10 @@ void TDesignerForm::ZoomStep(int ADirection, std::optional<TPoint> AAnchor) {
 // The whole drawing, or the selection, fills the view, centred in it.
 void TDesignerForm::ZoomToLines(bool ASelected) {
   const std::vector<TLineState> lines = ASelected ? SelectedLines() : FModel.Drawing().Lines;
-  if (lines.empty()) return;
+  if (lines.empty()) {
+    ShowMessage(ASelected ? "Nothing is selected to zoom to." : "The drawing is empty: there is nothing to fit.");
+    return;
+  }
   constexpr Integer Margin = 16;  // room for pens and arrowheads around the boxes
   TRect box = BoxOf(lines);
   box = {box.Left - Margin, box.Top - Margin, box.Right + Margin, box.Bottom + Margin};

@@ -92,6 +92,11 @@ void TDesignerForm::ShowGeometry() {
 void TDesignerForm::ApplyGeometry(int AIndex) {
   static const char* const names[] = {"left", "top", "width", "height"};
   const std::string text = FGeometryEdits.at(static_cast<size_t>(AIndex))->Text();
+  if (FSurface->CtrlList()->SelCount() == 0) {
+    ShowMessage("Nothing is selected to place.");
+    ShowGeometry();
+    return;
+  }
   Integer value = 0;
   if (!ParseCoordinate(text, AIndex < 2 ? -Largest : 1, value)) {
     ShowMessage(std::string("The ") + names[AIndex] + " is a whole number of pixels" +

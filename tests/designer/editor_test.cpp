@@ -317,6 +317,12 @@ TEST_F(Editor, GeometryFieldsShowAndSetTheSelection) {
   }
   Ctrl('Z');
   EXPECT_EQ(BoxOf(Form->Document().Lines), (TRect{40, -20, 190, 80}));
+  Key(VK_ESCAPE);
+  Form->GeometryEdit(0)->SetText("10");
+  Form->GeometryEdit(0)->OnAccept(Form->GeometryEdit(0));
+  EXPECT_EQ(Form->Message(), "Nothing is selected to place.");
+  Form->CancelPrompt();
+  Ctrl('A');
   for (const char* bad : {"abc", "0", "99999999", ""}) {
     SCOPED_TRACE(bad);
     const TDrawing before = Form->Document();
