@@ -9,8 +9,8 @@
 //                           | moves the selection
 //   empty space             | clears the selection and starts a band
 //
-// A line is hit near the pixels it colours, not anywhere in its box. Moves and drawn lines snap
-// to the grid while the background shows it, unless Alt is held.
+// A line is hit near the pixels it colours, not anywhere in its box. Moves, resizes and drawn
+// lines snap to the grid while the background shows it, unless Alt is held.
 #include <utility>
 
 #include <zo/rtl/ScopedChange.h>
