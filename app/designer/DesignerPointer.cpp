@@ -234,6 +234,7 @@ void TDesignerForm::MoveTo(TPoint APoint, TShiftState AShift) {
     const Integer left = WrapToInteger(m.Left + dx), top = WrapToInteger(m.Top + dy);
     if (m.Line->Left() != left || m.Line->Top() != top) m.Line->SetBounds(left, top, m.Line->Width(), m.Line->Height());
   }
+  UpdateStatus();  // where the selection is now, while it moves
 }
 
 void TDesignerForm::DrawTo(TPoint APoint, TShiftState AShift) {
@@ -260,6 +261,7 @@ void TDesignerForm::DrawTo(TPoint APoint, TShiftState AShift) {
     ShowExactZoom();
   }
   ApplyLine(*FDrawn, view);
+  UpdateStatus();
 }
 
 void TDesignerForm::EndGesture(bool ACancel) {

@@ -143,13 +143,16 @@ TEST_F(Editor, ShiftClickTogglesABandNeedsNoCtrlAndDeleteLeavesNothingSelected) 
   EXPECT_EQ(Form->Document().Lines.size(), 2u);
 }
 
-TEST_F(Editor, EscapeTakesAMoveBack) {
+TEST_F(Editor, TheStatusFollowsAMoveAndEscapeTakesItBack) {
   DrawWith("drawline", {100, 100}, {200, 200});
   const TDrawing before = Form->Document();
   const TPoint from = OnSurface(150, 150), to = OnSurface(190, 170);
   Input.MousePressPumped(from);
   Input.MouseMovePumped(to);
   EXPECT_EQ(Line(0)->Left(), 140);
+  const TRect r = Form->Surface()->SelectedCtrlsRect();
+  EXPECT_EQ(Form->StatusBar()->PanelText(2), "Selection " + std::to_string(r.Left) + ", " + std::to_string(r.Top) +
+                                                 "  " + std::to_string(r.Width()) + " x " + std::to_string(r.Height()));
   Key(VK_ESCAPE);
   Input.MouseReleasePumped(to);
   EXPECT_EQ(Form->Document(), before);
