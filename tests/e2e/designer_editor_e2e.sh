@@ -36,6 +36,11 @@ pixel() {
     sed -E 's/.*\(([0-9.]+),([0-9.]+),([0-9.]+).*/\1,\2,\3/' | awk -F, '{printf "%d,%d,%d", $1, $2, $3}'
 }
 dark() { local r g b; IFS=, read -r r g b <<<"$(pixel "$@")"; [ $((r + g + b)) -lt 200 ]; }
+# see_dark NAME X Y WHAT: shots NAME until the surface pixel at (X, Y) is dark, or fails saying WHAT.
+see_dark() {
+  for _ in $(seq 1 10); do shot "$1"; dark "$1" "$2" "$3" && return 0; sleep 0.3; done
+  fail "$4: the pixel at ($2, $3) is $(pixel "$1" "$2" "$3")"
+}
 wait_file() { for _ in $(seq 1 40); do [ -s "$work/$1" ] && return 0; sleep 0.1; done; fail "no file $1"; }
 # Ctrl+S writes drawing.json anew (a new file renamed over it); a copy is kept as NAME.
 save() {
@@ -57,8 +62,9 @@ types=$(jq -c '[.lines[].type]' "$work/drawn.json")
 [ "$types" = '["free","horizontal","vertical"]' ] || fail "the tools drew $types"
 boxes=$(jq -c '[.lines[] | [.left, .top, .width]]' "$work/drawn.json")
 [ "$(jq -c '.[0]' <<<"$boxes")" = '[100,100,200]' ] || fail "the free line is $boxes"
-shot drawn
-dark drawn 200 160 && dark drawn 250 300 && dark drawn 500 200 || fail "the lines are not on the screen where drawn"
+see_dark drawn 200 160 "the free line is not where it was drawn"
+see_dark drawn 250 300 "the horizontal line is not where it was drawn"
+see_dark drawn 500 200 "the vertical line is not where it was drawn"
 
 # Beside the free line, in its box: nothing. On it: it. Shift+click adds the horizontal one.
 click 260 130; save beside.json
@@ -76,9 +82,8 @@ drag 450 60 560 350; save band.json
 save before-zoom.json
 at 250 300
 for _ in 1 2 3 4 5 6; do xdotool keydown ctrl click 4 keyup ctrl; sleep 0.15; done
-sleep 0.3; shot zoomed
-dark zoomed 250 300 || fail "zoomed in, the pointer is off the line: $(pixel zoomed 250 300)"
-dark zoomed 250 303 || fail "zoomed in, the pen has not grown: $(pixel zoomed 250 303)"
+see_dark zoomed 250 300 "zoomed in, the pointer is off the line"
+see_dark zoomed 250 303 "zoomed in, the pen has not grown"
 for _ in 1 2 3 4 5 6; do xdotool keydown ctrl click 5 keyup ctrl; sleep 0.15; done
 sleep 0.3; save after-zoom.json
 cmp -s "$work/before-zoom.json" "$work/after-zoom.json" ||
@@ -90,6 +95,5 @@ key ctrl+t
 drag 200 160 213 171; save snapped.json
 corner=$(jq -c '[.lines[0].left, .lines[0].top]' "$work/snapped.json")
 [ "$corner" = '[112,112]' ] || fail "the snapped line's corner is $corner"
-shot snapped
-dark snapped 212 172 || fail "the snapped line is not on the screen"
+see_dark snapped 212 172 "the snapped line is not on the screen"
 echo "PASS: designer as a drawing editor"
