@@ -231,8 +231,10 @@ void TDesignerForm::ZoomTo(Integer AZoom, std::optional<TPoint> AAnchor) {
   // The same part of the drawing stays in view: at the anchor, or at the view's top left.
   TPoint at{0, 0};
   if (AAnchor) {
+    // A pointer outside the view zooms about the view's middle.
     const TPoint clip = FClip->FormOrigin();
     at = {AAnchor->X - clip.X, AAnchor->Y - clip.Y};
+    if (!FClip->ClientRect().Contains(at)) at = {FClip->Width() / 2, FClip->Height() / 2};
   }
   auto scrolled = [&](Integer AScroll, Integer AAt) {
     return static_cast<Integer>(std::clamp<std::int64_t>(

@@ -210,6 +210,21 @@ TEST_F(Editor, ZoomAboutThePointerAndBackLeavesTheDocumentAsItWas) {
   EXPECT_EQ(ReadFileBounded(before, 1 << 20), ReadFileBounded(after, 1 << 20));
 }
 
+TEST_F(Editor, APointerOutsideTheViewZoomsAboutItsMiddle) {
+  DrawWith("drawline", {100, 100}, {900, 450});
+  const TRect view = Form->VisibleArea();
+  const TPoint middle{(view.Left + view.Right) / 2, (view.Top + view.Bottom) / 2};
+  Input.MouseMovePumped({10, 10});  // over the tool bars
+  Display->MouseWheel(1, CtrlKey);
+  PumpWithIdle();
+  const TRect zoomed = Form->VisibleArea();
+  const Integer zoom = Form->Surface()->ZoomCurrensValue();
+  ASSERT_EQ(zoom, 125);
+  // Where the middle was (the scroll bars that appear take some of the view).
+  EXPECT_NEAR(ToDrawing(zoomed.Left + view.Width() / 2, zoom), middle.X, 1);
+  EXPECT_NEAR(ToDrawing(zoomed.Top + view.Height() / 2, zoom), middle.Y, 1);
+}
+
 TEST_F(Editor, ZoomToFitAndToTheSelectionShowTheirLines) {
   DrawWith("drawline", {20, 20}, {60, 50});
   DrawWith("drawline", {900, 400}, {1000, 480});
