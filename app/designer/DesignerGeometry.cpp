@@ -62,9 +62,14 @@ void TDesignerForm::BuildGeometryFields() {
   addButtons(bar, {"zoomfit", "zoomselection"});
   addButtons(bar, {"distributeh", "distributev"});
   addButtons(bar, {"snap"});
-  addButtons(FBars[1], {"deselect"});
-  addButtons(FBars[3], {"alignmiddle"});
-  TPanel* fields = FBars[4];  // the property bar
+  // Beside their kin where those have a bar, else on the new one.
+  const auto barOf = [bar](const TControl* AKin) {
+    auto* panel = AKin ? dynamic_cast<TPanel*>(AKin->Parent()) : nullptr;
+    return panel ? panel : bar;
+  };
+  addButtons(barOf(FindCommand("delete")->Button), {"deselect"});
+  addButtons(barOf(FindCommand("aligncentre")->Button), {"alignmiddle"});
+  TPanel* fields = barOf(FPenWidthEdit);  // the property bar
   Integer x = RightOf(fields) + GroupGap;
   for (const char* name : {"X", "Y", "W", "H"}) {
     NewLabel(fields, x, name);
