@@ -80,6 +80,7 @@ TDesignerForm::TDesignerForm(TComponent* AOwner) : TForm(AOwner) {
     UpdateTitle();
   };
   LayoutViewport();
+  FSurface->SetOnChange([this](TObject*, const TzoSurfaceChange&) { FSurfaceChanged = true; });
   FView = std::make_unique<TDrawingView>(*FSurface, nullptr, FModel);
   FModel.Reset(CaptureDrawing(*FSurface));
   FHistory.Reset();
@@ -156,14 +157,20 @@ bool TDesignerForm::ShortCut(std::uint16_t AKey, TShiftState AShift) {
 }
 
 void TDesignerForm::Idle() {
-  RestoreBandSelection();
-  SnapResized();
-  Checkpoint(FNudgeKey);
+  // What the idle step itself changes on the surface is taken in now, not at the next report.
+  if (RestoreBandSelection()) FSurfaceChanged = true;
+  if (SnapResized()) FSurfaceChanged = true;
+  // Only what the surface reported is read back; a drag is taken in once it has ended.
+  const bool takeIn = FSurfaceChanged && !GetCaptureControl() && FGesture == TGesture::None;
+  if (takeIn) {
+    FSurfaceChanged = false;
+    Checkpoint(FNudgeKey);
+  }
   FNudgeKey = false;
   AutosaveIdle();
   // The extents the view and the status bar show render every line they cover: only a changed
-  // drawing or selection is worth that, never a mere pointer move.
-  if (!GetCaptureControl() && FGesture == TGesture::None && !(FModel.Drawing() == FShownDrawing)) RefreshView();
+  // drawing or selection is worth that.
+  if (takeIn && FModel.Drawing() != FShownDrawing) RefreshView();
   // The loop waits after this: what the idle step changed is shown now, not at the next event.
   if (HasDirty() || HasPending()) PaintDirty();
 }

@@ -165,12 +165,12 @@ TzoGPResizeLine* TDesignerForm::OnGrabHandle(TPoint APoint) const {
 
 // The edges a resize by a handle moved land on the grid; a horizontal or vertical line keeps its
 // thickness.
-void TDesignerForm::SnapResized() {
-  if (!FResized.Line || GetCaptureControl()) return;
+bool TDesignerForm::SnapResized() {
+  if (!FResized.Line || GetCaptureControl()) return false;
   TzoGPResizeLine* line = FResized.Line;
   const TRect was = FResized.Was;
   FResized = {};
-  if (FSurface->CtrlList()->IndexOf(line) < 0) return;
+  if (FSurface->CtrlList()->IndexOf(line) < 0) return false;
   TRect r = line->BoundsRect();
   const auto snap = [](Integer& AEdge, Integer AWas) {
     if (AEdge != AWas) AEdge = Snapped(AEdge, GridSize);
@@ -183,8 +183,9 @@ void TDesignerForm::SnapResized() {
     snap(r.Top, was.Top);
     snap(r.Bottom, was.Bottom);
   }
-  if (r.Right > r.Left && r.Bottom > r.Top && !(r == line->BoundsRect()))
-    line->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  if (r.Right <= r.Left || r.Bottom <= r.Top || r == line->BoundsRect()) return false;
+  line->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  return true;
 }
 
 // A selection of two or more lets the pointer through its lines to the surface, which moves them
@@ -205,13 +206,14 @@ void TDesignerForm::ClearSelection() {
 }
 
 // The lines a Shift band started from join what it selected.
-void TDesignerForm::RestoreBandSelection() {
-  if (FBandKeep.empty() || GetCaptureControl()) return;
+bool TDesignerForm::RestoreBandSelection() {
+  if (FBandKeep.empty() || GetCaptureControl()) return false;
   TzoCtrlList& list = *FSurface->CtrlList();
   for (TzoGPResizeLine* line : FBandKeep)
     if (line && list.IndexOf(line) >= 0) line->SetSelected(true);
   FBandKeep.clear();
   SyncMousethrough();
+  return true;
 }
 
 bool TDesignerForm::Snapping(TShiftState AShift) const {
