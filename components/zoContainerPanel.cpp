@@ -17,7 +17,12 @@ constexpr const char* BackTextureFileName = "backTexture_01.bmp";
 
 // ---- element list ---------------------------------------------------------------------------
 
-TzoCtrlList::~TzoCtrlList() { SetCapacity(0); }
+TzoCtrlList::~TzoCtrlList() {
+  // The top-most first: each element's controls then leave the end of their parent's list,
+  // where taking them out moves nothing.
+  while (Count() > 0) Delete(Count() - 1);
+  SetCapacity(0);
+}
 
 void TzoCtrlList::Notify(TzoBaseDragResize* const& AItem, TCollectionNotification AAction) {
   if (FQuiet) return;
