@@ -73,6 +73,14 @@ void TzoGPResizeLine::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Int
   PlaceExtension();
 }
 
+void TzoGPResizeLine::CMHitTest(TMessage& AMessage) {
+  TzoBaseDragResize::CMHitTest(AMessage);
+  if (AMessage.Result == 0 || !FStrokeHitTest) return;
+  const TPoint p = LParamToPoint(AMessage.LParam);
+  const TPoint at{WrappingAdd(p.X, Left()), WrappingAdd(p.Y, Top())};
+  AMessage.Result = ColoursNear(at, StrokeHitRadius) ? 1 : 0;
+}
+
 void TzoGPResizeLine::Invalidate() {
   TzoBaseDragResize::Invalidate();
   PlaceExtension();

@@ -253,6 +253,29 @@ void TzoGPResizeLine::StrokeFrom(TGPGraphics& AGraphics, const TRect& AFrom, Int
   AGraphics.DrawPath(FGPPen.get(), &shifted);
 }
 
+// The stroke rendered into a patch around the point: what it colours there, whatever its box.
+bool TzoGPResizeLine::ColoursNear(TPoint APoint, Integer ARadius) {
+  if (ARadius < 0 || ARadius > 64) return false;
+  const TRect box = ExtendRect();
+  if (box.IsEmpty()) return false;
+  const std::int64_t r = ARadius, x = APoint.X, y = APoint.Y;
+  if (x + r < box.Left || x - r >= box.Right || y + r < box.Top || y - r >= box.Bottom) return false;
+  const Integer side = 2 * ARadius + 1;
+  TGPBitmap patch(side, side);
+  if (patch.GetLastStatus() != Ok) return false;
+  {
+    TGPGraphics graphics(&patch);
+    StrokeAt(graphics, WrapToInteger(box.Left - (x - r)), WrapToInteger(box.Top - (y - r)));
+  }
+  for (Integer py = 0; py < side; ++py)
+    for (Integer px = 0; px < side; ++px) {
+      const std::int64_t dx = px - r, dy = py - r;
+      ARGB color = 0;
+      if (dx * dx + dy * dy <= r * r && patch.GetPixel(px, py, color) == Ok && (color >> 24) != 0) return true;
+    }
+  return false;
+}
+
 void TzoGPResizeLine::DrawCopy(TGPGraphics& AGraphics, Integer AX, Integer AY) {
   const TStroke& stroke = DrawnStroke();
   if (stroke.Box.IsEmpty()) return;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+#include <limits>
 
 #include "DesignerForm.h"
 #include "DrawingZoom.h"
@@ -19,6 +20,7 @@ constexpr Integer PlacementMargin = 24, PlacementStep = 20, PasteOffset = 16, Ca
 TShortCut Ctrl(std::uint16_t K) { return {K, true, false, false}; }
 TShortCut CtrlShift(std::uint16_t K) { return {K, true, true, false}; }
 TShortCut Key(std::uint16_t K) { return {K, false, false, false}; }
+TShortCut CtrlAlt(std::uint16_t K) { return {K, true, false, true}; }
 
 bool ParseColor(const std::string& AText, ARGB& AColor) {
   std::string t = AText;
@@ -66,6 +68,10 @@ void TDesignerForm::BuildCommands() {
   Group();
   Add("selectall", "Select all", {Ctrl('A')}, [this] { FSurface->SelectAllCtrls(); });
   Add("delete", "Delete", {Key(VK_DELETE)}, [this] { DeleteSelection(); });
+  Add("deselect", "Deselect", {Key(VK_ESCAPE)}, [this] {
+    ClearSelection();
+    SetTool(TTool::Select);
+  });
   Add("duplicate", "Duplicate", {Ctrl('D')}, [this] {
     std::vector<TLineState> moved = SelectedLines();
     const Integer offset = ToDrawing(PasteOffset, FSurface->ZoomCurrensValue());
@@ -101,6 +107,13 @@ void TDesignerForm::BuildCommands() {
   Add("aligntop", "Top", {CtrlShift('T')}, [this] { FSurface->AlignSelectedCtrls(alTop); });
   Add("alignbottom", "Bottom", {CtrlShift('B')}, [this] { FSurface->AlignSelectedCtrls(alBottom); });
   Add("aligncentre", "Centre", {CtrlShift('H')}, [this] { FSurface->AlignSelectedCtrls(alCustom); });
+  Add("alignmiddle", "Middle", {CtrlShift('M')}, [this] { ArrangeSelected(AlignedMiddle); });
+  Add("distributeh", "Spread X", {CtrlAlt('H')}, [this] {
+    ArrangeSelected([](std::vector<TLineState> ALines) { return Distributed(std::move(ALines), true); });
+  });
+  Add("distributev", "Spread Y", {CtrlAlt('V')}, [this] {
+    ArrangeSelected([](std::vector<TLineState> ALines) { return Distributed(std::move(ALines), false); });
+  });
   Add("cascade", "Cascade", {CtrlShift('K')}, [this] {
     FSurface->CascadeSelectedCtrls(CascadeDistance * FSurface->ZoomCurrensValue() / 100);
   });
@@ -109,6 +122,19 @@ void TDesignerForm::BuildCommands() {
   Add("zoomout", "Zoom out", {Ctrl(VK_OEM_MINUS), Ctrl(VK_SUBTRACT)}, [this] { ZoomStep(-1); });
   Add("zoomreset", "100 %", {Ctrl('0')}, [this] { ZoomTo(100); });
   Group();
+  Add("zoomfit", "Fit", {CtrlShift('1')}, [this] { ZoomToLines(false); });
+  Add("zoomselection", "Selection", {CtrlShift('2')}, [this] { ZoomToLines(true); });
+  Group();
+  Add("select", "Select", {Key('V')}, [this] { SetTool(TTool::Select); });
+  Add("drawline", "Line tool", {Key('L')}, [this] { SetTool(TTool::Line); });
+  Add("drawhline", "Horizontal tool", {Key('H')}, [this] { SetTool(TTool::Horizontal); });
+  Add("drawvline", "Vertical tool", {Key('I')}, [this] { SetTool(TTool::Vertical); });
+  Add("keeptool", "Keep tool", {Key('Q')}, [this] {
+    FToolKept = !FToolKept;
+    UpdateStatus();
+  });
+  Group();
+  Add("snap", "Snap", {Ctrl('G')}, [this] { FSnap = !FSnap; });
   Add("texture", "Texture", {Ctrl('T')}, [this] {
     FSurface->SetBackImage(!FSurface->BackImage());
     FTextureBox->SetChecked(FSurface->BackImage());
@@ -133,18 +159,24 @@ void TDesignerForm::NewLine(TzoLineType AType) {
   const Integer offset = PlacementStep * (FNewCount++ % 6);
   const Integer w = std::min<Integer>(NewLineWidth * zoom / 100, std::max<Integer>(room - offset, 8));
   const Integer h = std::min<Integer>(NewLineHeight * zoom / 100, std::max<Integer>(roomY - offset, 8));
-  TLineState s;
+  TLineState s = NewLineLook();
   s.LineType = AType;
   s.Left = view.Left + PlacementMargin + offset;
   s.Top = view.Top + PlacementMargin + offset;
   s.Width = w;
   s.Height = h;
+  s.Selected = true;
+  PasteLines({DrawingOf(s, zoom)});
+}
+
+// The look the fields give new lines.
+TLineState TDesignerForm::NewLineLook() {
+  TLineState s;
   ParsePenWidth(FPenWidthEdit->Text(), s.PenWidth);
   ParseColor(FColorEdit->Text(), s.PenColor);
   s.StartArrow = FStartArrowBox->Checked();
   s.EndArrow = FEndArrowBox->Checked();
-  s.Selected = true;
-  PasteLines({DrawingOf(s, zoom)});
+  return s;
 }
 
 void TDesignerForm::PasteLines(const std::vector<TLineState>& ALines) {
@@ -170,6 +202,8 @@ void TDesignerForm::CopySelection() {
 
 void TDesignerForm::DeleteSelection() {
   if (FSurface->CtrlList()->SelCount() > 0) FSurface->DeleteCtrl(-1);
+  // The surface selects the next line; an editor leaves nothing selected.
+  ClearSelection();
 }
 
 // To front and to back keep the order among the selected lines; one step moves each selected
@@ -200,7 +234,7 @@ void TDesignerForm::Restack(bool AToFront, bool AOneStep) {
   ArrangeAsListed(*FSurface, controls);
 }
 
-void TDesignerForm::ZoomTo(Integer AZoom) {
+void TDesignerForm::ZoomTo(Integer AZoom, std::optional<TPoint> AAnchor) {
   Integer zoom = std::clamp(AZoom, ZoomMin, ZoomMax);
   const Integer before = FSurface->ZoomCurrensValue();
   if (zoom > before) {
@@ -214,23 +248,55 @@ void TDesignerForm::ZoomTo(Integer AZoom) {
   if (zoom == before) return;
   Checkpoint();
   FView->SetZoom(zoom);
-  // The same part of the drawing stays in view.
-  FScrollX = static_cast<Integer>(std::int64_t{FScrollX} * zoom / before);
-  FScrollY = static_cast<Integer>(std::int64_t{FScrollY} * zoom / before);
+  // The same part of the drawing stays in view: at the anchor, or at the view's top left.
+  TPoint at{0, 0};
+  if (AAnchor) {
+    // A pointer outside the view zooms about the view's middle.
+    const TPoint clip = FClip->FormOrigin();
+    at = {AAnchor->X - clip.X, AAnchor->Y - clip.Y};
+    if (!FClip->ClientRect().Contains(at)) at = {FClip->Width() / 2, FClip->Height() / 2};
+  }
+  auto scrolled = [&](Integer AScroll, Integer AAt) {
+    return static_cast<Integer>(std::clamp<std::int64_t>(
+        (std::int64_t{AScroll} + AAt) * zoom / before - AAt, 0, std::numeric_limits<Integer>::max()));
+  };
+  FScrollX = scrolled(FScrollX, at.X);
+  FScrollY = scrolled(FScrollY, at.Y);
+  const TRect view = VisibleArea();
+  FZoomReach = AAnchor ? TPoint{FScrollX + view.Width(), FScrollY + view.Height()} : TPoint{0, 0};
   LayoutViewport();
   UpdateStatus();
 }
 
-void TDesignerForm::ZoomStep(int ADirection) {
+void TDesignerForm::ZoomStep(int ADirection, std::optional<TPoint> AAnchor) {
   const Integer zoom = FSurface->ZoomCurrensValue();
   const auto& steps = ZoomSteps();
   if (ADirection > 0) {
     for (Integer s : steps)
-      if (s > zoom) return ZoomTo(s);
+      if (s > zoom) return ZoomTo(s, AAnchor);
   } else {
     for (auto it = steps.rbegin(); it != steps.rend(); ++it)
-      if (*it < zoom) return ZoomTo(*it);
+      if (*it < zoom) return ZoomTo(*it, AAnchor);
   }
+}
+
+// The whole drawing, or the selection, fills the view, centred in it.
+void TDesignerForm::ZoomToLines(bool ASelected) {
+  const std::vector<TLineState> lines = ASelected ? SelectedLines() : FModel.Drawing().Lines;
+  if (lines.empty()) {
+    ShowMessage(ASelected ? "Nothing is selected to zoom to." : "The drawing is empty: there is nothing to fit.");
+    return;
+  }
+  constexpr Integer Margin = 16;  // room for pens and arrowheads around the boxes
+  TRect box = BoxOf(lines);
+  box = {box.Left - Margin, box.Top - Margin, box.Right + Margin, box.Bottom + Margin};
+  const TRect view = VisibleArea();
+  ZoomTo(FitZoom(box, view.Width(), view.Height(), ZoomMin, ZoomMax));
+  const Integer zoom = FSurface->ZoomCurrensValue();
+  const TRect shown = VisibleArea();
+  FScrollX = std::max<Integer>(0, ToView(box.Left, zoom) - (shown.Width() - ToView(box.Right - box.Left, zoom)) / 2);
+  FScrollY = std::max<Integer>(0, ToView(box.Top, zoom) - (shown.Height() - ToView(box.Bottom - box.Top, zoom)) / 2);
+  LayoutViewport();
 }
 
 void TDesignerForm::ApplyZoomField() {
@@ -288,7 +354,8 @@ void TDesignerForm::ApplyProperty(TProperty AProperty) {
 
 void TDesignerForm::MouseWheel(TShiftState AShift, Integer ADelta, TPoint AMousePos) {
   if (AShift.Contains(ssCtrl)) {
-    ZoomStep(ADelta > 0 ? 1 : -1);
+    ZoomStep(ADelta > 0 ? 1 : -1, AMousePos);
+    UpdateStatus();
     return;
   }
   constexpr Integer Notch = 48;

@@ -16,6 +16,7 @@ std::string KeyName(std::uint16_t AKey) {
   switch (AKey) {
     case VK_DELETE: return "Del";
     case VK_F1: return "F1";
+    case VK_ESCAPE: return "Esc";
     case VK_OEM_PLUS: return "+";
     case VK_OEM_MINUS: return "-";
     case VK_ADD: return "Num+";
@@ -58,6 +59,7 @@ TDesignerForm::TDesignerForm(TComponent* AOwner) : TForm(AOwner) {
   BuildViewport();
   BuildContextMenu();
   FFileDialog = new TFileDialog(this);
+  BuildGeometryFields();
   EnableAlign();
   OnDropFile = [this](TObject*, const std::string& APath) {
     FFileDialog->Cancel();
@@ -65,6 +67,10 @@ TDesignerForm::TDesignerForm(TComponent* AOwner) : TForm(AOwner) {
   };
   OnShortCut = [this](std::uint16_t Key, TShiftState Shift) { return ShortCut(Key, Shift); };
   OnMouseWheel = [this](TObject*, TShiftState Shift, Integer Delta, TPoint P) { MouseWheel(Shift, Delta, P); };
+  OnMousePreview = [this](backend::EventKind Kind, TMouseButton Button, TShiftState Shift, TPoint P) {
+    return MousePreview(Kind, Button, Shift, P);
+  };
+  FSurface->SetSelectMode(true);  // a plain drag on empty space draws the band
   OnCloseQuery = [this](TObject*, bool& CanClose) {
     Checkpoint();  // an edit the idle step has not taken in yet counts too
     if (FClosing || !Modified()) {
@@ -138,9 +144,20 @@ bool TDesignerForm::ShortCut(std::uint16_t AKey, TShiftState AShift) {
     CancelPrompt();
     return true;
   }
+  if (FMenu->IsOpen() || FMenuBar->OpenIndex() >= 0) return false;  // the menu's own keys
   const bool arrow = AKey >= VK_LEFT && AKey <= VK_DOWN;
   const bool modifier = AKey == VK_SHIFT || AKey == VK_CONTROL || AKey == VK_MENU;
+  if (FGesture != TGesture::None && !modifier) {
+    // Escape takes the drag back; any other key ends it where it is first.
+    EndGesture(AKey == VK_ESCAPE);
+    if (AKey == VK_ESCAPE) return true;
+  }
+  // Escape also ends what the surface or a line has under way, before it clears anything.
+  if (AKey == VK_ESCAPE && GetCaptureControl()) return false;
   FNudgeKey = arrow && ActiveControl() == FSurface && !AShift.Contains(ssCtrl) && !AShift.Contains(ssAlt);
+  // Moving and resizing by keys are runs of their own.
+  if (FNudgeKey && AShift.Contains(ssShift) != FNudgeResize) FHistory.BreakMerge();
+  if (FNudgeKey) FNudgeResize = AShift.Contains(ssShift);
   if (!FNudgeKey && !modifier) FHistory.BreakMerge();
   const bool inEdit = dynamic_cast<TEdit*>(ActiveControl()) != nullptr;
   for (const TCommand& command : FCommands)
@@ -154,8 +171,11 @@ bool TDesignerForm::ShortCut(std::uint16_t AKey, TShiftState AShift) {
 }
 
 void TDesignerForm::Idle() {
+  // What the idle step itself changes on the surface is taken in now, not at the next report.
+  if (RestoreBandSelection()) FSurfaceChanged = true;
+  if (SnapResized()) FSurfaceChanged = true;
   // Only what the surface reported is read back; a drag is taken in once it has ended.
-  const bool takeIn = FSurfaceChanged && !GetCaptureControl();
+  const bool takeIn = FSurfaceChanged && !GetCaptureControl() && FGesture == TGesture::None;
   if (takeIn) {
     FSurfaceChanged = false;
     Checkpoint(FNudgeKey);
@@ -165,18 +185,22 @@ void TDesignerForm::Idle() {
   // The extents the view and the status bar show render every line they cover: only a changed
   // drawing or selection is worth that.
   if (takeIn && FModel.Drawing() != FShownDrawing) RefreshView();
+  // The loop waits after this: what the idle step changed is shown now, not at the next event.
+  if (HasDirty() || HasPending()) PaintDirty();
 }
 
 void TDesignerForm::RefreshView() {
   FShownDrawing = FModel.Drawing();
   LayoutViewport();
   ShowSelectionProperties();
+  ShowGeometry();
   UpdateStatus();
   UpdateTitle();
 }
 
 void TDesignerForm::Checkpoint(bool AMerge) {
-  if (GetCaptureControl()) return;  // a drag is under way: it becomes one step when it ends
+  // A drag is under way: it becomes one step when it ends.
+  if (GetCaptureControl() || FGesture != TGesture::None) return;
   const TDrawingChange change = FView->Read();
   if (AMerge) {
     std::vector<bool> selection;
@@ -234,7 +258,9 @@ void TDesignerForm::UpdateStatus() {
   } else {
     FStatus->SetPanelText(2, "Nothing selected");
   }
-  FStatus->SetPanelText(3, std::to_string(FSurface->CtrlList()->Count()) + " lines   " +
+  static const char* const tools[] = {"Select", "Line", "Horizontal", "Vertical"};
+  FStatus->SetPanelText(3, std::string(tools[static_cast<int>(FTool)]) + (FToolKept ? " tool (kept)   " : " tool   ") +
+                               std::to_string(FSurface->CtrlList()->Count()) + " lines   " +
                                (FFileName.empty() ? std::string("not saved yet") : FFileName));
   if (ActiveControl() != FZoomEdit) FZoomEdit->SetText(std::to_string(FSurface->ZoomCurrensValue()));
   UpdateToolButtons();

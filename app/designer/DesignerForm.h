@@ -3,6 +3,7 @@
 // surface in a scrolling view, a prompt bar for file names and questions, and a status bar.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "RecentFiles.h"
 #include "Drawing.h"
 #include "DrawingModel.h"
+#include "DrawingTools.h"
 #include "DrawingView.h"
 #include "UndoHistory.h"
 
@@ -132,6 +134,18 @@ class TDesignerForm : public TForm {
   // The part of the surface the view shows, in surface coordinates.
   TRect VisibleArea() const;
 
+  // Drawing tools: a drawing tool draws one line with a drag, then Select is back unless the
+  // tool is kept.
+  TTool Tool() const { return FTool; }
+  void SetTool(TTool ATool);
+  bool ToolKept() const { return FToolKept; }
+  // Moves and drawn lines snap to the background grid while it shows and this is on.
+  bool SnapToGrid() const { return FSnap; }
+  // The grid the background texture shows, in the view's pixels.
+  static constexpr Integer GridSize = 8;
+  // The fields for the selection's left, top, width and height, in drawing pixels.
+  TEdit* GeometryEdit(int AIndex) const { return FGeometryEdits.at(static_cast<size_t>(AIndex)); }
+
   static constexpr Integer ZoomMin = 20, ZoomMax = 1500;
   static const std::vector<Integer>& ZoomSteps();
 
@@ -167,8 +181,11 @@ class TDesignerForm : public TForm {
   void PasteLines(const std::vector<TLineState>& ALines);
   void DeleteSelection();
   void Restack(bool AToFront, bool AOneStep);
-  void ZoomTo(Integer AZoom);
-  void ZoomStep(int ADirection);
+  // Zooms keeping the drawing's point under AAnchor (form coordinates) in place; without one the
+  // view's top left stays.
+  void ZoomTo(Integer AZoom, std::optional<TPoint> AAnchor = std::nullopt);
+  void ZoomToLines(bool ASelected);
+  void ZoomStep(int ADirection, std::optional<TPoint> AAnchor = std::nullopt);
   void Undo(bool ARedo);
   enum class TProperty { PenWidth, Color, StartArrow, EndArrow };
   void ApplyProperty(TProperty AProperty);
@@ -193,6 +210,30 @@ class TDesignerForm : public TForm {
   void RestoreRecovery(const std::string& APath);
   void DiscardRecovery(const std::string& APath);
   void AutosaveIdle();
+
+  // Pointer: tools, clicks on strokes, moves and snapping.
+  enum class TGesture { None, Draw, Move, Swallow };
+  bool MousePreview(backend::EventKind AKind, TMouseButton AButton, TShiftState AShift, TPoint AFormPos);
+  bool PressOnSurface(TShiftState AShift, TPoint APoint);
+  TzoGPResizeLine* LineAt(TPoint APoint);
+  TzoGPResizeLine* OnGrabHandle(TPoint APoint) const;
+  bool SnapResized();
+  bool OverSurface(TPoint AFormPos) const;
+  void SyncMousethrough();
+  void MoveTo(TPoint APoint, TShiftState AShift);
+  void DrawTo(TPoint APoint, TShiftState AShift);
+  void EndGesture(bool ACancel);
+  bool Snapping(TShiftState AShift) const;
+  bool RestoreBandSelection();
+  void ClearSelection();
+  TLineState NewLineLook();
+  // Geometry fields and arranging on the drawing itself.
+  void BuildGeometryFields();
+  void ShowGeometry();
+  void ApplyGeometry(int AIndex);
+  void EditLines(const std::vector<std::pair<size_t, TLineState>>& AEdits);
+  void ArrangeSelected(const std::function<std::vector<TLineState>(std::vector<TLineState>)>& AArrange);
+  void ShowExactZoom();
 
   void Checkpoint(bool AMerge = false);
   void UpdateStatus();
@@ -252,11 +293,33 @@ class TDesignerForm : public TForm {
   bool FClosing = false;
   bool FSurfaceChanged = true;      // the surface reported a change the model has not taken in
   bool FNudgeKey = false;           // the last key was an arrow key for the surface
+  bool FNudgeResize = false;        // ... with Shift: a run of resizes, not moves
   std::vector<bool> FNudgeSelection;  // the selection the current run of nudges moves
   Integer FScrollX = 0, FScrollY = 0;
+  TPoint FZoomReach{0, 0};  // how far the surface reaches at least, so a zoom about the pointer can scroll there
   std::string FShownTitle;
   std::vector<bool> FShownSelection;  // the selection the property fields show
   TDrawing FShownDrawing;             // what the view, the status bar and the title show
+
+  TTool FTool = TTool::Select;
+  bool FToolKept = false;
+  bool FSnap = true;
+  TGesture FGesture = TGesture::None;
+  TPoint FPressAt;                    // surface coordinates
+  TzoGPResizeLine* FDrawn = nullptr;  // the line the drag of a drawing tool draws
+  bool FCreating = false;             // taking in FDrawn, which runs the message loop
+  bool FReleasedWhileCreating = false;
+  struct TMoving {
+    TzoGPResizeLine* Line;
+    Integer Left, Top;
+  };
+  std::vector<TMoving> FMoving;                // the selection a move drags, where it started
+  std::vector<TzoGPResizeLine*> FBandKeep;     // selected before a Shift band, added back after it
+  struct TResized {
+    TzoGPResizeLine* Line = nullptr;
+    TRect Was;
+  } FResized;  // a line resizing itself by a handle, to snap once it is done
+  std::vector<TEdit*> FGeometryEdits;
 };
 
 }  // namespace zo::designer

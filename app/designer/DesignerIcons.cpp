@@ -44,6 +44,17 @@ const std::map<std::string, std::string>& Icons() {
       {"zoomin", "Pk;Bw;R1 1 11 11;W2;L10 10 15 15;Pb;L4 6 8 6;L6 4 6 8"},
       {"zoomout", "Pk;Bw;R1 1 11 11;W2;L10 10 15 15;Pb;L4 6 8 6"},
       {"zoomreset", "Pk;T1:1"},
+      {"select", "Pk;Bw;L4 2 4 14 7 11 10 15 12 14 9 10 13 10 4 2"},
+      {"drawline", "Pb;W2;L3 13 13 3;Bk;F1 11 5 15;F11 1 15 5"},
+      {"drawhline", "Pb;W2;L3 8 13 8;Bk;F1 6 5 10;F11 6 15 10"},
+      {"drawvline", "Pb;W2;L8 3 8 13;Bk;F6 1 10 5;F6 11 10 15"},
+      {"keeptool", "Pk;Bk;F3 7 13 15;W2;L5 7 5 4 7 2 9 2 11 4 11 7"},
+      {"alignmiddle", "Pk;L1 8 15 8;Bb;R2 3 7 13;R9 5 14 11"},
+      {"distributeh", "Pk;Bb;R1 4 4 12;R7 4 10 12;R13 4 15 12"},
+      {"distributev", "Pk;Bb;R4 1 12 4;R4 7 12 10;R4 13 12 15"},
+      {"zoomfit", "Pk;Bw;R1 1 11 11;W2;L10 10 15 15;Pb;W1;L3 5 3 3 5 3;L7 3 9 3 9 5;L9 7 9 9 7 9;L5 9 3 9 3 7"},
+      {"zoomselection", "Pk;Bw;R1 1 11 11;W2;L10 10 15 15;Bb;F4 4 8 8"},
+      {"snap", "Pg;Bw;R1 1 15 15;L6 1 6 15;L11 1 11 15;L1 6 15 6;L1 11 15 11;Bb;F4 4 8 8"},
       {"texture", "Pg;Bw;R1 1 15 15;L5 1 5 15;L10 1 10 15;L1 5 15 5;L1 10 15 10"},
   };
   return icons;

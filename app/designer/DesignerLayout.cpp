@@ -1,5 +1,6 @@
 // Builds the designer's window: the tool bar from the command table, the property bar, the view
 // with the surface and its scroll bars, the prompt bar and the status bar.
+#include <algorithm>
 #include <cstdio>
 
 #include "DesignerForm.h"
@@ -234,6 +235,23 @@ void TDesignerForm::BuildPropertyBar() {
   for (size_t i = 0; i < FBars.size(); ++i) FlowBar(i);
 }
 
+// The selection's left, top, width and height, at the end of the property bar.
+void TDesignerForm::BuildGeometryFields() {
+  const size_t bar = static_cast<size_t>(std::find(FBars.begin(), FBars.end(), FPenWidthEdit->Parent()) - FBars.begin());
+  for (const char* name : {"X", "Y", "W", "H"}) {
+    NewLabel(bar, name);
+    if (FGeometryEdits.empty()) FBarItems[bar].back().GroupStart = true;
+    auto* edit = new TEdit(this);
+    AddToBar(bar, edit);
+    edit->SetBounds(0, ControlTop, 48, ControlHeight);
+    edit->SetMaxLength(9);
+    const int index = static_cast<int>(FGeometryEdits.size());
+    edit->OnAccept = [this, index](TObject*) { ApplyGeometry(index); };
+    FGeometryEdits.push_back(edit);
+  }
+  FlowBar(bar);
+}
+
 void TDesignerForm::BuildPromptBar() {
   FPromptBar = new TPanel(this);
   FPromptBar->SetParent(this);
@@ -356,6 +374,7 @@ TRect TDesignerForm::VisibleArea() const {
 // direction the drawing overflows.
 void TDesignerForm::LayoutViewport() {
   if (!FSurface || !FHScroll) return;
+  ShowExactZoom();
   // Every line offers the menu when it is selected; the surface when several are.
   TzoCtrlList& list = *FSurface->CtrlList();
   for (int i = 0; i < list.Count(); ++i)
@@ -365,10 +384,11 @@ void TDesignerForm::LayoutViewport() {
   const TPoint range = FSurface->LocatedCtrlsRange();
   // A bar shows only for a drawing larger than the view; then the view scrolls a margin past it.
   constexpr Integer Margin = 40;
-  bool horz = range.X > fullW, vert = range.Y > fullH;
-  if (horz && !vert) vert = range.Y > fullH - ScrollSize;
-  if (vert && !horz) horz = range.X > fullW - ScrollSize;
-  const Integer drawingW = horz ? range.X + Margin : range.X, drawingH = vert ? range.Y + Margin : range.Y;
+  const Integer reachW = std::max(range.X, FZoomReach.X), reachH = std::max(range.Y, FZoomReach.Y);
+  bool horz = reachW > fullW, vert = reachH > fullH;
+  if (horz && !vert) vert = reachH > fullH - ScrollSize;
+  if (vert && !horz) horz = reachW > fullW - ScrollSize;
+  const Integer drawingW = horz ? reachW + Margin : reachW, drawingH = vert ? reachH + Margin : reachH;
   const Integer viewW = std::max<Integer>(fullW - (vert ? ScrollSize : 0), 1);
   const Integer viewH = std::max<Integer>(fullH - (horz ? ScrollSize : 0), 1);
   const Integer surfaceW = std::max(viewW, drawingW), surfaceH = std::max(viewH, drawingH);

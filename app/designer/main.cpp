@@ -29,6 +29,7 @@ struct TOptions {
   bool Layout = false;
   std::string Screenshot;
   std::string Open;
+  Integer Width = 0, Height = 0;  // 0: the window's own size
 };
 
 void PrintUsage(std::FILE* AOut) {
@@ -41,6 +42,7 @@ void PrintUsage(std::FILE* AOut) {
       "  --screenshot PNG   with --headless: write the painted window to PNG\n"
       "  --layout           with --headless: print each command's button as 'id x y w h', the menu\n"
       "                     titles as 'menuN x y w h' and each command's access key\n"
+      "  --size WxH         with --headless: lay the window out at this client size\n"
       "  --help             show this text and exit\n"
       "  --version          show the version and exit\n",
       AOut);
@@ -62,6 +64,15 @@ int ParseArguments(int argc, char** argv, TOptions& AOptions) {
       AOptions.Headless = true;
     } else if (arg == "--layout") {
       AOptions.Layout = true;
+    } else if (arg == "--size" && i + 1 < argc) {
+      char rest = 0;
+      const std::string size = argv[++i];
+      if (std::sscanf(size.c_str(), "%dx%d%c", &AOptions.Width, &AOptions.Height, &rest) != 2 || AOptions.Width <= 0 ||
+          AOptions.Height <= 0 || AOptions.Width > backend::MaxClientSize || AOptions.Height > backend::MaxClientSize) {
+        std::fprintf(stderr, "zo-designer: --size takes WIDTHxHEIGHT, each 1 to %d, not '%s'\n", backend::MaxClientSize,
+                     size.c_str());
+        return 2;
+      }
     } else if (arg == "--screenshot" && i + 1 < argc) {
       AOptions.Screenshot = argv[++i];
     } else if (!arg.empty() && arg[0] != '-' && AOptions.Open.empty()) {
@@ -72,8 +83,8 @@ int ParseArguments(int argc, char** argv, TOptions& AOptions) {
       return 2;
     }
   }
-  if ((!AOptions.Screenshot.empty() || AOptions.Layout) && !AOptions.Headless) {
-    std::fputs("zo-designer: --screenshot and --layout need --headless\n", stderr);
+  if ((!AOptions.Screenshot.empty() || AOptions.Layout || AOptions.Width) && !AOptions.Headless) {
+    std::fputs("zo-designer: --screenshot, --layout and --size need --headless\n", stderr);
     return 2;
   }
   return -1;
@@ -173,6 +184,11 @@ int main(int argc, char** argv) {
   if (options.Headless) {
     form->Show();
     Application->ProcessMessages();
+    if (options.Width) {
+      if (auto* display = dynamic_cast<backend::HeadlessWindowSystem*>(&Application->WindowSystem()))
+        display->Resize(options.Width, options.Height);
+      Application->ProcessMessages();
+    }
     form->Idle();
     Application->ProcessMessages();
     if (options.Layout) PrintLayout(*form);

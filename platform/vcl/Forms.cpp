@@ -368,6 +368,8 @@ void TCustomForm::HandleEvent(const backend::Event& AEvent) {
     case EventKind::MouseDown:
     case EventKind::MouseMove:
     case EventKind::MouseUp:
+      if (OnMousePreview && OnMousePreview(AEvent.Kind, ButtonOf(AEvent.Button), ShiftOf(AEvent), {AEvent.X, AEvent.Y}))
+        break;
       if (LostLeftRelease(AEvent)) {
         // The release never came; end the gesture as it would have.
         backend::Event release = AEvent;

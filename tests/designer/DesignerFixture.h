@@ -67,7 +67,7 @@ class DesignerFixture : public ::testing::Test {
     const TPoint o = Form->Surface()->FormOrigin();
     return {o.X + X, o.Y + Y};
   }
-  void Click(TPoint P) { Input.MouseClickPumped(P); }
+  void Click(TPoint P, backend::Modifiers AMods = {}) { Input.MouseClickPumped(P, AMods); }
   void ClickControl(TControl* AControl) {
     const TPoint o = AControl->FormOrigin();
     Click({o.X + AControl->Width() / 2, o.Y + AControl->Height() / 2});

@@ -170,14 +170,17 @@ TEST_F(Commands, ARunOfArrowKeysIsOneStep) {
   const TDrawing before = Now();
   const int steps = Form->History().UndoCount();
   for (int i = 0; i < 5; ++i) Key(VK_RIGHT);
-  for (int i = 0; i < 3; ++i) Key(VK_DOWN, {true, false, false});  // Shift: resize, same run
+  const TDrawing moved = Now();
+  for (int i = 0; i < 3; ++i) Key(VK_DOWN, {true, false, false});  // Shift: resize, a run of its own
   EXPECT_EQ(Now().Lines[0].Left, before.Lines[0].Left + 5);
-  EXPECT_EQ(Form->History().UndoCount(), steps + 1);
+  EXPECT_EQ(Form->History().UndoCount(), steps + 2);
+  Ctrl('Z');
+  EXPECT_EQ(Now(), moved);
   Ctrl('Z');
   EXPECT_EQ(Now(), before);
   // Another key ends the run: the next nudge is a step of its own.
   Key(VK_RIGHT);
-  Key(VK_ESCAPE);
+  Key('V');
   Key(VK_RIGHT);
   EXPECT_EQ(Form->History().UndoCount(), steps + 2);
 }

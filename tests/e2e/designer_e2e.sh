@@ -10,15 +10,8 @@ source "$(dirname "$0")/../../scripts/xvfb.sh"
 source "$(dirname "$0")/window_checks.sh"
 designer=$(realpath "$1")
 demo=$(realpath "$2")
-work=$(mktemp -d)
+start_openbox_session
 export XDG_STATE_HOME="$work/state"  # autosaves and recent files stay in the test
-trap stop_all EXIT
-fail() { echo "FAIL: $*" >&2; [ -n "${KEEP_SHOTS:-}" ] && cp "$work"/*.png "$work"/*.json "$KEEP_SHOTS"/ 2>/dev/null; exit 1; }
-
-start_xvfb "$work" 1280x1024x24 || fail "Xvfb did not start"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 1 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
 
 # The caption buttons openbox gives a window are the actions it allows it.
 actions() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null; }

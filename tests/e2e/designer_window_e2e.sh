@@ -23,7 +23,7 @@ openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 for _ in $(seq 1 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
 
-eval "$(cd "$work" && "$designer" --headless --layout | awk '{printf "L_%s=\"%s %s %s %s\"\n", $1, $2, $3, $4, $5}')"
+eval "$(cd "$work" && "$designer" --headless --size 1280x800 --layout | awk '{printf "L_%s=\"%s %s %s %s\"\n", $1, $2, $3, $4, $5}')"
 (cd "$work" && exec "$designer") >"$work/designer.log" 2>&1 &
 app_pid=$!
 wid=$(find_window 'zo-designer$') || fail "no designer window"
@@ -91,7 +91,7 @@ read -r hx hy _ _ <<<"$(centre "$L_menu4")"
 click_at "$hx" "$hy"
 key "$(letter "$L_key_about")"
 read -r _ st _ _ <<<"$L_statusbar"
-wait_pixel about 3 $((st + 800 - 720 - 8)) "$promptface" "the About message"
+wait_pixel about 3 $((st - 8)) "$promptface" "the About message"
 key Escape
 
 # ---- A tool button's tooltip on hover, and its hover face.

@@ -184,3 +184,33 @@ TEST_F(Input, CursorAfterACaptureEndedByCodeIsTheControlsUnderThePointer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Input, APreviewThatConsumesAPressLeavesTheControlsUntouched) {
+  std::vector<std::string> seen;
+  bool consume = true;
+  Form->OnMousePreview = [&](backend::EventKind Kind, TMouseButton, TShiftState Shift, TPoint P) {
+    seen.push_back(std::to_string(static_cast<int>(Kind)) + (Shift.Contains(ssShift) ? " shift " : " ") +
+                   std::to_string(P.X) + "," + std::to_string(P.Y));
+    return consume;
+  };
+  Display->MouseDown(120, 110, backend::MouseButton::Left, {true, false, false});
+  Display->MouseMove(125, 115);
+  Display->MouseUp(125, 115);
+  Pump();
+  EXPECT_TRUE(Log.empty());
+  EXPECT_EQ(GetCaptureControl(), nullptr);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], std::to_string(static_cast<int>(backend::EventKind::MouseDown)) + " shift 120,110");
+  // Let through, the same press reaches the control under it as before.
+  consume = false;
+  Display->MouseDown(120, 110);
+  Pump();
+  EXPECT_EQ(Log, (std::vector<Received>{{"upper down", {20, 20}}}));
+  Display->MouseUp(120, 110);
+  Pump();
+  Form->OnMousePreview = nullptr;
+}
+
+}  // namespace

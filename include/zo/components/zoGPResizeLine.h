@@ -128,6 +128,16 @@ class TzoGPResizeLine : public TzoBaseDragResize {
   /// Index 0 is the start arrowhead, 1 the end one.
   void SetArrow(int AIndex, bool AValue);
 
+  /// Whether the pointer hits the line only on or near the pixels it colours (within
+  /// StrokeHitRadius), as drawing editors do, rather than anywhere in its bounds; off by default.
+  bool StrokeHitTest() const { return FStrokeHitTest; }
+  /// Sets StrokeHitTest.
+  void SetStrokeHitTest(bool AValue) { FStrokeHitTest = AValue; }
+  /// How near a coloured pixel a point hits the line under StrokeHitTest, in pixels.
+  static constexpr Integer StrokeHitRadius = 4;
+  /// Whether a pixel the line colours lies within ARadius pixels of APoint (parent coordinates).
+  bool ColoursNear(TPoint APoint, Integer ARadius);
+
   /// The memory the line's kept pixels hold: 0 before their first use and for a line whose box
   /// is mostly empty, which is stroked instead.
   std::size_t KeptPixelBytes() const { return FStroke.Mask.GetByteSize(); }
@@ -142,6 +152,7 @@ class TzoGPResizeLine : public TzoBaseDragResize {
  protected:
   /// Paints nothing itself: the extension control draws the line.
   void Paint() override;
+  void CMHitTest(TMessage& AMessage) override;
 
   /// Left to derived elements; the line does not use it.
   bool FGetFlag = false;
@@ -226,6 +237,7 @@ class TzoGPResizeLine : public TzoBaseDragResize {
   bool FEndArrow = false;
   bool FCanDrawFlag = true;
   bool FInOwnPaint = false;
+  bool FStrokeHitTest = false;
   TStroke FStroke;
 };
 

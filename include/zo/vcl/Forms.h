@@ -100,6 +100,9 @@ class TCustomForm : public TWinControl {
     FMinClientHeight = AHeight;
   }
   TPoint MinClientSize() const { return {FMinClientWidth, FMinClientHeight}; }
+  /// Sees every press, move and release of the pointer (client coordinates) before the controls;
+  /// returning true consumes it: no control hears of it, and nothing is captured.
+  std::function<bool(backend::EventKind Kind, TMouseButton Button, TShiftState Shift, TPoint MousePos)> OnMousePreview;
   /// Runs OnCreate; the application calls it once the form is fully constructed.
   void DoCreate();
 
