@@ -1,6 +1,7 @@
 // The cost of one pointer move while an element is dragged, on surfaces holding 10, 100 and
 // 1000 elements. A move must cost about the same however much else lies on the surface: the
 // printed ratio is the time per move against the 10-element surface, measured in this process.
+// BM_DeleteAll/N: emptying a surface of N elements with DeleteAllCtrls (building it is not timed).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -66,6 +67,30 @@ void BM_DragMove(benchmark::State& AState) {
   AState.SetItemsProcessed(AState.iterations());
 }
 BENCHMARK(BM_DragMove)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_DeleteAll(benchmark::State& AState) {
+  Application->SetWindowSystem(std::make_unique<backend::HeadlessWindowSystem>());
+  auto* form = new TForm(nullptr);
+  form->SetClientSize(800, 600);
+  form->Show();
+  auto* surface = new TzoContainerPanel(form);
+  surface->SetParent(form);
+  surface->SetAlign(alClient);
+  for (auto _ : AState) {
+    AState.PauseTiming();
+    for (int i = 0; i < AState.range(0); ++i) {
+      auto* element = new TzoBaseDragResize(form);
+      element->SetParent(surface);
+      element->SetBounds(100 + (i % 40) * 16, 100 + (i / 40 % 30) * 16, 12, 12);
+    }
+    Application->ProcessMessages();
+    AState.ResumeTiming();
+    surface->DeleteAllCtrls();
+    Application->ProcessMessages();
+  }
+  delete form;
+}
+BENCHMARK(BM_DeleteAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -41,6 +41,8 @@ class TzoCtrlList : public TList<TzoBaseDragResize*> {
 
  private:
   friend class TzoBaseDragResize;
+  // Takes AItem and the controls it owns off their parent.
+  static void Detach(TzoBaseDragResize* AItem);
   void Forget(TzoBaseDragResize* AItem);
   // Called by a listed element whose Selected changed, and by one being destroyed.
   void SelectionChanged(TzoBaseDragResize* AItem);
