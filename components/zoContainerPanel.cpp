@@ -37,7 +37,11 @@ void TzoCtrlList::Notify(TzoBaseDragResize* const& AItem, TCollectionNotificatio
         return;
       }
       AItem->FListedIn.push_back(this);
-      if (AItem->Selected()) FSelected.insert(AItem);
+      Changed(ckAdded, AItem);
+      if (AItem->Selected()) {
+        FSelected.insert(AItem);
+        Changed(ckSelection);
+      }
       // Only what was selected is touched; deselecting takes an element out of the set.
       std::vector<TzoBaseDragResize*> others(FSelected.begin(), FSelected.end());
       for (TzoBaseDragResize* other : others)
@@ -69,12 +73,14 @@ void TzoCtrlList::Detach(TzoBaseDragResize* AItem) {
 void TzoCtrlList::Forget(TzoBaseDragResize* AItem) {
   auto& lists = AItem->FListedIn;
   lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
-  FSelected.erase(AItem);
+  Changed(ckRemoved, AItem);
+  if (FSelected.erase(AItem)) Changed(ckSelection);
 }
 
 void TzoCtrlList::SelectionChanged(TzoBaseDragResize* AItem) {
   if (AItem->Selected()) FSelected.insert(AItem);
   else FSelected.erase(AItem);
+  Changed(ckSelection, AItem);
 }
 
 void TzoCtrlList::Unlist(TzoBaseDragResize* AItem) {
@@ -92,9 +98,12 @@ bool TzoCtrlList::Reorder(std::span<TzoBaseDragResize* const> AOrder) {
     const auto& lists = item->FListedIn;
     if (std::find(lists.begin(), lists.end(), this) == lists.end()) return false;
   }
-  const TScopedChange quiet(FQuiet, true);
-  SetCount(0);  // keeps the capacity, so adding them back cannot fail
-  for (TzoBaseDragResize* item : AOrder) Add(item);
+  {
+    const TScopedChange quiet(FQuiet, true);
+    SetCount(0);  // keeps the capacity, so adding them back cannot fail
+    for (TzoBaseDragResize* item : AOrder) Add(item);
+  }
+  Changed(ckOrder);
   return true;
 }
 
@@ -135,6 +144,7 @@ TzoContainerPanel::TzoContainerPanel(TComponent* AOwner) : TCustomPanel(AOwner) 
   FSelectMode = false;
   FPtInAnyCtrlRect = false;
   FCtrlList = new TzoCtrlList;
+  FCtrlList->FSurface = this;
   SetBorderStyle(bsNone);
   SetColor(clWhite);
   FBackImage = false;
@@ -151,10 +161,11 @@ TzoContainerPanel::TzoContainerPanel(TComponent* AOwner) : TCustomPanel(AOwner) 
 
 TzoContainerPanel::~TzoContainerPanel() {
   BeginDestroy();
-  if (FConfining) ClipCursor(nullptr);
+  FPointerGrab.Release();
   if (FDragFlag) Screen->SetCursor(crDefault);
   TzoCtrlList* list = FCtrlList;
   FCtrlList = nullptr;
+  list->FSurface = nullptr;
   delete list;
   TBitmap* bitmap = FBackBitmap;
   FBackBitmap = nullptr;
@@ -166,6 +177,7 @@ void TzoContainerPanel::SetBackImage(bool AValue) {
   if (AValue == FBackImage) return;
   FBackImage = AValue;
   Invalidate();
+  NoteChange(ckLook);
 }
 
 void TzoContainerPanel::Dispatch(TMessage& AMessage) {
@@ -198,6 +210,7 @@ void TzoContainerPanel::CMColorChanged(TMessage& AMessage) {
     FBackImage = false;
     Invalidate();
   }
+  NoteChange(ckLook);
 }
 
 void TzoContainerPanel::SelectAllCtrls() {

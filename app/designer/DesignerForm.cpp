@@ -15,6 +15,7 @@ namespace {
 std::string KeyName(std::uint16_t AKey) {
   switch (AKey) {
     case VK_DELETE: return "Del";
+    case VK_F1: return "F1";
     case VK_OEM_PLUS: return "+";
     case VK_OEM_MINUS: return "-";
     case VK_ADD: return "Num+";
@@ -46,15 +47,22 @@ TDesignerForm::TDesignerForm(TComponent* AOwner) : TForm(AOwner) {
   Application->SetTitle("zo-designer");  // the title of the message boxes
   SetColor(clBtnFace);
   SetPosition(poScreenCenter);
+  SetMinClientSize(MinClientWidth, MinClientHeight);
   Font().SetHeight(-12);
   BuildCommands();
   DisableAlign();
-  BuildToolBars();
+  BuildMenuBar();
+  BuildToolBar();
   BuildPropertyBar();
   BuildPromptBar();
   BuildViewport();
   BuildContextMenu();
+  FFileDialog = new TFileDialog(this);
   EnableAlign();
+  OnDropFile = [this](TObject*, const std::string& APath) {
+    FFileDialog->Cancel();
+    OpenAsking(APath);
+  };
   OnShortCut = [this](std::uint16_t Key, TShiftState Shift) { return ShortCut(Key, Shift); };
   OnMouseWheel = [this](TObject*, TShiftState Shift, Integer Delta, TPoint P) { MouseWheel(Shift, Delta, P); };
   OnCloseQuery = [this](TObject*, bool& CanClose) {
@@ -74,6 +82,7 @@ TDesignerForm::TDesignerForm(TComponent* AOwner) : TForm(AOwner) {
     UpdateTitle();
   };
   LayoutViewport();
+  FSurface->SetOnChange([this](TObject*, const TzoSurfaceChange&) { FSurfaceChanged = true; });
   FView = std::make_unique<TDrawingView>(*FSurface, nullptr, FModel);
   FModel.Reset(CaptureDrawing(*FSurface));
   FHistory.Reset();
@@ -118,8 +127,14 @@ void TDesignerForm::RunCommand(const TCommand& ACommand) {
 }
 
 bool TDesignerForm::ShortCut(std::uint16_t AKey, TShiftState AShift) {
-  if (PromptOpen()) {
+  if (FFileDialog->IsOpen()) return FFileDialog->ShortCut(AKey, AShift);
+  if (FMenuBar->IsShortCut(AKey, AShift)) return true;
+  if (PromptOpen() && FPrompt != TPromptKind::Message) {
     if (AKey != VK_ESCAPE) return false;
+    CancelPrompt();
+    return true;
+  }
+  if (PromptOpen() && AKey == VK_ESCAPE) {
     CancelPrompt();
     return true;
   }
@@ -139,13 +154,17 @@ bool TDesignerForm::ShortCut(std::uint16_t AKey, TShiftState AShift) {
 }
 
 void TDesignerForm::Idle() {
-  Checkpoint(FNudgeKey);
+  // Only what the surface reported is read back; a drag is taken in once it has ended.
+  const bool takeIn = FSurfaceChanged && !GetCaptureControl();
+  if (takeIn) {
+    FSurfaceChanged = false;
+    Checkpoint(FNudgeKey);
+  }
   FNudgeKey = false;
   AutosaveIdle();
   // The extents the view and the status bar show render every line they cover: only a changed
-  // drawing or selection is worth that, never a mere pointer move.
-  if (GetCaptureControl() || FModel.Drawing() == FShownDrawing) return;
-  RefreshView();
+  // drawing or selection is worth that.
+  if (takeIn && FModel.Drawing() != FShownDrawing) RefreshView();
 }
 
 void TDesignerForm::RefreshView() {
@@ -218,6 +237,7 @@ void TDesignerForm::UpdateStatus() {
   FStatus->SetPanelText(3, std::to_string(FSurface->CtrlList()->Count()) + " lines   " +
                                (FFileName.empty() ? std::string("not saved yet") : FFileName));
   if (ActiveControl() != FZoomEdit) FZoomEdit->SetText(std::to_string(FSurface->ZoomCurrensValue()));
+  UpdateToolButtons();
 }
 
 // ---- prompts ----------------------------------------------------------------------------------
@@ -232,8 +252,7 @@ struct TPromptLook {
 }  // namespace
 
 void TDesignerForm::Ask(TPromptKind AKind, const std::string& AQuestion, const std::string& ADefault) {
-  const bool named = AKind == TPromptKind::Open || AKind == TPromptKind::SaveAs || AKind == TPromptKind::Export ||
-                     AKind == TPromptKind::Unsaved;
+  const bool named = AKind == TPromptKind::Unsaved;
   const TPromptLook look{named, AKind == TPromptKind::Unsaved || AKind == TPromptKind::Recover,
                          AKind != TPromptKind::Message};
   FPrompt = AKind;
@@ -244,11 +263,18 @@ void TDesignerForm::Ask(TPromptKind AKind, const std::string& AQuestion, const s
   FPromptDiscard->SetVisible(look.Discard);
   FPromptCancel->SetVisible(look.Cancel);
   FPromptBar->SetVisible(true);
+  LayoutPromptBar();
   if (look.Edit) FPromptEdit->SetFocus();
   else FPromptOk->SetFocus();
 }
 
 void TDesignerForm::ShowMessage(const std::string& AText) { Ask(TPromptKind::Message, AText, ""); }
+
+void TDesignerForm::ShowInfo(const std::string& AText) {
+  TWinControl* focus = ActiveControl();
+  ShowMessage(AText);
+  SetActiveControl(focus);  // news, not a question: the keys go where they went
+}
 
 void TDesignerForm::ClosePrompt() {
   FPrompt = TPromptKind::None;
@@ -276,9 +302,6 @@ void TDesignerForm::AnswerPrompt(const std::string& AAnswer) {
     return;
   }
   switch (kind) {
-    case TPromptKind::Open: OpenFile(answer); break;
-    case TPromptKind::SaveAs: SaveAsAsking(answer); break;
-    case TPromptKind::Export: ExportSelection(answer); break;
     case TPromptKind::Unsaved:
       if (!discard) {
         SaveAsAsking(answer, then);
@@ -307,7 +330,7 @@ void TDesignerForm::AskBeforeDropping(std::function<void()> AThen) {
     if (AThen) AThen();
     return;
   }
-  Ask(TPromptKind::Unsaved, "Save the changes first? File:", FFileName.empty() ? "drawing.json" : FFileName);
+  Ask(TPromptKind::Unsaved, "Save the changes first? File:", FFileName.empty() ? "drawing.zo.json" : FFileName);
   FPromptThen = std::move(AThen);
 }
 
@@ -330,7 +353,9 @@ void TDesignerForm::SaveAsAsking(const std::string& APath, std::function<void()>
 }
 
 void TDesignerForm::SaveCommand(bool AAs) {
-  if (AAs || FFileName.empty()) Ask(TPromptKind::SaveAs, "Save the drawing as (JSON):", FFileName.empty() ? "drawing.json" : FFileName);
+  if (AAs || FFileName.empty())
+    ChooseFile(TFileDialog::TMode::Save, "Save the drawing as", FFileName.empty() ? "drawing.zo.json" : FFileName, "*.json",
+               [this](const std::string& APath) { SaveAsAsking(APath); });
   else SaveFile(FFileName);
 }
 
@@ -340,7 +365,8 @@ void TDesignerForm::NewCommand() {
 
 void TDesignerForm::OpenCommand() {
   AskBeforeDropping([this] {
-    Ask(TPromptKind::Open, "Open the drawing (JSON):", FFileName.empty() ? "drawing.json" : FFileName);
+    ChooseFile(TFileDialog::TMode::Open, "Open a drawing", FFileName.empty() ? "drawing.zo.json" : FFileName, "*.json",
+               [this](const std::string& APath) { OpenFile(APath); });
   });
 }
 
@@ -444,6 +470,7 @@ bool TDesignerForm::OpenFile(const std::string& APath) {
   FSavedRevision = FHistory.Revision();
   FAutosave.Discard();
   RemoveStaleTemporaries(std::filesystem::path(APath).parent_path().string());
+  FRecent.Add(APath);
   SetActiveControl(FSurface);
   UpdateTitle();
   UpdateStatus();
@@ -461,6 +488,7 @@ bool TDesignerForm::SaveFile(const std::string& APath) {
   FFileName = APath;
   FSavedRevision = FHistory.Revision();
   FAutosave.Discard();
+  FRecent.Add(APath);
   UpdateTitle();
   UpdateStatus();
   return true;
@@ -507,6 +535,8 @@ bool TDesignerForm::ExportSelection(const std::string& APath) {
     ShowMessage("Cannot export to '" + e.Path() + "': " + e.Reason());
     return false;
   }
+  ShowInfo("Exported the selection, " + std::to_string(image->GetWidth()) + " x " + std::to_string(image->GetHeight()) +
+           " pixels, as " + (extension == ".bmp" ? "BMP" : "PNG") + " to '" + std::filesystem::absolute(APath, error).string() + "'.");
   return true;
 }
 

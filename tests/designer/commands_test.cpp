@@ -308,16 +308,12 @@ TEST_F(Commands, TheStatusBarShowsZoomSelectionAndExtents) {
 namespace zo::designer {
 namespace {
 
-TEST_F(DesignerFixture, EveryButtonAndFieldLiesInsideTheWindowWithItsShortcutShown) {
+TEST_F(DesignerFixture, EveryButtonAndFieldLiesInsideTheWindow) {
   for (const TCommand& command : Form->Commands()) {
     ASSERT_FALSE(command.Keys.empty()) << command.Id;
-    if (!command.Button) {
-      EXPECT_EQ(command.Id, "texture");  // the check box stands for it
-      continue;
-    }
+    if (!command.Button) continue;  // in the menus only
     const TPoint o = command.Button->FormOrigin();
     EXPECT_TRUE(o.X >= 0 && o.Y >= 0 && o.X + command.Button->Width() <= Form->ClientWidth()) << command.Id;
-    EXPECT_NE(command.Button->Caption().find(command.Keys.front().Text()), std::string::npos) << command.Id;
   }
   for (TControl* c : std::initializer_list<TControl*>{Form->ZoomEdit(), Form->PenWidthEdit(), Form->ColorEdit(),
                                                       Form->StartArrowBox(), Form->EndArrowBox(), Form->TextureBox()}) {
@@ -401,8 +397,8 @@ TEST_F(DesignerFixture, ARightClickOnTheSelectionOpensTheCommandMenu) {
   ASSERT_TRUE(Form->ContextMenu()->IsOpen());
   TMenuItem& items = Form->ContextMenu()->Items();
   for (int i = 0; i < items.Count(); ++i) {
-    if (items.Items(i)->Caption().rfind("Duplicate", 0) != 0) continue;
-    EXPECT_NE(items.Items(i)->Caption().find("Ctrl+D"), std::string::npos);
+    if (DisplayedCaption(items.Items(i)->Caption()) != "Duplicate") continue;
+    EXPECT_EQ(items.Items(i)->ShortCutText(), "Ctrl+D");
     Form->ContextMenu()->CloseMenu();
     items.Items(i)->Click();
     PumpWithIdle();
@@ -441,6 +437,48 @@ TEST_F(DesignerFixture, EveryHandleShowsTheCursorOfItsDirection) {
     ++checked;
   }
   EXPECT_EQ(checked, 8);
+}
+
+}  // namespace
+}  // namespace zo::designer
+
+namespace zo::designer {
+namespace {
+
+// What the surface reports is what the designer takes in: an edit made on a line by code, outside
+// any command, reaches the document at the next idle step, an undo step for all but the selection,
+// and a quiet idle step adds nothing.
+TEST_F(DesignerFixture, AnEditTheSurfaceReportsIsTakenInOnceAndQuietTurnsAddNothing) {
+  struct Row {
+    const char* Name;
+    std::function<void(TzoGPResizeLine&)> Edit;
+    std::function<bool(const TLineState&)> Taken;
+    int Steps = 1;
+  };
+  const Row rows[] = {
+      {"pen colour", [](TzoGPResizeLine& l) { l.SetPenColor(0xFF0000E0u); }, [](const TLineState& s) { return s.PenColor == 0xFF0000E0u; }},
+      {"pen width", [](TzoGPResizeLine& l) { l.SetPenWidth(6.0f); }, [](const TLineState& s) { return s.PenWidth == 6.0f; }},
+      {"start arrow", [](TzoGPResizeLine& l) { l.SetStartArrow(true); }, [](const TLineState& s) { return s.StartArrow; }},
+      {"arrow width", [](TzoGPResizeLine& l) { l.SetArrowWidth(5.0f); }, [](const TLineState& s) { return s.ArrowWidth == 5.0f; }},
+      {"line type", [](TzoGPResizeLine& l) { l.SetLineType(ltHorz); }, [](const TLineState& s) { return s.LineType == ltHorz; }},
+      {"bounds", [](TzoGPResizeLine& l) { l.SetLeft(l.Left() + 7); }, [](const TLineState& s) { return s.Left == 107; }},
+      {"selection", [](TzoGPResizeLine& l) { l.SetSelected(false); }, [](const TLineState& s) { return !s.Selected; }, 0},
+  };
+  Ctrl('1');
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    Line(0)->SetLeft(100);
+    Line(0)->SetSelected(true);
+    PumpWithIdle();
+    const int steps = Form->History().UndoCount();
+    row.Edit(*Line(0));
+    PumpWithIdle();
+    EXPECT_TRUE(row.Taken(Form->Document().Lines.at(0)));
+    EXPECT_EQ(Form->History().UndoCount(), steps + row.Steps);
+    EXPECT_TRUE(Form->Modified());
+    PumpWithIdle();
+    EXPECT_EQ(Form->History().UndoCount(), steps + row.Steps);
+  }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ enum TPosition {
 };
 
 struct TFormBackBuffer;
+struct TFormInternals;
 class TApplication;
 extern TApplication* Application;
 
@@ -85,6 +86,15 @@ class TCustomForm : public TWinControl {
   /// The wheel turned ADelta notches (positive away from the user) at MousePos, client
   /// coordinates.
   std::function<void(TObject* Sender, TShiftState Shift, Integer ADelta, TPoint MousePos)> OnMouseWheel;
+  /// A file was dropped on the window; its path.
+  std::function<void(TObject* Sender, const std::string& APath)> OnDropFile;
+  /// The smallest client size the user may resize the window to (0: no limit); read when the
+  /// window opens.
+  void SetMinClientSize(Integer AWidth, Integer AHeight) {
+    FMinClientWidth = AWidth;
+    FMinClientHeight = AHeight;
+  }
+  TPoint MinClientSize() const { return {FMinClientWidth, FMinClientHeight}; }
   /// Runs OnCreate; the application calls it once the form is fully constructed.
   void DoCreate();
 
@@ -114,11 +124,10 @@ class TCustomForm : public TWinControl {
   void HandleEvent(const backend::Event& AEvent);
   /// Recomputes the cursor shown from the screen cursor and the control under the pointer.
   void UpdateCursor();
+  /// The serial of the left press being held: each left press the form handles gets the next
+  /// one, and 0 means the left button is up. TPressCheck compares it.
+  std::uint64_t HeldPress() const { return FHeldPress; }
 
-  /// Internal: the back buffer as a device context for canvases.
-  bool BackBufferTarget(DeviceContext& AContext);
-  void DrawnOutsidePaint(const TRect& AFormRect);
-  void ControlDestroying(TControl* AControl);
 
  protected:
   void BoundsResized() override;
@@ -130,9 +139,16 @@ class TCustomForm : public TWinControl {
   void MouseEvent(const backend::Event& AEvent);
   // A left press was taken and the mouse event AEvent says the button is up, or presses it again.
   bool LostLeftRelease(const backend::Event& AEvent) const;
+  void ShowContextPopup(TControl* AUnder, TPoint AFormPoint);
   TControl* ControlAt(TPoint AFormPoint) const;
+  void SetMouseControl(TControl* AControl);
+  // For the control library only, through TFormInternals.
+  bool BackBufferTarget(DeviceContext& AContext);
+  void DrawnOutsidePaint(const TRect& AFormRect);
+  void ControlDestroying(TControl* AControl);
 
   friend class TApplication;
+  friend struct TFormInternals;
   std::unique_ptr<TFormBackBuffer> FBuffer;
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
   TPosition FPosition = poDesigned;
@@ -141,10 +157,13 @@ class TCustomForm : public TWinControl {
   Integer FPixelsPerInch = 96;
   TWinControl* FActiveControl = nullptr;
   TControl* FHoverControl = nullptr;
+  TControl* FMouseControl = nullptr;  // was sent CM_MOUSEENTER, not yet CM_MOUSELEAVE
+  Integer FMinClientWidth = 0, FMinClientHeight = 0;
   bool FHoverStale = false;  // not looked up while a control held the capture
   TControl* FEventTarget = nullptr;
   TControl* FPressTarget = nullptr;  // took the last left press; only it can be clicked
-  bool FLeftPressed = false;         // a left press was handled and its release not yet
+  std::uint64_t FHeldPress = 0;      // the left press handled and not yet released
+  std::uint64_t FPresses = 0;        // left presses handled so far
   std::optional<TRect> FPaintClip;
   bool FWindowShown = false;
   bool FCreated = false;
@@ -209,6 +228,11 @@ class TApplication : public TComponent {
     TNestedPumps(const TNestedPumps&) = delete;
     TNestedPumps& operator=(const TNestedPumps&) = delete;
   };
+  /// Runs AAction once at the end of the current turn of the loop: when the outermost
+  /// ProcessMessages has dispatched everything pending, before it paints. Queued outside a turn
+  /// (or by an action running there), it runs at the end of the next turn, and the window system
+  /// is woken for it. Actions run in the order they were queued.
+  void QueueAtTurnEnd(std::function<void()> AAction);
   /// Ends Run at its next turn.
   void Terminate() { FTerminated = true; }
   /// Runs in Run each time the queues are empty, before the loop waits.
@@ -231,18 +255,21 @@ class TApplication : public TComponent {
   /// Posted messages not yet dispatched.
   int PendingMessages() const { return static_cast<int>(FPosted.size()); }
 
-  /// Internal bookkeeping of forms and window handles.
+ private:
+  // Bookkeeping of forms and window handles, for the control library only (TFormInternals).
   void RegisterForm(TCustomForm* AForm);
   void UnregisterForm(TCustomForm* AForm);
-  /// Forgets every weak reference the forms keep to the control.
+  // Forgets every weak reference the forms keep to the control.
   void ControlDestroying(TControl* AControl);
   TCustomForm* WindowForm() const { return FWindowForm; }
   void SetWindowForm(TCustomForm* AForm) { FWindowForm = AForm; }
   HWND AllocateHandle(TWinControl* AControl);
   void ReleaseHandle(HWND AHandle);
   TWinControl* FindHandle(HWND AHandle) const;
+  friend class TCustomForm;
+  friend class TScreen;
+  friend struct TFormInternals;
 
- private:
   struct TQueued {
     bool IsInput = false;
     backend::Event Input;
@@ -254,6 +281,7 @@ class TApplication : public TComponent {
   void DispatchQueued(TQueued& AItem);
   bool TakeNext(TQueued& AItem);
   void PaintForms();
+  void RunTurnEnd();
   bool FrameDue();
   std::chrono::steady_clock::time_point FrameNow() const;
 
@@ -266,6 +294,7 @@ class TApplication : public TComponent {
   /// Posted messages go out before input, as on the platform the components were made for.
   std::deque<TQueued> FPosted;
   std::deque<TQueued> FInput;
+  std::vector<std::function<void()>> FAtTurnEnd;
   std::vector<TCustomForm*> FForms;
   std::vector<std::pair<HWND, TWinControl*>> FHandles;
   HWND FNextHandle = 1;
