@@ -4,12 +4,8 @@
 // BM_DeleteAll/N: emptying a surface of N elements with DeleteAllCtrls (building it is not timed).
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
-#include <zo/backend/HeadlessWindowSystem.h>
-#include <zo/components/zoContainerPanel.h>
-#include <zo/vcl/Forms.h>
 #include "RatioReporter.h"
+#include "ShownSurface.h"
 
 using namespace zo;
 
@@ -18,15 +14,10 @@ namespace {
 class TSurfaceScene {
  public:
   explicit TSurfaceScene(int ACount) {
-    auto display = std::make_unique<backend::HeadlessWindowSystem>();
-    Display = display.get();
-    Application->SetWindowSystem(std::move(display));
-    FForm = new TForm(nullptr);
-    FForm->SetClientSize(800, 600);
-    FForm->Show();
-    auto* surface = new TzoContainerPanel(FForm);
-    surface->SetParent(FForm);
-    surface->SetAlign(alClient);
+    const TShownSurface shown = NewShownSurface(800, 600);
+    Display = shown.Display;
+    FForm = shown.Form;
+    TzoContainerPanel* surface = shown.Surface;
     for (int i = 0; i < ACount; ++i) {
       auto* element = new TzoBaseDragResize(FForm);
       element->SetParent(surface);
@@ -69,13 +60,9 @@ void BM_DragMove(benchmark::State& AState) {
 BENCHMARK(BM_DragMove)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_DeleteAll(benchmark::State& AState) {
-  Application->SetWindowSystem(std::make_unique<backend::HeadlessWindowSystem>());
-  auto* form = new TForm(nullptr);
-  form->SetClientSize(800, 600);
-  form->Show();
-  auto* surface = new TzoContainerPanel(form);
-  surface->SetParent(form);
-  surface->SetAlign(alClient);
+  const TShownSurface shown = NewShownSurface(800, 600);
+  TForm* form = shown.Form;
+  TzoContainerPanel* surface = shown.Surface;
   for (auto _ : AState) {
     AState.PauseTiming();
     for (int i = 0; i < AState.range(0); ++i) {
