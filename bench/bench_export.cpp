@@ -4,12 +4,8 @@
 // 500 x 500 one's (16 times the pixels), measured in this process.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
-#include <zo/backend/HeadlessWindowSystem.h>
-#include <zo/components/zoContainerPanel.h>
-#include <zo/vcl/Forms.h>
 #include "RatioReporter.h"
+#include "ShownSurface.h"
 
 using namespace zo;
 
@@ -17,13 +13,9 @@ namespace {
 
 void BM_ExportBitmap(benchmark::State& AState) {
   const Integer side = static_cast<Integer>(AState.range(0));
-  Application->SetWindowSystem(std::make_unique<backend::HeadlessWindowSystem>());
-  auto* form = new TForm(nullptr);
-  form->SetClientSize(400, 300);
-  form->Show();
-  auto* surface = new TzoContainerPanel(form);
-  surface->SetParent(form);
-  surface->SetAlign(alClient);
+  const TShownSurface shown = NewShownSurface(400, 300);
+  TForm* form = shown.Form;
+  TzoContainerPanel* surface = shown.Surface;
   for (Integer at : {0, side - 10}) {
     auto* element = new TzoBaseDragResize(form);
     element->SetParent(surface);

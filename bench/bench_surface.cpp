@@ -1,14 +1,11 @@
 // The cost of one pointer move while an element is dragged, on surfaces holding 10, 100 and
 // 1000 elements. A move must cost about the same however much else lies on the surface: the
 // printed ratio is the time per move against the 10-element surface, measured in this process.
+// BM_DeleteAll/N: emptying a surface of N elements with DeleteAllCtrls (building it is not timed).
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
-#include <zo/backend/HeadlessWindowSystem.h>
-#include <zo/components/zoContainerPanel.h>
-#include <zo/vcl/Forms.h>
 #include "RatioReporter.h"
+#include "ShownSurface.h"
 
 using namespace zo;
 
@@ -17,15 +14,10 @@ namespace {
 class TSurfaceScene {
  public:
   explicit TSurfaceScene(int ACount) {
-    auto display = std::make_unique<backend::HeadlessWindowSystem>();
-    Display = display.get();
-    Application->SetWindowSystem(std::move(display));
-    FForm = new TForm(nullptr);
-    FForm->SetClientSize(800, 600);
-    FForm->Show();
-    auto* surface = new TzoContainerPanel(FForm);
-    surface->SetParent(FForm);
-    surface->SetAlign(alClient);
+    const TShownSurface shown = NewShownSurface(800, 600);
+    Display = shown.Display;
+    FForm = shown.Form;
+    TzoContainerPanel* surface = shown.Surface;
     for (int i = 0; i < ACount; ++i) {
       auto* element = new TzoBaseDragResize(FForm);
       element->SetParent(surface);
@@ -66,6 +58,26 @@ void BM_DragMove(benchmark::State& AState) {
   AState.SetItemsProcessed(AState.iterations());
 }
 BENCHMARK(BM_DragMove)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_DeleteAll(benchmark::State& AState) {
+  const TShownSurface shown = NewShownSurface(800, 600);
+  TForm* form = shown.Form;
+  TzoContainerPanel* surface = shown.Surface;
+  for (auto _ : AState) {
+    AState.PauseTiming();
+    for (int i = 0; i < AState.range(0); ++i) {
+      auto* element = new TzoBaseDragResize(form);
+      element->SetParent(surface);
+      element->SetBounds(100 + (i % 40) * 16, 100 + (i / 40 % 30) * 16, 12, 12);
+    }
+    Application->ProcessMessages();
+    AState.ResumeTiming();
+    surface->DeleteAllCtrls();
+    Application->ProcessMessages();
+  }
+  delete form;
+}
+BENCHMARK(BM_DeleteAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -59,6 +59,17 @@ void TzoCtrlList::Notify(TzoBaseDragResize* const& AItem, TCollectionNotificatio
   }
 }
 
+void TzoCtrlList::Detach(TzoBaseDragResize* AItem) {
+  if (!AItem) return;
+  TWinControl* parent = AItem->Parent();
+  if (!parent) return;
+  // Its companions were made after it, so they lie above it.
+  for (int i = AItem->ComponentCount() - 1; i >= 0; --i)
+    if (auto* companion = dynamic_cast<TControl*>(AItem->Components(i)); companion && companion->Parent() == parent)
+      companion->SetParent(nullptr);
+  AItem->SetParent(nullptr);
+}
+
 void TzoCtrlList::Forget(TzoBaseDragResize* AItem) {
   auto& lists = AItem->FListedIn;
   lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
@@ -98,6 +109,9 @@ bool TzoCtrlList::Reorder(std::span<TzoBaseDragResize* const> AOrder) {
 
 void TzoCtrlList::Clear() {
   if (LastContainerPanel) LastContainerPanel->SetZoomValue(100);
+  // Destroyed oldest first, as listed; but their controls leave the parents top-most first
+  // beforehand, where taking each out moves nothing.
+  for (int i = Count() - 1; i >= 0; --i) Detach(Items(i));
   SetCount(0);
   SetCapacity(0);
 }

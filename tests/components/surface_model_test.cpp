@@ -138,6 +138,49 @@ TEST_F(SurfaceModel, PtInResizeCtrlIncludesBothEdges) {
     EXPECT_EQ(Surface->PtInResizeCtrl(c.X, c.Y, e), c.Inside) << c.X << "," << c.Y;
 }
 
+std::vector<int> gDestroyOrder;
+
+class TaggedElement : public TzoBaseDragResize {
+ public:
+  TaggedElement(TComponent* AOwner, int ATag) : TzoBaseDragResize(AOwner), FTag(ATag) {}
+  ~TaggedElement() override { gDestroyOrder.push_back(FTag); }
+
+ private:
+  int FTag;
+};
+
+// Emptying the surface destroys the elements in their listed order, oldest first, whatever their
+// stacking, and leaves the surface's other children where they were.
+TEST_F(SurfaceModel, DeleteAllCtrlsDestroysInListedOrder) {
+  struct Case { const char* Name; std::vector<int> BroughtToFront; };
+  const std::vector<Case> cases = {{"as placed", {}}, {"restacked", {0, 2}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* bystander = new TPanel(Form);
+    bystander->SetParent(Surface);
+    std::vector<TzoBaseDragResize*> elements;
+    for (int i = 0; i < 4; ++i) {
+      elements.push_back(new TaggedElement(Form, i));
+      elements.back()->SetParent(Surface);
+      elements.back()->SetBounds(i * 20, 0, 10, 10);
+    }
+    Pump();
+    for (int i : c.BroughtToFront) elements[static_cast<size_t>(i)]->BringToFront();
+    std::vector<int> expected;
+    for (int i = 0; i < Surface->CtrlList()->Count(); ++i)
+      for (size_t k = 0; k < elements.size(); ++k)
+        if (Surface->CtrlList()->Items(i) == elements[k]) expected.push_back(static_cast<int>(k));
+    gDestroyOrder.clear();
+    Surface->DeleteAllCtrls();
+    Pump();
+    EXPECT_EQ(gDestroyOrder, expected);
+    EXPECT_EQ(Surface->CtrlList()->Count(), 0);
+    ASSERT_EQ(Surface->ControlCount(), 1);
+    EXPECT_EQ(Surface->Controls(0), bystander);
+    delete bystander;
+  }
+}
+
 TEST_F(SurfaceModel, ElementOwnedByTheFormIsDestroyedOnceByTheList) {
   AddMany(3);
   delete Form;  // destroys the surface, whose list destroys the elements the form also owns

@@ -57,6 +57,8 @@ class TzoCtrlList : public TList<TzoBaseDragResize*> {
  private:
   friend class TzoBaseDragResize;
   friend class TzoContainerPanel;
+  // Takes AItem and the controls it owns off their parent.
+  static void Detach(TzoBaseDragResize* AItem);
   void Forget(TzoBaseDragResize* AItem);
   void Changed(TzoChangeKind AKind, TzoBaseDragResize* AItem = nullptr);
   // Called by a listed element whose Selected changed, and by one being destroyed.
