@@ -12,6 +12,18 @@ namespace zo::designer {
 
 namespace {
 
+// What a field does itself while it has the keyboard: typing, moving and selecting, and its
+// clipboard and undo.
+bool IsFieldKey(std::uint16_t AKey, TShiftState AShift) {
+  if (AShift.Contains(ssAlt)) return false;
+  if (!AShift.Contains(ssCtrl)) return true;
+  switch (AKey) {
+    case 'A': case 'C': case 'X': case 'V': case 'Z':
+    case VK_LEFT: case VK_RIGHT: case VK_HOME: case VK_END: return true;
+    default: return false;
+  }
+}
+
 std::string KeyName(std::uint16_t AKey) {
   switch (AKey) {
     case VK_DELETE: return "Del";
@@ -131,7 +143,7 @@ bool TDesignerForm::ShortCut(std::uint16_t AKey, TShiftState AShift) {
   for (const TCommand& command : FCommands)
     for (const TShortCut& key : command.Keys) {
       if (!key.Matches(AKey, AShift)) continue;
-      if (inEdit && !key.Ctrl && !key.Alt) return false;  // the field's own key
+      if (inEdit && IsFieldKey(AKey, AShift)) return false;  // the field's own key
       RunCommand(command);
       return true;
     }

@@ -276,4 +276,15 @@ void EmbeddedWindowSystem::RequestClose() {
   Push(E);
 }
 
+void EmbeddedWindowSystem::SetClipboardText(const std::string& AText) {
+  if (OnSetClipboardText && OnClipboardText)
+    OnSetClipboardText(AText);
+  else
+    IWindowSystem::SetClipboardText(AText);
+}
+
+std::string EmbeddedWindowSystem::ClipboardText() {
+  return OnSetClipboardText && OnClipboardText ? OnClipboardText() : IWindowSystem::ClipboardText();
+}
+
 }  // namespace zo::backend

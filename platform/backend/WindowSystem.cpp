@@ -1,5 +1,6 @@
 #include <zo/backend/WindowSystem.h>
 
+#include <mutex>
 #include <string>
 
 #include <zo/rtl/SysUtils.h>
@@ -31,6 +32,32 @@ void CheckClientSize(Integer AWidth, Integer AHeight) {
     throw Exception("Cannot create a window of " + std::to_string(AWidth) + " x " +
                     std::to_string(AHeight) + " pixels: each side must be 1 to " +
                     std::to_string(MaxClientSize));
+}
+
+namespace {
+
+struct TProcessClipboard {
+  std::mutex Lock;
+  std::string Text;
+};
+
+TProcessClipboard& ProcessClipboard() {
+  static TProcessClipboard clipboard;
+  return clipboard;
+}
+
+}  // namespace
+
+void IWindowSystem::SetClipboardText(const std::string& AText) {
+  TProcessClipboard& clipboard = ProcessClipboard();
+  const std::lock_guard<std::mutex> hold(clipboard.Lock);
+  clipboard.Text = AText;
+}
+
+std::string IWindowSystem::ClipboardText() {
+  TProcessClipboard& clipboard = ProcessClipboard();
+  const std::lock_guard<std::mutex> hold(clipboard.Lock);
+  return clipboard.Text;
 }
 
 }  // namespace zo::backend

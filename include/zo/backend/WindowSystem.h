@@ -138,6 +138,12 @@ class IWindowSystem {
   virtual void CapturePointer(bool ACapture) = 0;
   /// Shows an error the message loop caught.
   virtual void ShowMessageBox(const std::string& ATitle, const std::string& AText) = 0;
+
+  /// Puts UTF-8 text on the clipboard. By default the clipboard is the process's own, shared by
+  /// every window system of the process; a system with a real clipboard overrides both calls.
+  virtual void SetClipboardText(const std::string& AText);
+  /// The clipboard's text; empty when it holds none.
+  virtual std::string ClipboardText();
 };
 
 }  // namespace zo::backend
