@@ -5,6 +5,7 @@
 //
 // The placement comes from the peer itself: ZO_QTPEER names its binary (the program runs
 // `qtpeer dump N`), or ZO_PEER_SCENE_DIR holds files scene_N.txt written by that command.
+// ZO_BENCH_LISTEN=1 has a host listen to every change of the surface, as the designer does.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -71,6 +72,8 @@ class TPeerScene {
     Surface = new TzoContainerPanel(Form);
     Surface->SetParent(Form);
     Surface->SetAlign(alClient);
+    if (const char* listen = std::getenv("ZO_BENCH_LISTEN"); listen && *listen == '1')
+      Surface->SetOnChange([this](TObject*, const TzoSurfaceChange& AChange) { Heard += AChange.Elements.size() + 1; });
     Application->ProcessMessages();
   }
   ~TPeerScene() { delete Form; }
@@ -99,6 +102,7 @@ class TPeerScene {
   backend::HeadlessWindowSystem* Display = nullptr;
   TForm* Form = nullptr;
   TzoContainerPanel* Surface = nullptr;
+  size_t Heard = 0;  // what the listening host was told
   std::vector<TzoGPResizeLine*> Lines;
 };
 

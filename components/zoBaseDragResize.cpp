@@ -88,8 +88,10 @@ void TzoBaseDragResize::SetParent(TWinControl* AParent) {
 }
 
 void TzoBaseDragResize::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+  const bool changed = ALeft != Left() || ATop != Top() || AWidth != Width() || AHeight != Height();
   TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
   if (Parent()) UpdateGrabHandles();
+  if (changed) NotifyChange(ckGeometry);
 }
 
 // ---- stacking -------------------------------------------------------------------------------
@@ -238,6 +240,7 @@ void TzoBaseDragResize::CMHitTest(TMessage& AMessage) {
 void TzoBaseDragResize::CMVisibleChanged(TMessage& AMessage) {
   TGraphicControl::CMVisibleChanged(AMessage);
   UpdateGrabHandles();
+  NotifyChange(ckLook);
 }
 
 void TzoBaseDragResize::Dispatch(TMessage& AMessage) {

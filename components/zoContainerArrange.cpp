@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include <zo/rtl/ScopedChange.h>
 #include <zo/rtl/Windows.h>
 #include <zo/vcl/Forms.h>
 #include <zo/components/zoContainerPanel.h>
@@ -113,6 +114,7 @@ void TzoContainerPanel::RestackCtrl(Integer AIndex, bool AToFront) {
   const int current = FCtrlList->IndexOf(element);
   if (current < 0) return;
   FCtrlList->Move(current, AToFront ? FCtrlList->Count() - 1 : 0);
+  NoteChange(ckOrder);
 }
 
 void TzoContainerPanel::BringToFrontCtrl(Integer AIndex) { RestackCtrl(AIndex, true); }
@@ -163,6 +165,7 @@ void TzoContainerPanel::RestackBlocks(std::span<TzoBaseDragResize* const> AEleme
   controls.reserve(AElements.size() * 11);
   for (TzoBaseDragResize* element : AElements) element->AppendStackingBlock(controls);
   RestackControls(controls, AToFront);
+  NoteChange(ckOrder);
 }
 
 // ---- alignment and cascade ------------------------------------------------------------------
@@ -221,6 +224,7 @@ void TzoContainerPanel::SetZoomValue(Integer AZoomValue) {
     }
     FZoomBeforeValue = FZoomOriginValue;
     FZoomCurrensValue = FZoomOriginValue;
+    NoteChange(ckZoom);
     return;
   }
 
@@ -237,6 +241,7 @@ void TzoContainerPanel::SetZoomValue(Integer AZoomValue) {
   FZoomCurrensValue = ((FZoomCurrensValue / FZoomBeforeValue) * FZoomOriginValue * AZoomValue) / 100;
   if (FZoomCurrensValue == FZoomBeforeValue) return;
   ScaleElements(0);
+  NoteChange(ckZoom);
 }
 
 // Scales the elements from AFirstIndex on from the previous zoom to the current one.
@@ -248,7 +253,8 @@ void TzoContainerPanel::ScaleElements(int AFirstIndex) {
     ScaleAndPlace(element, FZoomCurrensValue, FZoomBeforeValue);
     element->SetZoomValue(FZoomValue);
     if (element->Selected()) {
-      // Rebuilds the grab handles at the new bounds.
+      // Rebuilds the grab handles at the new bounds; the selection stays what it was.
+      const TScopedChange same(FSelectionUnchanged, true);
       element->SetSelected(false);
       element->SetSelected(true);
     }

@@ -17,7 +17,12 @@ constexpr const char* BackTextureFileName = "backTexture_01.bmp";
 
 // ---- element list ---------------------------------------------------------------------------
 
-TzoCtrlList::~TzoCtrlList() { SetCapacity(0); }
+TzoCtrlList::~TzoCtrlList() {
+  // The top-most first: each element's controls then leave the end of their parent's list,
+  // where taking them out moves nothing.
+  while (Count() > 0) Delete(Count() - 1);
+  SetCapacity(0);
+}
 
 void TzoCtrlList::Notify(TzoBaseDragResize* const& AItem, TCollectionNotification AAction) {
   if (FQuiet) return;
@@ -32,7 +37,11 @@ void TzoCtrlList::Notify(TzoBaseDragResize* const& AItem, TCollectionNotificatio
         return;
       }
       AItem->FListedIn.push_back(this);
-      if (AItem->Selected()) FSelected.insert(AItem);
+      Changed(ckAdded, AItem);
+      if (AItem->Selected()) {
+        FSelected.insert(AItem);
+        Changed(ckSelection);
+      }
       // Only what was selected is touched; deselecting takes an element out of the set.
       std::vector<TzoBaseDragResize*> others(FSelected.begin(), FSelected.end());
       for (TzoBaseDragResize* other : others)
@@ -53,12 +62,14 @@ void TzoCtrlList::Notify(TzoBaseDragResize* const& AItem, TCollectionNotificatio
 void TzoCtrlList::Forget(TzoBaseDragResize* AItem) {
   auto& lists = AItem->FListedIn;
   lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
-  FSelected.erase(AItem);
+  Changed(ckRemoved, AItem);
+  if (FSelected.erase(AItem)) Changed(ckSelection);
 }
 
 void TzoCtrlList::SelectionChanged(TzoBaseDragResize* AItem) {
   if (AItem->Selected()) FSelected.insert(AItem);
   else FSelected.erase(AItem);
+  Changed(ckSelection, AItem);
 }
 
 void TzoCtrlList::Unlist(TzoBaseDragResize* AItem) {
@@ -76,9 +87,12 @@ bool TzoCtrlList::Reorder(std::span<TzoBaseDragResize* const> AOrder) {
     const auto& lists = item->FListedIn;
     if (std::find(lists.begin(), lists.end(), this) == lists.end()) return false;
   }
-  const TScopedChange quiet(FQuiet, true);
-  SetCount(0);  // keeps the capacity, so adding them back cannot fail
-  for (TzoBaseDragResize* item : AOrder) Add(item);
+  {
+    const TScopedChange quiet(FQuiet, true);
+    SetCount(0);  // keeps the capacity, so adding them back cannot fail
+    for (TzoBaseDragResize* item : AOrder) Add(item);
+  }
+  Changed(ckOrder);
   return true;
 }
 
@@ -116,6 +130,7 @@ TzoContainerPanel::TzoContainerPanel(TComponent* AOwner) : TCustomPanel(AOwner) 
   FSelectMode = false;
   FPtInAnyCtrlRect = false;
   FCtrlList = new TzoCtrlList;
+  FCtrlList->FSurface = this;
   SetBorderStyle(bsNone);
   SetColor(clWhite);
   FBackImage = false;
@@ -136,6 +151,7 @@ TzoContainerPanel::~TzoContainerPanel() {
   if (FDragFlag) Screen->SetCursor(crDefault);
   TzoCtrlList* list = FCtrlList;
   FCtrlList = nullptr;
+  list->FSurface = nullptr;
   delete list;
   TBitmap* bitmap = FBackBitmap;
   FBackBitmap = nullptr;
@@ -147,6 +163,7 @@ void TzoContainerPanel::SetBackImage(bool AValue) {
   if (AValue == FBackImage) return;
   FBackImage = AValue;
   Invalidate();
+  NoteChange(ckLook);
 }
 
 void TzoContainerPanel::Dispatch(TMessage& AMessage) {
@@ -179,6 +196,7 @@ void TzoContainerPanel::CMColorChanged(TMessage& AMessage) {
     FBackImage = false;
     Invalidate();
   }
+  NoteChange(ckLook);
 }
 
 void TzoContainerPanel::SelectAllCtrls() {

@@ -106,6 +106,7 @@ void TzoGPResizeLine::SetPenWidth(Single AValue) {
   FPenWidth = AValue;
   ApplyThickness(CrossThickness(true));
   PlaceExtension();
+  NotifyChange(ckLook);
 }
 
 void TzoGPResizeLine::SetArrowWidth(Single AValue) {
@@ -113,26 +114,31 @@ void TzoGPResizeLine::SetArrowWidth(Single AValue) {
   FArrowWidth = AValue;
   ApplyThickness(CrossThickness(false));
   PlaceExtension();
+  NotifyChange(ckLook);
 }
 
 void TzoGPResizeLine::SetArrowHeight(Single AValue) {
   if (!(AValue >= 0.0f) || AValue == FArrowHeight) return;
   FArrowHeight = AValue;
   PlaceExtension();
+  NotifyChange(ckLook);
 }
 
 void TzoGPResizeLine::SetArrow(int AIndex, bool AValue) {
+  const bool before = AIndex == 0 ? FStartArrow : FEndArrow;
   if (AIndex == 0) FStartArrow = AValue;
   else if (AIndex == 1) FEndArrow = AValue;
   // Re-applied even when nothing changed.
   ApplyThickness(CrossThickness(true));
   PlaceExtension();
+  if ((AIndex == 0 || AIndex == 1) && AValue != before) NotifyChange(ckLook);
 }
 
 void TzoGPResizeLine::SetPenColor(ARGB AValue) {
   if (AValue == FPenColor) return;
   FPenColor = AValue;
   PlaceExtension();
+  NotifyChange(ckLook);
 }
 
 void TzoGPResizeLine::SetLineType(TzoLineType AValue) {
@@ -154,6 +160,7 @@ void TzoGPResizeLine::SetLineType(TzoLineType AValue) {
   }
   Invalidate();
   PlaceExtension();
+  NotifyChange(ckLook);
 }
 
 // ---- end points -----------------------------------------------------------------------------

@@ -68,10 +68,33 @@ TzoGPResizeLine::TStrokeKey TzoGPResizeLine::CurrentStrokeKey() const {
   return StrokeKeyOf(flipX ? Width() : 0, flipY ? Height() : 0, flipX ? 0 : Width(), flipY ? 0 : Height());
 }
 
-const TzoGPResizeLine::TStroke& TzoGPResizeLine::Stroke() {
+// The pen, the path and the reach for the current key: what a change of the line needs.
+const TzoGPResizeLine::TStroke& TzoGPResizeLine::Shape() {
   const TStrokeKey key = CurrentStrokeKey();
-  if (!FStroke.Valid || !(FStroke.Key == key)) Measure(key);
+  if (!FStroke.Valid || !(FStroke.Key == key)) Reshape(key);
   return FStroke;
+}
+
+// With the coloured box measured at its edges, unless it is known already.
+const TzoGPResizeLine::TStroke& TzoGPResizeLine::Stroke() {
+  Shape();
+  if (!FStroke.Measured) {
+    TGPRect box;
+    const SmoothingMode smoothing = FStroke.Key.AntiAlias ? SmoothingModeAntiAlias : SmoothingModeDefault;
+    FGPPath->GetPixelBounds(box, FGPPen.get(), smoothing, FStroke.Key.ExtWidth, FStroke.Key.ExtHeight);
+    SetBox(Bounds(box.X, box.Y, box.Width, box.Height));
+  }
+  return FStroke;
+}
+
+// With the box, and for a small opaque reach the pixels found with it by one rendering.
+const TzoGPResizeLine::TStroke& TzoGPResizeLine::DrawnStroke() {
+  Shape();
+  const TRect& reach = FStroke.Reach;
+  if (!FStroke.Measured && Opaque(FStroke) && TGPSpanMask::SizeSupported(reach.Width(), reach.Height()) &&
+      std::int64_t{reach.Width()} * reach.Height() <= MaxRenderedReach)
+    MeasureReach();
+  return Stroke();
 }
 
 void TzoGPResizeLine::ReplacePenAndPath(const TStrokeKey& AKey) {
@@ -96,12 +119,13 @@ std::unique_ptr<TGPBitmap> TzoGPResizeLine::RenderBox() {
   return bitmap;
 }
 
-// The coloured box, and every pixel the stroke can touch, in the off-screen extent the reference
-// renders into; the drawing layer renders only the rows at the box's edges to find it.
-void TzoGPResizeLine::Measure(const TStrokeKey& AKey) {
+// Every pixel the stroke can touch, in the off-screen extent the reference renders into, from
+// the outline alone.
+void TzoGPResizeLine::Reshape(const TStrokeKey& AKey) {
   FStroke.Valid = true;
   FStroke.Key = AKey;
-  FStroke.Measured = false;
+  FStroke.Fits = false;
+  FStroke.Measured = true;
   FStroke.Box = {};
   FStroke.Reach = {};
   FStroke.Sparse = false;
@@ -109,26 +133,52 @@ void TzoGPResizeLine::Measure(const TStrokeKey& AKey) {
   FStroke.MaskMade = false;
   ++FStroke.Generation;
   ReplacePenAndPath(AKey);
-  TGPRect box, reach;
-  const SmoothingMode smoothing = AKey.AntiAlias ? SmoothingModeAntiAlias : SmoothingModeDefault;
+  TGPRect reach;
   // Where the reference could not make its bitmap, it measures nothing; where it could, geometry
   // beyond the drawing range colours nothing.
-  if (FGPPath->GetPixelBounds(box, FGPPen.get(), smoothing, AKey.ExtWidth, AKey.ExtHeight, &reach) == InvalidParameter)
-    return;
-  FStroke.Measured = true;
-  if (box.Width <= 0 || box.Height <= 0) return;
-  FStroke.Box = Bounds(box.X, box.Y, box.Width, box.Height);
+  const Status status = FGPPath->GetPixelReach(reach, FGPPen.get(), AKey.ExtWidth, AKey.ExtHeight);
+  if (status == InvalidParameter) return;
+  FStroke.Fits = true;
+  if (status != Ok || reach.Width <= 0 || reach.Height <= 0) return;
   FStroke.Reach = Bounds(reach.X, reach.Y, reach.Width, reach.Height);
-  // Painting a box costs its area, stroking about the pixels the stroke covers: beyond some 30
-  // times those (a thin line of about 200 x 200 px), stroking is the faster.
-  const double length = std::hypot(double(AKey.X1) - AKey.X0, double(AKey.Y1) - AKey.Y0);
-  const double arrow = 0.5 * AKey.ArrowHeight * AKey.ArrowWidth * double(AKey.Pen) * AKey.Pen;
-  const double covered = length * (double(AKey.Pen) + 2) + (AKey.StartArrow + AKey.EndArrow) * arrow;
-  FStroke.Sparse = double(FStroke.Box.Width()) * FStroke.Box.Height() > 30 * covered;
+  FStroke.Measured = false;
+}
+
+// The reach rendered whole: as the reference renders it, shifted by whole pixels. Its coloured
+// pixels give the box and the kept runs, dropped again for a sparse box.
+void TzoGPResizeLine::MeasureReach() {
+  const TRect reach = FStroke.Reach;
+  TGPBitmap bitmap(reach.Width(), reach.Height());
+  {
+    TGPGraphics graphics(&bitmap);
+    StrokeFrom(graphics, reach, 0, 0);
+  }
+  TGPRect ink;
+  FStroke.Mask.AssignInk(bitmap, FStroke.Key.Color, ink);
+  SetBox(Bounds(reach.Left + ink.X, reach.Top + ink.Y, ink.Width, ink.Height));
+  FStroke.MaskMade = true;
+  if (FStroke.Sparse) FStroke.Mask.Clear();
+}
+
+// Painting a box costs its area, stroking about the pixels the stroke covers: beyond some 30
+// times those (a thin line of about 200 x 200 px), stroking is the faster.
+void TzoGPResizeLine::SetBox(const TRect& ABox) {
+  FStroke.Measured = true;
+  if (ABox.IsEmpty()) return;
+  const TStrokeKey& key = FStroke.Key;
+  FStroke.Box = ABox;
+  const double length = std::hypot(double(key.X1) - key.X0, double(key.Y1) - key.Y0);
+  const double arrow = 0.5 * key.ArrowHeight * key.ArrowWidth * double(key.Pen) * key.Pen;
+  const double covered = length * (double(key.Pen) + 2) + (key.StartArrow + key.EndArrow) * arrow;
+  FStroke.Sparse = double(ABox.Width()) * ABox.Height() > 30 * covered;
+  // The extension control showed the reach meanwhile; it now paints only the box, and the
+  // index learns that at its next move (a larger area listed only costs a candidate).
+  if (FExtendCtrl && FExtendCtrl->FPaintedGeneration == FStroke.Generation)
+    FExtendCtrl->FPaintedRect = PaintedBox(FStroke);
 }
 
 const TGPSpanMask* TzoGPResizeLine::StrokeMask() {
-  const TStroke& stroke = Stroke();
+  const TStroke& stroke = DrawnStroke();
   // A box too large for runs is stroked, and never rendered whole.
   if (!stroke.MaskMade && !stroke.Sparse && TGPSpanMask::SizeSupported(stroke.Box.Width(), stroke.Box.Height()) &&
       std::int64_t{stroke.Box.Width()} * stroke.Box.Height() <= MaxKeptPixels) {
@@ -141,7 +191,7 @@ const TGPSpanMask* TzoGPResizeLine::StrokeMask() {
 TRect TzoGPResizeLine::ExtendRect() {
   if (!FExtendCtrl) return {};  // never placed: nothing to measure
   const TStroke& stroke = Stroke();
-  if (!stroke.Measured) return {};
+  if (!stroke.Fits) return {};
   const TRect ext = ExtensionBounds();
   TRect result;
   result.Left = WrappingAdd(ext.Left, stroke.Box.Left);
@@ -179,7 +229,7 @@ void TzoGPResizeLine::PlaceExtension() {
   if (!FExtendCtrl) return;
   TzoExtendResizeLine& ext = *FExtendCtrl;
   const TRect bounds = ExtensionBounds();
-  const TStroke& stroke = Stroke();
+  const TStroke& stroke = Shape();
   const TRect painted = PaintedBox(stroke);
   if (ext.FPaintedGeneration == stroke.Generation && ext.FPaintedRect == painted) {
     ext.SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
@@ -193,9 +243,9 @@ void TzoGPResizeLine::PlaceExtension() {
   ext.Invalidate();
 }
 
-void TzoGPResizeLine::StrokeAt(TGPGraphics& AGraphics, Integer AX, Integer AY) {
+void TzoGPResizeLine::StrokeFrom(TGPGraphics& AGraphics, const TRect& AFrom, Integer AX, Integer AY) {
   const TStrokeKey& key = FStroke.Key;
-  const std::int64_t dx = std::int64_t{AX} - FStroke.Box.Left, dy = std::int64_t{AY} - FStroke.Box.Top;
+  const std::int64_t dx = std::int64_t{AX} - AFrom.Left, dy = std::int64_t{AY} - AFrom.Top;
   TGPGraphicsPath shifted(FillModeAlternate);
   shifted.AddLine(WrapToInteger(key.X0 + dx), WrapToInteger(key.Y0 + dy), WrapToInteger(key.X1 + dx),
                   WrapToInteger(key.Y1 + dy));
@@ -204,7 +254,7 @@ void TzoGPResizeLine::StrokeAt(TGPGraphics& AGraphics, Integer AX, Integer AY) {
 }
 
 void TzoGPResizeLine::DrawCopy(TGPGraphics& AGraphics, Integer AX, Integer AY) {
-  const TStroke& stroke = Stroke();
+  const TStroke& stroke = DrawnStroke();
   if (stroke.Box.IsEmpty()) return;
   if (const TGPSpanMask* mask = StrokeMask()) AGraphics.DrawSpanMask(mask, AX, AY);
   else StrokeAt(AGraphics, AX, AY);
@@ -213,13 +263,15 @@ void TzoGPResizeLine::DrawCopy(TGPGraphics& AGraphics, Integer AX, Integer AY) {
 // An opaque stroke's kept pixels composite over the background exactly as the stroke itself
 // would land; a translucent one's would not (8-bit premultiplied rounding at the faint fringe),
 // so it is stroked, and its fringe may touch any pixel within reach.
+// Before the box is measured, the reach stands for it.
 TRect TzoGPResizeLine::PaintedBox(const TStroke& AStroke) {
+  if (!AStroke.Measured) return AStroke.Reach;
   if (AStroke.Box.IsEmpty()) return {};
   return Opaque(AStroke) ? AStroke.Box : AStroke.Reach;
 }
 
 void TzoGPResizeLine::PaintExtension(TCanvas& ACanvas) {
-  const TStroke& stroke = Stroke();
+  const TStroke& stroke = DrawnStroke();
   // A change that reached no setter (InverseDisp is a plain store) shows here first.
   if (FExtendCtrl && FExtendCtrl->FPaintedGeneration != stroke.Generation) PlaceExtension();
   if (stroke.Box.IsEmpty()) return;

@@ -86,6 +86,7 @@ TDesignerForm::TDesignerForm(TComponent* AOwner) : TForm(AOwner) {
     UpdateTitle();
   };
   LayoutViewport();
+  FSurface->SetOnChange([this](TObject*, const TzoSurfaceChange&) { FSurfaceChanged = true; });
   FView = std::make_unique<TDrawingView>(*FSurface, nullptr, FModel);
   FModel.Reset(CaptureDrawing(*FSurface));
   FHistory.Reset();
@@ -151,13 +152,17 @@ bool TDesignerForm::ShortCut(std::uint16_t AKey, TShiftState AShift) {
 }
 
 void TDesignerForm::Idle() {
-  Checkpoint(FNudgeKey);
+  // Only what the surface reported is read back; a drag is taken in once it has ended.
+  const bool takeIn = FSurfaceChanged && !GetCaptureControl();
+  if (takeIn) {
+    FSurfaceChanged = false;
+    Checkpoint(FNudgeKey);
+  }
   FNudgeKey = false;
   AutosaveIdle();
   // The extents the view and the status bar show render every line they cover: only a changed
-  // drawing or selection is worth that, never a mere pointer move.
-  if (GetCaptureControl() || FModel.Drawing() == FShownDrawing) return;
-  RefreshView();
+  // drawing or selection is worth that.
+  if (takeIn && FModel.Drawing() != FShownDrawing) RefreshView();
 }
 
 void TDesignerForm::RefreshView() {

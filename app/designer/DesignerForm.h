@@ -52,8 +52,9 @@ class TDesignerForm : public TForm {
   const std::vector<TCommand>& Commands() const { return FCommands; }
   const TCommand* FindCommand(const std::string& AId) const;
 
-  // Called when the message loop has nothing left to do: a finished gesture becomes an undo step,
-  // and the view, status bar and title catch up.
+  // Called when the message loop has nothing left to do: what the surface reported changed since
+  // (a finished gesture, a nudge, a command) becomes an undo step, and the view, status bar and
+  // title catch up.
   void Idle();
   // Brings the view, the status bar, the property fields and the title up to date with the
   // drawing, whether or not it changed since the last time.
@@ -198,6 +199,7 @@ class TDesignerForm : public TForm {
   int FPasteCount = 0;
   int FNewCount = 0;
   bool FClosing = false;
+  bool FSurfaceChanged = true;      // the surface reported a change the model has not taken in
   bool FNudgeKey = false;           // the last key was an arrow key for the surface
   std::vector<bool> FNudgeSelection;  // the selection the current run of nudges moves
   Integer FScrollX = 0, FScrollY = 0;

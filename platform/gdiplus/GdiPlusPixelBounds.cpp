@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "gdiplus/GdiPlusInternal.h"
@@ -180,19 +181,65 @@ TGPRect ToRect(const TBox& ABox) {
 
 }  // namespace
 
+// The outline of the stroke last asked for is kept: a change of a line is measured by its reach
+// first, then by its box.
+const TStrokeShapes& TGPGraphicsPath::OutlineOf(const TGPPen* pen) const {
+  struct TCapKey {
+    bool Arrow = false, Filled = false;
+    Single Height = 0, Width = 0;
+    bool operator==(const TCapKey&) const = default;
+  };
+  struct TKey {
+    std::vector<std::vector<TPathPoint>> Figures;
+    Single Width = 0;
+    TCapKey Start, End;
+    bool operator==(const TKey&) const = default;
+  };
+  auto capKey = [](const TGPCustomLineCap* ACap) {
+    const auto* arrow = dynamic_cast<const TGPAdjustableArrowCap*>(ACap);
+    return arrow ? TCapKey{true, arrow->IsFilled(), arrow->GetHeight(), arrow->GetWidth()} : TCapKey{};
+  };
+  thread_local std::optional<TKey> kept;
+  thread_local TStrokeShapes shapes;
+  const TCapKey start = capKey(pen->FStartCap.get()), end = capKey(pen->FEndCap.get());
+  if (!kept || kept->Width != pen->GetWidth() || !(kept->Start == start) || !(kept->End == end) ||
+      kept->Figures != FFigures) {
+    kept.reset();
+    shapes = ShapesOf(FFigures, pen->FStartCap.get(), pen->FEndCap.get(), pen->GetWidth());
+    kept = TKey{FFigures, pen->GetWidth(), start, end};
+  }
+  return shapes;
+}
+
+const TStrokeShapes* TGPGraphicsPath::MeasuredOutline(const TGPPen* pen, Integer width, Integer height,
+                                                     Status& status) const {
+  status = Ok;
+  if (!pen || !TGPBitmap::SizeSupported(width, height)) status = InvalidParameter;
+  if (status != Ok || (pen->GetColor() >> 24) == 0) return nullptr;
+  const TStrokeShapes& shapes = OutlineOf(pen);
+  if (shapes.Empty()) return nullptr;
+  // The range check DrawPath makes on a bitmap.
+  if (!WithinDeviceRange(shapes, {0.5, 0.5})) status = ValueOverflow;
+  return status == Ok ? &shapes : nullptr;
+}
+
+Status TGPGraphicsPath::GetPixelReach(TGPRect& reach, const TGPPen* pen, Integer width, Integer height) const {
+  reach = {};
+  Status status;
+  if (const TStrokeShapes* shapes = MeasuredOutline(pen, width, height, status))
+    reach = ToRect(TPixelBoundsFinder(*shapes, pen->GetColor(), false, width, height).Reach());
+  return status;
+}
+
 Status TGPGraphicsPath::GetPixelBounds(TGPRect& bounds, const TGPPen* pen, SmoothingMode smoothingMode, Integer width,
                                        Integer height, TGPRect* reach) const {
   bounds = {};
   if (reach) *reach = {};
-  if (!pen) return InvalidParameter;
-  if (!TGPBitmap::SizeSupported(width, height)) return InvalidParameter;
-  if ((pen->GetColor() >> 24) == 0) return Ok;
-  const TStrokeShapes shapes = ShapesOf(FFigures, pen->FStartCap.get(), pen->FEndCap.get(), pen->GetWidth());
-  if (shapes.Empty()) return Ok;
-  // The range check DrawPath makes on a bitmap.
-  if (!WithinDeviceRange(shapes, {0.5, 0.5})) return ValueOverflow;
+  Status status;
+  const TStrokeShapes* shapes = MeasuredOutline(pen, width, height, status);
+  if (!shapes) return status;
   const bool antiAlias = smoothingMode == SmoothingModeAntiAlias || smoothingMode == SmoothingModeHighQuality;
-  TPixelBoundsFinder finder(shapes, pen->GetColor(), antiAlias, width, height);
+  TPixelBoundsFinder finder(*shapes, pen->GetColor(), antiAlias, width, height);
   if (reach) *reach = ToRect(finder.Reach());
   bounds = ToRect(finder.Find());
   return Ok;

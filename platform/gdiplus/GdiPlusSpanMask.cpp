@@ -1,6 +1,7 @@
 // One opaque colour's image as coverage runs per row, and compositing them straight into an
 // ARGB32 surface with the rounding pixman's OVER uses, so the result equals drawing the image.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -35,51 +36,128 @@ namespace {
          AddChannelPair((ASource >> 8) & 0x00FF00FF, MulChannelPair(ADest >> 8, rest)) << 8;
 }
 
+// Whether the 16 pixels from APixels on are all transparent, read as eight 64-bit words.
+[[gnu::always_inline]] inline bool SixteenClear(const std::uint32_t* APixels) {
+  std::uint64_t words[8];
+  std::memcpy(words, APixels, sizeof words);
+  std::uint64_t any = 0;
+  for (std::uint64_t w : words) any |= w;
+  return any == 0;
+}
+
+// The first pixel of a row with colour (AWidth when there is none) and the one after its last;
+// transparent stretches are passed sixteen pixels at a time.
+Integer FirstInk(const std::uint32_t* ARow, Integer AWidth) {
+  Integer x = 0;
+  while (x + 16 <= AWidth && SixteenClear(ARow + x)) x += 16;
+  while (x < AWidth && ARow[x] == 0) ++x;
+  return x;
+}
+
+Integer EndOfInk(const std::uint32_t* ARow, Integer AWidth) {
+  Integer x = AWidth;
+  while (x >= 16 && SixteenClear(ARow + x - 16)) x -= 16;
+  while (x > 0 && ARow[x - 1] == 0) --x;
+  return x;
+}
+
 }  // namespace
 
 bool TGPSpanMask::Assign(const TGPBitmap& image, ARGB color) {
+  cairo_surface_t* surface = GPImageSurface(&image);
+  if (!surface) {
+    Clear();
+    return false;
+  }
+  return Assign(image, color,
+                TGPRect(0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)));
+}
+
+bool TGPSpanMask::Assign(const TGPBitmap& image, ARGB color, const TGPRect& area) {
+  TGPRect ink;
+  return Scan(image, color, area, false, ink);
+}
+
+bool TGPSpanMask::AssignInk(const TGPBitmap& image, ARGB color, TGPRect& ink) {
+  ink = {};
+  cairo_surface_t* surface = GPImageSurface(&image);
+  if (!surface) {
+    Clear();
+    return false;
+  }
+  const TGPRect all(0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
+  return Scan(image, color, all, true, ink);
+}
+
+// One pass over the rows finds each row's run and whether its pixels are the colour times their
+// alpha; ATrim keeps only the rows and columns of the coloured box, returned in AInk.
+bool TGPSpanMask::Scan(const TGPBitmap& image, ARGB color, const TGPRect& area, bool ATrim, TGPRect& AInk) {
   Clear();
   cairo_surface_t* surface = GPImageSurface(&image);
   if (!surface || GPImageDataOf(image)->Locked) return false;
-  const Integer w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-  if (!SizeSupported(w, h)) return false;
+  const Integer w = area.Width, h = area.Height;
+  if (!SizeSupported(w, h) || area.X < 0 || area.Y < 0 ||
+      std::int64_t{area.X} + w > cairo_image_surface_get_width(surface) ||
+      std::int64_t{area.Y} + h > cairo_image_surface_get_height(surface))
+    return false;
   const std::uint32_t opaque = color | 0xFF000000u;
   cairo_surface_flush(surface);
 
   std::vector<TRun> runs(static_cast<std::size_t>(h));
-  std::size_t bytes = 0;
+  Integer top = h, bottom = 0, left = w, right = 0;
   for (Integer y = 0; y < h; ++y) {
-    const std::uint32_t* row = SurfacePixel(surface, 0, y);
-    Integer first = w, last = -1;
-    bool coverage = true;
-    for (Integer x = 0; x < w; ++x) {
-      const std::uint32_t p = row[x];
-      if (p == 0) continue;
-      coverage = coverage && p == MulPixel(opaque, p >> 24);
-      if (first == w) first = x;
-      last = x;
+    const std::uint32_t* row = SurfacePixel(surface, area.X, area.Y + y);
+    const Integer first = FirstInk(row, w);
+    if (first == w) {
+      runs[y] = {0, 0};
+      continue;
     }
-    const auto count = static_cast<std::uint16_t>(last >= first ? last - first + 1 : 0);
-    runs[y] = {static_cast<std::uint16_t>(count ? first : 0), static_cast<std::uint16_t>(coverage ? count : count | PixelRow)};
-    bytes += coverage ? count : std::size_t{4} * count;
+    const Integer end = EndOfInk(row, w);
+    bool coverage = true;
+    for (Integer x = first; x < end && coverage; ++x) {
+      const std::uint32_t p = row[x], a = p >> 24;
+      coverage = p == 0 || p == (a == 255 ? opaque : MulPixel(opaque, a));
+    }
+    const auto count = static_cast<std::uint16_t>(end - first);
+    runs[y] = {static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(coverage ? count : count | PixelRow)};
+    top = std::min(top, y);
+    bottom = y + 1;
+    left = std::min(left, first);
+    right = std::max(right, end);
+  }
+  TGPRect box = area;
+  if (ATrim) {
+    if (top >= bottom) return true;
+    box = TGPRect(area.X + left, area.Y + top, right - left, bottom - top);
+    AInk = box;
+  } else {
+    top = 0, bottom = h, left = 0;
   }
 
-  const std::size_t tableBytes = runs.size() * sizeof(TRun);
-  FData = std::make_unique<std::uint8_t[]>(tableBytes + bytes);
-  std::memcpy(FData.get(), runs.data(), tableBytes);
+  std::size_t bytes = 0;
+  for (Integer y = top; y < bottom; ++y) {
+    TRun& run = runs[y];
+    if (run.Count) run.Left = static_cast<std::uint16_t>(run.Left - left);
+    bytes += run.Count & PixelRow ? std::size_t{4} * (run.Count & ~PixelRow) : run.Count;
+  }
+  const auto height = static_cast<std::size_t>(bottom - top);
+  const std::size_t tableBytes = height * sizeof(TRun);
+  FData = std::make_unique_for_overwrite<std::uint8_t[]>(tableBytes + bytes);
+  std::memcpy(FData.get(), runs.data() + top, tableBytes);
   std::uint8_t* out = FData.get() + tableBytes;
-  for (Integer y = 0; y < h; ++y) {
-    const std::uint32_t* row = SurfacePixel(surface, runs[y].Left, y);
-    const Integer count = runs[y].Count & ~PixelRow;
-    if (runs[y].Count & PixelRow) {
+  for (Integer y = top; y < bottom; ++y) {
+    const TRun run = runs[y];
+    const Integer count = run.Count & ~PixelRow;
+    const std::uint32_t* row = SurfacePixel(surface, box.X + run.Left, area.Y + y);
+    if (run.Count & PixelRow) {
       std::memcpy(out, row, std::size_t{4} * count);
       out += std::size_t{4} * count;
     } else {
       for (Integer i = 0; i < count; ++i) *out++ = static_cast<std::uint8_t>(row[i] >> 24);
     }
   }
-  FWidth = w;
-  FHeight = h;
+  FWidth = box.Width;
+  FHeight = box.Height;
   FColor = opaque;
   FByteSize = tableBytes + bytes;
   return true;

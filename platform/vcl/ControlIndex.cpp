@@ -77,39 +77,34 @@ class TGridControlIndex final : public TControlIndex {
     else KeyOf(AControl) = AToFront ? ++FTopKey : --FBottomKey;
   }
 
+  // A listed child is re-indexed at the next query: one change of a control runs several
+  // setters, and each of them tells the index.
   void Moved(TControl* AControl) override {
     if (SlotOf(AControl) == -1) return;  // not a child: a windowed one, seen while it is destroyed
-    const bool visible = AControl->Visible();
-    const TRect rects[2] = {AControl->PaintedBoundsRect(), AControl->NormalizedBoundsRect()};
-    TCells cells[2];
-    const bool listed[2] = {visible && CellsOf(rects[Painted], cells[Painted]),
-                            visible && AControl->TakesHits() && CellsOf(rects[Bounded], cells[Bounded])};
+    // A hidden one gives its entry up at once, for the next shown one to take.
+    if (!AControl->Visible()) {
+      if (EntryOf(AControl)) Reindex(AControl);
+      return;
+    }
     TEntry* e = EntryOf(AControl);
-    if (!e) {
-      if (!listed[Painted] && !listed[Bounded]) return;
-      e = &NewEntry(AControl);
-    }
-    const auto slot = static_cast<std::uint32_t>(SlotOf(AControl));
-    for (TLayer& layer : FLayers) {
-      TPlace& place = e->Places[layer.Which];
-      place.Rect = rects[layer.Which];
-      const TCells& now = cells[layer.Which];
-      if (listed[layer.Which] == place.Listed() && (!place.Listed() || now == place.Cells)) continue;
-      layer.Unlist(slot, place);
-      if (listed[layer.Which]) layer.List(slot, place, now);
-    }
-    if (!listed[Painted] && !listed[Bounded]) Drop(*e, AControl);
+    if (!e) e = &NewEntry(AControl);
+    if (!e->Pending) FPending.push_back(static_cast<std::uint32_t>(SlotOf(AControl)));
+    e->Pending = true;
   }
 
   void Resized(const TRect& AClientRect) override {
     Layout(AClientRect);
-    for (TEntry& e : FEntries)
+    FPending.clear();
+    for (TEntry& e : FEntries) {
+      e.Pending = false;
       for (TPlace& place : e.Places) place.Cells = {};
+    }
     for (TEntry& e : FEntries)
-      if (e.Control) Moved(e.Control);
+      if (e.Control) Reindex(e.Control);
   }
 
   void PaintedIn(const TRect& ARect, std::vector<TControl*>& AOut) override {
+    Flush();
     TCells cells;
     if (!CellsOf(ARect, cells)) return;
     ++FStamp;
@@ -138,6 +133,7 @@ class TGridControlIndex final : public TControlIndex {
   }
 
   void At(TPoint P, std::vector<TControl*>& AOut) override {
+    Flush();
     TCells cells;
     if (!CellsOf({P.X, P.Y, WrappingAdd(P.X, 1), WrappingAdd(P.Y, 1)}, cells)) return;
     FFound.clear();
@@ -151,6 +147,40 @@ class TGridControlIndex final : public TControlIndex {
   }
 
  private:
+  void Reindex(TControl* AControl) {
+    const bool visible = AControl->Visible();
+    const TRect rects[2] = {AControl->PaintedBoundsRect(), AControl->NormalizedBoundsRect()};
+    TCells cells[2];
+    const bool listed[2] = {visible && CellsOf(rects[Painted], cells[Painted]),
+                            visible && AControl->TakesHits() && CellsOf(rects[Bounded], cells[Bounded])};
+    TEntry* e = EntryOf(AControl);
+    if (!e) {
+      if (!listed[Painted] && !listed[Bounded]) return;
+      e = &NewEntry(AControl);
+    }
+    const auto slot = static_cast<std::uint32_t>(SlotOf(AControl));
+    for (TLayer& layer : FLayers) {
+      TPlace& place = e->Places[layer.Which];
+      place.Rect = rects[layer.Which];
+      const TCells& now = cells[layer.Which];
+      if (listed[layer.Which] == place.Listed() && (!place.Listed() || now == place.Cells)) continue;
+      layer.Unlist(slot, place);
+      if (listed[layer.Which]) layer.List(slot, place, now);
+    }
+    if (!listed[Painted] && !listed[Bounded]) Drop(*e, AControl);
+  }
+
+  void Flush() {
+    // Reindex may drop an entry, never adds one to a pending control: the slots stay valid.
+    for (std::size_t i = 0; i < FPending.size(); ++i) {
+      TEntry& e = FEntries[FPending[i]];
+      if (!e.Pending) continue;
+      e.Pending = false;
+      if (e.Control) Reindex(e.Control);
+    }
+    FPending.clear();
+  }
+
   static constexpr long long CellSide = 64;
   static constexpr std::int32_t NoEntry = -2;  // a child without an entry; -1: not a child
   static constexpr int MaxCellsPerSide = 256;
@@ -169,6 +199,7 @@ class TGridControlIndex final : public TControlIndex {
   struct TEntry {
     TControl* Control = nullptr;
     std::uint32_t Stamp = 0;
+    bool Pending = false;  // moved since it was last re-indexed
     TPlace Places[2];
   };
   struct TLayer {
@@ -215,6 +246,7 @@ class TGridControlIndex final : public TControlIndex {
     const auto slot = static_cast<std::uint32_t>(SlotOf(AControl));
     for (TLayer& layer : FLayers) layer.Unlist(slot, AEntry.Places[layer.Which]);
     AEntry.Control = nullptr;
+    AEntry.Pending = false;
     FFree.push_back(slot);
     SlotOf(AControl) = NoEntry;
   }
@@ -270,6 +302,7 @@ class TGridControlIndex final : public TControlIndex {
   TLayer FLayers[2] = {{Painted, 1, {}}, {Bounded, 1, {}}};
   std::vector<TEntry> FEntries;
   std::vector<std::uint32_t> FFree;
+  std::vector<std::uint32_t> FPending;  // slots of the entries moved since the last query
   const std::vector<TControl*>& FStack;
   const std::int32_t FKeyRange;
   std::int32_t FTopKey = 0, FBottomKey = 0;

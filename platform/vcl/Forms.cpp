@@ -685,7 +685,29 @@ void TApplication::ProcessMessages() {
     if (!nested)
       for (TCustomForm* form : FForms) form->PresentPending();
   }
+  if (!nested) RunTurnEnd();
   if (!nested || FrameDue()) PaintForms();
+  // What the actions or the paint pass queued needs another turn.
+  if (!nested && !FAtTurnEnd.empty()) FWindowSystem->Wake();
+}
+
+void TApplication::QueueAtTurnEnd(std::function<void()> AAction) {
+  FAtTurnEnd.push_back(std::move(AAction));
+  if (FPumpDepth == 0) FWindowSystem->Wake();
+}
+
+void TApplication::RunTurnEnd() {
+  // What the actions queue waits for the next turn, so a handler that keeps changing things
+  // cannot hold the loop here.
+  std::vector<std::function<void()>> actions;
+  actions.swap(FAtTurnEnd);
+  for (auto& action : actions) {
+    try {
+      action();
+    } catch (const std::exception& e) {
+      HandleException(e);
+    }
+  }
 }
 
 void TApplication::Run() {
@@ -695,7 +717,7 @@ void TApplication::Run() {
     ProcessMessages();
     if (FTerminated) break;
     if (FPosted.empty() && FInput.empty() && OnIdle) OnIdle(this);
-    if (FPosted.empty() && FInput.empty()) FWindowSystem->WaitEvent(-1);
+    if (FPosted.empty() && FInput.empty() && FAtTurnEnd.empty()) FWindowSystem->WaitEvent(-1);
   }
 }
 

@@ -103,6 +103,22 @@ TEST_F(LineStroke, ExtendRectEqualsTheFullScan) {
   }
 }
 
+// A small opaque line is measured at its first paint, with its pixels; the measure agrees with
+// the one read before any paint.
+TEST_F(LineStroke, ExtendRectFoundAtTheFirstPaintEqualsTheFullScan) {
+  for (const StrokeLook& look : Looks()) {
+    SCOPED_TRACE(Describe(look));
+    auto* line = Line(0, 0, 100, 100);
+    Apply(*line, look);
+    Pump();
+    ASSERT_EQ(line->ExtendRect(), line->ReferenceExtendRect());
+    line->SetPenWidth(line->PenWidth() + 1.0f);
+    Pump();
+    ASSERT_EQ(line->ExtendRect(), line->ReferenceExtendRect());
+    Surface->DeleteAllCtrls();
+  }
+}
+
 // Random looks at any angle and up to 1,000 px, each measured after one change of its pen, its
 // colour or its size, as an editor changes a line.
 TEST_F(LineStroke, RandomLooksEqualTheFullScanAfterAChange) {

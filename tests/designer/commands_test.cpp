@@ -445,3 +445,45 @@ TEST_F(DesignerFixture, EveryHandleShowsTheCursorOfItsDirection) {
 
 }  // namespace
 }  // namespace zo::designer
+
+namespace zo::designer {
+namespace {
+
+// What the surface reports is what the designer takes in: an edit made on a line by code, outside
+// any command, reaches the document at the next idle step, an undo step for all but the selection,
+// and a quiet idle step adds nothing.
+TEST_F(DesignerFixture, AnEditTheSurfaceReportsIsTakenInOnceAndQuietTurnsAddNothing) {
+  struct Row {
+    const char* Name;
+    std::function<void(TzoGPResizeLine&)> Edit;
+    std::function<bool(const TLineState&)> Taken;
+    int Steps = 1;
+  };
+  const Row rows[] = {
+      {"pen colour", [](TzoGPResizeLine& l) { l.SetPenColor(0xFF0000E0u); }, [](const TLineState& s) { return s.PenColor == 0xFF0000E0u; }},
+      {"pen width", [](TzoGPResizeLine& l) { l.SetPenWidth(6.0f); }, [](const TLineState& s) { return s.PenWidth == 6.0f; }},
+      {"start arrow", [](TzoGPResizeLine& l) { l.SetStartArrow(true); }, [](const TLineState& s) { return s.StartArrow; }},
+      {"arrow width", [](TzoGPResizeLine& l) { l.SetArrowWidth(5.0f); }, [](const TLineState& s) { return s.ArrowWidth == 5.0f; }},
+      {"line type", [](TzoGPResizeLine& l) { l.SetLineType(ltHorz); }, [](const TLineState& s) { return s.LineType == ltHorz; }},
+      {"bounds", [](TzoGPResizeLine& l) { l.SetLeft(l.Left() + 7); }, [](const TLineState& s) { return s.Left == 107; }},
+      {"selection", [](TzoGPResizeLine& l) { l.SetSelected(false); }, [](const TLineState& s) { return !s.Selected; }, 0},
+  };
+  Ctrl('1');
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    Line(0)->SetLeft(100);
+    Line(0)->SetSelected(true);
+    PumpWithIdle();
+    const int steps = Form->History().UndoCount();
+    row.Edit(*Line(0));
+    PumpWithIdle();
+    EXPECT_TRUE(row.Taken(Form->Document().Lines.at(0)));
+    EXPECT_EQ(Form->History().UndoCount(), steps + row.Steps);
+    EXPECT_TRUE(Form->Modified());
+    PumpWithIdle();
+    EXPECT_EQ(Form->History().UndoCount(), steps + row.Steps);
+  }
+}
+
+}  // namespace
+}  // namespace zo::designer

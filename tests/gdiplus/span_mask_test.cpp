@@ -146,6 +146,36 @@ TEST_P(SpanMask, DrawsAsTheImageWithinACanvasClip) {
   cairo_surface_destroy(got);
 }
 
+// Trimmed to the coloured box, found in the same pass: the box GetOpaqueBounds gives, drawn at
+// its place as the whole image draws.
+TEST_P(SpanMask, TrimmedToItsColouredBoxDrawsAsTheImage) {
+  TGPSpanMask trimmed;
+  TGPRect ink, opaque;
+  ASSERT_TRUE(trimmed.AssignInk(*Source, Green, ink));
+  ASSERT_EQ(Source->GetOpaqueBounds(opaque), Ok);
+  EXPECT_EQ(ink.X, opaque.X);
+  EXPECT_EQ(ink.Y, opaque.Y);
+  EXPECT_EQ(ink.Width, opaque.Width);
+  EXPECT_EQ(ink.Height, opaque.Height);
+  EXPECT_EQ(trimmed.IsEmpty(), ink.Width == 0);
+  if (trimmed.IsEmpty()) return;
+  EXPECT_LE(trimmed.GetByteSize(), Mask.GetByteSize());
+  TGPBitmap expected(90, 80), got(90, 80);
+  FillRaw(expected, Background);
+  FillRaw(got, Background);
+  {
+    TGPGraphics graphics(&expected);
+    ASSERT_EQ(graphics.DrawSpanMask(&Mask, 3, 4), Ok);
+  }
+  {
+    TGPGraphics graphics(&got);
+    ASSERT_EQ(graphics.DrawSpanMask(&trimmed, 3 + ink.X, 4 + ink.Y), Ok);
+  }
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 90; ++x)
+      ASSERT_EQ(RawAt(GPImageSurface(&got), x, y), RawAt(GPImageSurface(&expected), x, y)) << x << "," << y;
+}
+
 INSTANTIATE_TEST_SUITE_P(Sources, SpanMask, ::testing::ValuesIn(Sources), [](const auto& AInfo) {
   std::string name = AInfo.param.Name;
   for (char& ch : name)

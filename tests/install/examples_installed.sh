@@ -109,7 +109,7 @@ drag_and_nudge() {
 if [ -x "$work/build/qt_embed" ]; then
   QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work "$work/build/qt_embed" >"$work/qt.log" 2>&1 &
   app_pid=$!
-  wid=$(find_window '^zo in Qt$') || fail "no window titled 'zo in Qt'"
+  wid=$(find_window '^zo in Qt$') || fail "no window titled 'zo in Qt': $(cat "$work/qt.log")"
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   wait_green $((X + 110)) $((Y + 105)) || fail "the Qt example does not show the line"
   xdotool windowfocus --sync "$wid"
@@ -127,7 +127,7 @@ fi
 # The SDL2 example, which prints its element's state.
 "$work/build/sdl_embed" >"$work/sdl.log" 2>&1 &
 app_pid=$!
-wid=$(find_window '^zo in SDL2$') || fail "no window titled 'zo in SDL2'"
+wid=$(find_window '^zo in SDL2$') || fail "no window titled 'zo in SDL2': $(cat "$work/sdl.log")"
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y of the client area
 
 # Waits until the example has printed STATE as its latest line.

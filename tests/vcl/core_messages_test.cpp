@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "support/HeadlessFixture.h"
@@ -87,6 +88,40 @@ TEST_F(Messages, ExceptionInAHandlerIsShownAndTheLoopGoesOn) {
   EXPECT_EQ(A->Got, (std::vector<WPARAM>{1, 2}));
   ASSERT_EQ(Display->MessageBoxes().size(), 1u);
   EXPECT_NE(Display->MessageBoxes()[0].find("broken handler"), std::string::npos);
+}
+
+// The log of what ran, in order: posted messages as their number, end-of-turn actions as letters.
+TEST_F(Messages, TurnEndActionsRunOnceAfterEverythingPendingAndNotInNestedPumps) {
+  std::string log;
+  A->OnTest = [&](WPARAM w) {
+    log += std::to_string(w);
+    if (w != 1) return;
+    Application->QueueAtTurnEnd([&] {
+      log += 'a';
+      Application->QueueAtTurnEnd([&] { log += 'c'; });  // waits for the next turn
+    });
+    PostMessage(A->Handle(), WM_TEST, 3, 0);
+    Application->ProcessMessages();  // nested: runs no action
+    Application->QueueAtTurnEnd([&] { log += 'b'; });
+  };
+  PostMessage(A->Handle(), WM_TEST, 1, 0);
+  PostMessage(A->Handle(), WM_TEST, 2, 0);
+  Pump();
+  EXPECT_EQ(log, "123ab");
+  Pump();
+  EXPECT_EQ(log, "123abc");
+  Pump();
+  EXPECT_EQ(log, "123abc");
+}
+
+TEST_F(Messages, AnExceptionInATurnEndActionIsShownAndTheOthersRun) {
+  int ran = 0;
+  Application->QueueAtTurnEnd([] { throw std::runtime_error("broken action"); });
+  Application->QueueAtTurnEnd([&] { ++ran; });
+  Pump();
+  EXPECT_EQ(ran, 1);
+  ASSERT_EQ(Display->MessageBoxes().size(), 1u);
+  EXPECT_NE(Display->MessageBoxes()[0].find("broken action"), std::string::npos);
 }
 
 TEST_F(Messages, OnlyTheDirtyAreaIsRepainted) {

@@ -18,6 +18,18 @@ constexpr UINT WM_ADDCTRL = WM_APP + 10;
 class TzoBaseDragResize;
 class TzoCtrlList;
 
+/// What changed on a surface.
+enum TzoChangeKind {
+  ckSelection,  ///< elements were selected or deselected
+  ckAdded,      ///< elements were listed
+  ckRemoved,    ///< elements left the list
+  ckGeometry,   ///< elements were moved or resized
+  ckOrder,      ///< the stacking order changed
+  ckLook,       ///< an element's pen, colour, arrows, type or visibility, or the surface's texture
+  ckZoom        ///< the surface's zoom
+};
+using TzoChangeKinds = TSet<TzoChangeKind, std::uint8_t>;
+
 /// A small square through which an element is resized. It forwards its mouse input to its
 /// element in the parent's coordinates.
 class TzoBaseGrabHandle : public TShape {
@@ -178,6 +190,9 @@ class TzoBaseDragResize : public TGraphicControl {
   void Dispatch(TMessage& AMessage) override;
 
  protected:
+  /// Tells the surfaces listing the element that it changed; a derived element calls it when its
+  /// look changes.
+  void NotifyChange(TzoChangeKind AKind);
   void Paint() override;
   void CMHitTest(TMessage& AMessage) override;
   void CMVisibleChanged(TMessage& AMessage) override;

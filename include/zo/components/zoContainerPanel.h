@@ -2,10 +2,12 @@
 // The design surface and its ordered, owning list of elements.
 #include <zo/rtl/HostMacrosBegin.h>
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include <zo/vcl/ExtCtrls.h>
 #include <zo/components/zoBaseDragResize.h>
@@ -16,6 +18,19 @@ class TzoContainerPanel;
 
 /// The most recently constructed surface; cleared when that surface is destroyed.
 extern TzoContainerPanel* LastContainerPanel;
+
+/// Everything that changed on a surface during one turn of the message loop.
+struct TzoSurfaceChange {
+  TzoChangeKinds Kinds;
+  int Added = 0;    ///< elements listed
+  int Removed = 0;  ///< elements that left the list (destroyed, most often)
+  /// The elements still listed whose geometry or look changed, each once, in the order of their
+  /// first change.
+  std::vector<TzoBaseDragResize*> Elements;
+};
+
+/// A handler of a surface's changes; Sender is the surface.
+using TzoSurfaceChangeEvent = std::function<void(TObject* Sender, const TzoSurfaceChange& AChange)>;
 
 /// Owns its elements: one that leaves the list by Delete, Clear or the list's destruction is
 /// destroyed; Extract leaves it alive. Index 0 is the back-most element.
@@ -41,7 +56,9 @@ class TzoCtrlList : public TList<TzoBaseDragResize*> {
 
  private:
   friend class TzoBaseDragResize;
+  friend class TzoContainerPanel;
   void Forget(TzoBaseDragResize* AItem);
+  void Changed(TzoChangeKind AKind, TzoBaseDragResize* AItem = nullptr);
   // Called by a listed element whose Selected changed, and by one being destroyed.
   void SelectionChanged(TzoBaseDragResize* AItem);
   void Unlist(TzoBaseDragResize* AItem);
@@ -49,6 +66,7 @@ class TzoCtrlList : public TList<TzoBaseDragResize*> {
   std::unordered_set<TzoBaseDragResize*> FSelected;  // the listed elements that are selected
   bool FQuiet = false;                               // reordering: the items leave and return
   bool FDropping = false;                            // taking out an earlier entry of an element re-added
+  TzoContainerPanel* FSurface = nullptr;             // told of every change; none for a list of its own
 };
 
 /// The design surface: a panel whose child elements are listed, selected, moved, resized, arranged,
@@ -158,6 +176,20 @@ class TzoContainerPanel : public TCustomPanel {
     return Bitmap;
   }
 
+  // Change notifications. Changes are gathered over a turn of the message loop and reported once
+  // at its end (see TApplication::QueueAtTurnEnd), each handler called at most once per turn with
+  // everything that changed since the last report. Changes made while no handler is set are not
+  // gathered.
+  /// Called when anything at all changed.
+  const TzoSurfaceChangeEvent& OnChange() const { return FOnChange; }
+  void SetOnChange(TzoSurfaceChangeEvent AValue);
+  /// Called when the selection changed.
+  const TzoSurfaceChangeEvent& OnSelectionChange() const { return FOnSelectionChange; }
+  void SetOnSelectionChange(TzoSurfaceChangeEvent AValue);
+  /// Called when elements were added or removed.
+  const TzoSurfaceChangeEvent& OnElementsChange() const { return FOnElementsChange; }
+  void SetOnElementsChange(TzoSurfaceChangeEvent AValue);
+
   // State, for hosts and tests that inspect it.
   /// The texture file looked for at construction.
   const std::string& BackImagePath() const { return FBackImagePath; }
@@ -203,6 +235,11 @@ class TzoContainerPanel : public TCustomPanel {
   void RestackCtrl(Integer AIndex, bool AToFront);
   void RestackSelectedCtrls(bool AToFront);
   void RestackBlocks(std::span<TzoBaseDragResize* const> AElements, bool AToFront);
+  friend class TzoCtrlList;
+  // Records a change for the next report.
+  void NoteChange(TzoChangeKind AKind, TzoBaseDragResize* AElement = nullptr);
+  bool Listening() const { return FOnChange || FOnSelectionChange || FOnElementsChange; }
+  void ReportChanges();
 
   TzoCtrlList* FCtrlList = nullptr;
   std::string FBackImagePath;
@@ -220,6 +257,11 @@ class TzoContainerPanel : public TCustomPanel {
   Integer FZoomValue = 100;
   unsigned FReleases = 0;  // counts releases, so a press whose handler ran its release starts nothing
   bool FConfining = false;  // this surface's gesture confined the cursor
+  TzoSurfaceChangeEvent FOnChange, FOnSelectionChange, FOnElementsChange;
+  TzoSurfaceChange FPending;                              // gathered since the last report
+  std::unordered_set<TzoBaseDragResize*> FPendingElements;  // those of FPending.Elements still listed
+  bool FReportQueued = false;
+  bool FSelectionUnchanged = false;  // deselecting and selecting again, to rebuild the marks
 };
 
 }  // namespace zo

@@ -156,11 +156,13 @@ class TzoGPResizeLine : public TzoBaseDragResize {
     bool StartArrow = false, EndArrow = false, AntiAlias = false;
     friend bool operator==(const TStrokeKey&, const TStrokeKey&) = default;
   };
-  // The line's one rasterisation, kept until the key changes.
+  // The line's one rasterisation, kept until the key changes. The reach is known at once; the
+  // box is measured when it is first asked for, or found with the pixels at the first drawing.
   struct TStroke {
     bool Valid = false;
     TStrokeKey Key;
-    bool Measured = false;              // false: no off-screen extent a bitmap can have
+    bool Fits = false;                  // false: no off-screen extent a bitmap can have
+    bool Measured = false;              // Box and Sparse are known
     TRect Box;                          // the coloured box, extension control coordinates
     TRect Reach;                        // every pixel the stroke can touch, likewise
     bool Sparse = false;  // the box is mostly empty: stroking beats compositing
@@ -172,18 +174,27 @@ class TzoGPResizeLine : public TzoBaseDragResize {
   };
   // A coloured box larger than this is stroked at each drawing, never kept.
   static constexpr long long MaxKeptPixels = 1LL << 25;
+  // A reach up to this size is rendered whole at the first drawing, which finds the box and the
+  // pixels in one go; a larger one is measured at its edges first.
+  static constexpr long long MaxRenderedReach = 1LL << 16;
 
   // The one builder of the segment, pen and caps, from the corners of a draw rectangle.
   TStrokeKey StrokeKeyOf(Integer ALeft, Integer ATop, Integer ARight, Integer ABottom) const;
   TStrokeKey CurrentStrokeKey() const;
+  const TStroke& Shape();
+  void Reshape(const TStrokeKey& AKey);
   const TStroke& Stroke();
-  void Measure(const TStrokeKey& AKey);
+  const TStroke& DrawnStroke();
+  void MeasureReach();
+  void SetBox(const TRect& ABox);
   std::unique_ptr<TGPBitmap> RenderBox();
   const TGPSpanMask* StrokeMask();
   // The line with its coloured box's top-left pixel on (AX, AY): the kept runs composited, or
   // for a sparse box the stroke itself.
   void DrawCopy(TGPGraphics& AGraphics, Integer AX, Integer AY);
-  void StrokeAt(TGPGraphics& AGraphics, Integer AX, Integer AY);
+  void StrokeAt(TGPGraphics& AGraphics, Integer AX, Integer AY) { StrokeFrom(AGraphics, FStroke.Box, AX, AY); }
+  // The stroke with the top-left pixel of AFrom (extension control coordinates) on (AX, AY).
+  void StrokeFrom(TGPGraphics& AGraphics, const TRect& AFrom, Integer AX, Integer AY);
   void ReplacePenAndPath(const TStrokeKey& AKey);
   TRect ExtensionBounds() const;
   void PlaceExtension();

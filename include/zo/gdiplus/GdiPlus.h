@@ -231,6 +231,11 @@ class TGPSpanMask {
   /// False, leaving the mask empty, for an image without pixels, a locked one, or one wider than
   /// 32767 or higher than 65535 pixels.
   bool Assign(const TGPBitmap& image, ARGB color);
+  /// The same of the part `area` of the image, which must lie inside it.
+  bool Assign(const TGPBitmap& image, ARGB color, const TGPRect& area);
+  /// The same of the image's coloured box (every pixel with alpha not 0), found in the same pass
+  /// and returned in `ink`; an image without colour leaves the mask and `ink` empty.
+  bool AssignInk(const TGPBitmap& image, ARGB color, TGPRect& ink);
   static bool SizeSupported(Integer width, Integer height) {
     return width > 0 && height > 0 && width < PixelRow && height <= 0xFFFF;
   }
@@ -250,6 +255,7 @@ class TGPSpanMask {
     std::uint16_t Count;  // the top bit set: the row's pixels are kept as premultiplied ARGB
   };
   static constexpr std::uint16_t PixelRow = 0x8000;
+  bool Scan(const TGPBitmap& image, ARGB color, const TGPRect& area, bool trim, TGPRect& ink);
   const TRun* Runs() const { return reinterpret_cast<const TRun*>(FData.get()); }
   const std::uint8_t* RowData() const { return FData.get() + std::size_t(FHeight) * sizeof(TRun); }
 
@@ -330,6 +336,8 @@ class TGPPen {
   std::unique_ptr<TGPCustomLineCap> FEndCap;
 };
 
+struct TStrokeShapes;  // the outline a pen strokes, inside the drawing layer
+
 /// Figures of straight segments. AddLine continues the current figure: when its start differs
 /// from the figure's last point, the two are joined. StartFigure begins a new figure.
 class TGPGraphicsPath {
@@ -357,6 +365,9 @@ class TGPGraphicsPath {
   /// ValueOverflow; either leaves both rectangles empty (all 0).
   Status GetPixelBounds(TGPRect& bounds, const TGPPen* pen, SmoothingMode smoothingMode, Integer width,
                         Integer height, TGPRect* reach = nullptr) const;
+  /// Only the reach of GetPixelBounds, from the outline alone: no pixel is rendered. The same
+  /// statuses.
+  Status GetPixelReach(TGPRect& reach, const TGPPen* pen, Integer width, Integer height) const;
 
  private:
   friend class TGPGraphics;
@@ -366,6 +377,9 @@ class TGPGraphicsPath {
     friend bool operator==(const TPathPoint&, const TPathPoint&) = default;
   };
   Status Append(TPathPoint start, TPathPoint end);
+  const TStrokeShapes& OutlineOf(const TGPPen* pen) const;
+  // The outline GetPixelBounds measures; nullptr, with the status to return, when there is none.
+  const TStrokeShapes* MeasuredOutline(const TGPPen* pen, Integer width, Integer height, Status& status) const;
 
   FillMode FFillMode;
   std::vector<std::vector<TPathPoint>> FFigures;

@@ -209,6 +209,11 @@ class TApplication : public TComponent {
     TNestedPumps(const TNestedPumps&) = delete;
     TNestedPumps& operator=(const TNestedPumps&) = delete;
   };
+  /// Runs AAction once at the end of the current turn of the loop: when the outermost
+  /// ProcessMessages has dispatched everything pending, before it paints. Queued outside a turn
+  /// (or by an action running there), it runs at the end of the next turn, and the window system
+  /// is woken for it. Actions run in the order they were queued.
+  void QueueAtTurnEnd(std::function<void()> AAction);
   /// Ends Run at its next turn.
   void Terminate() { FTerminated = true; }
   /// Runs in Run each time the queues are empty, before the loop waits.
@@ -254,6 +259,7 @@ class TApplication : public TComponent {
   void DispatchQueued(TQueued& AItem);
   bool TakeNext(TQueued& AItem);
   void PaintForms();
+  void RunTurnEnd();
   bool FrameDue();
   std::chrono::steady_clock::time_point FrameNow() const;
 
@@ -266,6 +272,7 @@ class TApplication : public TComponent {
   /// Posted messages go out before input, as on the platform the components were made for.
   std::deque<TQueued> FPosted;
   std::deque<TQueued> FInput;
+  std::vector<std::function<void()>> FAtTurnEnd;
   std::vector<TCustomForm*> FForms;
   std::vector<std::pair<HWND, TWinControl*>> FHandles;
   HWND FNextHandle = 1;
