@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Clipboard.h"
 #include "DesignerForm.h"
+#include "DocumentFile.h"
 #include "DrawingZoom.h"
 #include "SurfaceState.h"
 
@@ -50,7 +52,14 @@ void TDesignerForm::BuildCommands() {
   Add("open", "Open", {Ctrl('O')}, [this] { OpenCommand(); });
   Add("save", "Save", {Ctrl('S')}, [this] { SaveCommand(false); });
   Add("saveas", "Save as", {CtrlShift('S')}, [this] { SaveCommand(true); });
-  Add("export", "Export", {Ctrl('E')}, [this] { Ask(TPromptKind::Export, "Export the selection (.png or .bmp):", "selection.png"); });
+  Add("export", "Export", {Ctrl('E')}, [this] {
+    FExportWhole = false;
+    Ask(TPromptKind::Export, "Export the selection (.png, .bmp, .svg or .pdf):", "selection.png");
+  });
+  Add("exportall", "Export drawing", {CtrlShift('E')}, [this] {
+    FExportWhole = true;
+    Ask(TPromptKind::Export, "Export the whole drawing (.png, .bmp, .svg or .pdf):", "drawing.svg");
+  });
   Add("undo", "Undo", {Ctrl('Z')}, [this] { Undo(false); });
   Add("redo", "Redo", {Ctrl('Y'), CtrlShift('Z')}, [this] { Undo(true); });
   Add("selectall", "Select all", {Ctrl('A')}, [this] { FSurface->SelectAllCtrls(); });
@@ -65,16 +74,7 @@ void TDesignerForm::BuildCommands() {
     PasteLines(moved);
   });
   Add("copy", "Copy", {Ctrl('C')}, [this] { CopySelection(); });
-  Add("paste", "Paste", {Ctrl('V')}, [this] {
-    ++FPasteCount;
-    std::vector<TLineState> moved = FClipboard;
-    const Integer offset = ToDrawing(PasteOffset * FPasteCount, FSurface->ZoomCurrensValue());
-    for (TLineState& s : moved) {
-      s.Left += offset;
-      s.Top += offset;
-    }
-    PasteLines(moved);
-  });
+  Add("paste", "Paste", {Ctrl('V')}, [this] { PasteFromClipboard(); });
   Add("line", "Line", {Ctrl('1')}, [this] { NewLine(ltNormal); });
   Add("hline", "Horizontal", {Ctrl('2')}, [this] { NewLine(ltHorz); });
   Add("vline", "Vertical", {Ctrl('3')}, [this] { NewLine(ltVert); });
@@ -145,9 +145,38 @@ void TDesignerForm::PasteLines(const std::vector<TLineState>& ALines) {
   SetActiveControl(FSurface);
 }
 
+// Lines travel on the system clipboard as a drawing document, so that another designer takes
+// them; what comes back is read as strictly as a file.
 void TDesignerForm::CopySelection() {
-  FClipboard = SelectedLines();
+  const std::vector<TLineState> lines = SelectedLines();
+  if (lines.empty()) return;
+  FClipboardText = ClipboardTextOf(lines);
+  Application->WindowSystem().SetClipboardText(FClipboardText);
   FPasteCount = 0;
+}
+
+void TDesignerForm::PasteFromClipboard() {
+  const std::string text = Application->WindowSystem().ClipboardText();
+  if (text.empty()) return;
+  std::vector<TLineState> moved;
+  try {
+    moved = LinesFromClipboardText(text);
+  } catch (const EDocumentError& e) {
+    ShowMessage(std::string("The clipboard holds no lines to paste; nothing was changed. ") + e.what());
+    return;
+  }
+  // Each paste of the same lines lands a step further on.
+  if (text != FClipboardText) {
+    FClipboardText = text;
+    FPasteCount = 0;
+  }
+  ++FPasteCount;
+  const Integer offset = ToDrawing(PasteOffset * FPasteCount, FSurface->ZoomCurrensValue());
+  for (TLineState& s : moved) {
+    s.Left += offset;
+    s.Top += offset;
+  }
+  PasteLines(moved);
 }
 
 void TDesignerForm::DeleteSelection() {

@@ -131,7 +131,7 @@ void TDesignerForm::RunCommand(const TCommand& ACommand) {
 }
 
 bool TDesignerForm::ShortCut(std::uint16_t AKey, TShiftState AShift) {
-  if (PromptOpen()) {
+  if (PromptOpen() && FPrompt != TPromptKind::Notice) {
     if (AKey != VK_ESCAPE) return false;
     CancelPrompt();
     return true;
@@ -252,7 +252,7 @@ void TDesignerForm::Ask(TPromptKind AKind, const std::string& AQuestion, const s
   const bool named = AKind == TPromptKind::Open || AKind == TPromptKind::SaveAs || AKind == TPromptKind::Export ||
                      AKind == TPromptKind::Unsaved;
   const TPromptLook look{named, AKind == TPromptKind::Unsaved || AKind == TPromptKind::Recover,
-                         AKind != TPromptKind::Message};
+                         AKind != TPromptKind::Message && AKind != TPromptKind::Notice};
   FPrompt = AKind;
   FMessage = AQuestion;
   FPromptLabel->SetCaption(AQuestion);
@@ -266,6 +266,12 @@ void TDesignerForm::Ask(TPromptKind AKind, const std::string& AQuestion, const s
 }
 
 void TDesignerForm::ShowMessage(const std::string& AText) { Ask(TPromptKind::Message, AText, ""); }
+
+// A message that keeps the keyboard where it was; the next command closes it.
+void TDesignerForm::ShowNotice(const std::string& AText) {
+  Ask(TPromptKind::Notice, AText, "");
+  SetActiveControl(FSurface);
+}
 
 void TDesignerForm::ClosePrompt() {
   FPrompt = TPromptKind::None;
@@ -295,7 +301,7 @@ void TDesignerForm::AnswerPrompt(const std::string& AAnswer) {
   switch (kind) {
     case TPromptKind::Open: OpenFile(answer); break;
     case TPromptKind::SaveAs: SaveAsAsking(answer); break;
-    case TPromptKind::Export: ExportSelection(answer); break;
+    case TPromptKind::Export: ExportPicture(answer, FExportWhole); break;
     case TPromptKind::Unsaved:
       if (!discard) {
         SaveAsAsking(answer, then);
@@ -312,6 +318,7 @@ void TDesignerForm::AnswerPrompt(const std::string& AAnswer) {
       else RestoreRecovery(path);
       break;
     case TPromptKind::Message:
+    case TPromptKind::Notice:
     case TPromptKind::None: break;
   }
   UpdateTitle();
@@ -480,50 +487,6 @@ bool TDesignerForm::SaveFile(const std::string& APath) {
   FAutosave.Discard();
   UpdateTitle();
   UpdateStatus();
-  return true;
-}
-
-bool TDesignerForm::ExportSelection(const std::string& APath) {
-  namespace fs = std::filesystem;
-  std::string extension = fs::path(APath).extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (extension != ".png" && extension != ".bmp") {
-    ShowMessage("Export to a file ending in .png or .bmp: '" + APath + "' is neither.");
-    return false;
-  }
-  if (FSurface->CtrlList()->SelCount() == 0) {
-    ShowMessage("Nothing is selected to export.");
-    return false;
-  }
-  std::unique_ptr<TGPBitmap> image(FSurface->GPBitmapFromSelectedCtrls());
-  CLSID encoder{};
-  if (!image || image->GetLastStatus() != Ok || GetEncoderClsid(extension == ".bmp" ? "image/bmp" : "image/png", encoder) < 0) {
-    ShowMessage("The selection gives no picture to export.");
-    return false;
-  }
-  // Encoded in a private folder, then written as a save is: whole or not at all, with the reason.
-  std::string bytes;
-  std::error_code error;
-  std::string folder = (std::filesystem::temp_directory_path(error) / "zo-designer-export-XXXXXX").string();
-  if (::mkdtemp(folder.data())) {
-    const std::string picture = folder + "/picture";
-    try {
-      if (image->Save(picture, encoder) == Ok) bytes = ReadFileBounded(picture, std::size_t{1} << 31);
-    } catch (const EFileError&) {
-      bytes.clear();
-    }
-    std::filesystem::remove_all(folder, error);
-  }
-  if (bytes.empty()) {
-    ShowMessage("Cannot export to '" + APath + "': the picture could not be encoded (is the temporary folder full?).");
-    return false;
-  }
-  try {
-    WriteFileSafely(APath, bytes);
-  } catch (const EFileError& e) {
-    ShowMessage("Cannot export to '" + e.Path() + "': " + e.Reason());
-    return false;
-  }
   return true;
 }
 

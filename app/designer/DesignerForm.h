@@ -63,7 +63,11 @@ class TDesignerForm : public TForm {
   // Documents. Errors show in the prompt bar and leave everything as it was.
   bool OpenFile(const std::string& APath);
   bool SaveFile(const std::string& APath);
-  bool ExportSelection(const std::string& APath);
+  // Writes the selected lines, or every line, as .png, .bmp, .svg or .pdf, whole or not at all;
+  // a notice says what was written where.
+  bool ExportSelection(const std::string& APath) { return ExportPicture(APath, false); }
+  bool ExportDrawing(const std::string& APath) { return ExportPicture(APath, true); }
+  bool ExportPicture(const std::string& APath, bool AWholeDrawing);
   void NewDocument();
   // Runs AThen at once when nothing is unsaved; else asks to save (Save, Discard, Cancel) and
   // runs it once the changes are saved or discarded. Whatever drops the drawing goes through here.
@@ -145,9 +149,12 @@ class TDesignerForm : public TForm {
   void ScrollTo(Integer AX, Integer AY);
 
   // Prompts: a question with a text answer, or a message.
-  enum class TPromptKind { None, Open, SaveAs, Export, Message, Unsaved, Replace, Recover };
+  enum class TPromptKind { None, Open, SaveAs, Export, Message, Notice, Unsaved, Replace, Recover };
   void Ask(TPromptKind AKind, const std::string& AQuestion, const std::string& ADefault);
   void ShowMessage(const std::string& AText);
+  void ShowNotice(const std::string& AText);
+  std::string EncodedPicture(const std::string& AExtension, const TRect& AExtent);
+  void PasteFromClipboard();
   void ClosePrompt();
   void SaveCommand(bool AAs);
   void NewCommand();
@@ -195,7 +202,8 @@ class TDesignerForm : public TForm {
   TUndoHistory FHistory;
   std::uint64_t FSavedRevision = 0;
   std::string FFileName;
-  std::vector<TLineState> FClipboard;
+  std::string FClipboardText;  // what this designer last copied or pasted
+  bool FExportWhole = false;   // what the Export question is about
   int FPasteCount = 0;
   int FNewCount = 0;
   bool FClosing = false;

@@ -66,7 +66,7 @@ TLabel* TDesignerForm::NewLabel(TPanel* ABar, Integer& X, const std::string& ACa
 void TDesignerForm::BuildToolBars() {
   // Each row lists command ids; an empty id starts a new group.
   const std::vector<std::vector<std::string>> rows = {
-      {"new", "open", "save", "saveas", "export", "", "undo", "redo"},
+      {"new", "open", "save", "saveas", "export", "exportall", "", "undo", "redo"},
       {"selectall", "delete", "duplicate", "copy", "paste", "", "line", "hline", "vline"},
       {"front", "back", "forward", "backward", "", "zoomout", "zoomin", "zoomreset"},
       {"alignleft", "alignright", "aligntop", "alignbottom", "aligncentre", "cascade"},
