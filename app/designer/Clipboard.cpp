@@ -12,10 +12,9 @@ std::string ClipboardTextOf(const std::vector<TLineState>& ALines) {
 
 std::vector<TLineState> LinesFromClipboardText(const std::string& AText) {
   if (AText.size() > static_cast<std::size_t>(MaxDocumentBytes))
-    throw EDocumentError("the text on it is larger than a drawing can be (" + std::to_string(AText.size() >> 20) +
-                         " MB).");
+    throw EDocumentError("its text is larger than a drawing can be: " + std::to_string(AText.size() >> 20) + " MB");
   TDrawing drawing = DrawingFromJson(AText);
-  if (drawing.Lines.empty()) throw EDocumentError("the drawing on it has no lines.");
+  if (drawing.Lines.empty()) throw EDocumentError("the drawing on it has no lines");
   return std::move(drawing.Lines);
 }
 

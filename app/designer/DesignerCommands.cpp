@@ -162,7 +162,7 @@ void TDesignerForm::PasteFromClipboard() {
   try {
     moved = LinesFromClipboardText(text);
   } catch (const EDocumentError& e) {
-    ShowMessage(std::string("The clipboard holds no lines to paste; nothing was changed. ") + e.what());
+    ShowMessage(std::string("Nothing was pasted: the clipboard holds no lines of a drawing (") + e.what() + ").");
     return;
   }
   // Each paste of the same lines lands a step further on.
