@@ -17,9 +17,9 @@ TzoBaseDragResize* TzoBaseGrabHandle::ResizeBase() const { return dynamic_cast<T
 
 void TzoBaseGrabHandle::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TzoBaseDragResize* base = ResizeBase();
-  const unsigned releases = base ? base->FReleases : 0;
+  const TPressCheck press(this);
   TShape::MouseDown(Button, Shift, X, Y);
-  if (!base || !base->Selected() || base->FReleases != releases) return;
+  if (!base || !base->Selected() || press.Released()) return;
   const TScopedChange forwarding(base->FForwardedPress, true);
   base->MouseDown(Button, Shift, WrappingAdd(X, Left()), WrappingAdd(Y, Top()));
 }
@@ -52,8 +52,8 @@ TzoBaseRubberBand::TzoBaseRubberBand(TComponent* AOwner) : TShape(AOwner) {
 // ---- construction and parenting -------------------------------------------------------------
 
 TzoBaseDragResize::~TzoBaseDragResize() {
-  // An element destroyed in the middle of its own drag must not leave the cursor confined.
-  if (FConfining) ClipCursor(nullptr);
+  // An element destroyed in the middle of its own drag frees the pointer.
+  FPointerGrab.Release();
   // Destroyed by its owner while still listed: no list keeps a dangling entry.
   while (!FListedIn.empty()) FListedIn.back()->Unlist(this);
 }
@@ -316,7 +316,7 @@ void TzoBaseDragResize::UpdateGrabHandles() {
 
 // ---- pointer: move and resize ---------------------------------------------------------------
 //
-// Gesture states (FGrabIndex, FIsInSelfRect, FConfining):
+// Gesture states (FGrabIndex, FIsInSelfRect, FPointerGrab.Confining()):
 //
 //   state           | grab  self  confining | entered by                       | left by
 //   ----------------+-----------------------+----------------------------------+----------------------------
@@ -334,9 +334,10 @@ void TzoBaseDragResize::UpdateGrabHandles() {
 //                   |                       | destruction of the element       |
 //
 // A press whose OnMouseDown handler ran the message loop far enough to handle its release starts
-// nothing.
+// nothing. Every other left press holds the pointer grab (the capture the form gave the element
+// or its handle); a move or resize confines it too.
 //
-// Every way out goes through EndGesture, which frees confinement and capture once.
+// Every way out goes through EndGesture, which releases the grab.
 
 Integer TzoBaseDragResize::SnapStep() const {
   const Integer step = FZoomValue / 100;
@@ -344,10 +345,11 @@ Integer TzoBaseDragResize::SnapStep() const {
 }
 
 void TzoBaseDragResize::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  const unsigned releases = FReleases;
+  const TPressCheck press(this);
   TGraphicControl::MouseDown(Button, Shift, X, Y);
   // An OnMouseDown handler that runs the message loop may have handled the release already.
-  if (FDispOnly || Button != mbLeft || FReleases != releases) return;
+  if (FDispOnly || Button != mbLeft || press.Released()) return;
+  FPointerGrab.Hold(GetCaptureControl());  // the element's capture, or its handle's
   if (TCustomForm* form = GetParentForm(this); form && Parent()) form->SetActiveControl(Parent());
   FGrabIndex = -1;
   // Only a handle's press (in parent coordinates) is tested against the grab rectangles; a
@@ -398,9 +400,7 @@ void TzoBaseDragResize::MouseDown(TMouseButton Button, TShiftState Shift, Intege
   const TRect client = Parent()->ClientRect();
   const TPoint topLeft = Parent()->ClientToScreen({client.Left, client.Top});
   const TPoint bottomRight = Parent()->ClientToScreen({client.Right, client.Bottom});
-  const TRect confine{topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y};
-  ClipCursor(&confine);
-  FConfining = true;
+  FPointerGrab.Confine({topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y});
 }
 
 void TzoBaseDragResize::MouseMove(TShiftState Shift, Integer X, Integer Y) {
@@ -433,7 +433,6 @@ void TzoBaseDragResize::MoveStep(Integer X, Integer Y) {
 }
 
 void TzoBaseDragResize::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  ++FReleases;
   TGraphicControl::MouseUp(Button, Shift, X, Y);
   if (FDispOnly) return;
   const Integer step = SnapStep();
@@ -448,19 +447,13 @@ void TzoBaseDragResize::MouseUp(TMouseButton Button, TShiftState Shift, Integer 
 }
 
 void TzoBaseDragResize::CancelGesture() {
-  if (FGrabIndex != -1 || FIsInSelfRect || FConfining) EndGesture();
+  if (FGrabIndex != -1 || FIsInSelfRect || FPointerGrab.Held()) EndGesture();
 }
 
 void TzoBaseDragResize::EndGesture() {
   FGrabIndex = -1;
   FIsInSelfRect = false;
-  if (FConfining) {
-    FConfining = false;
-    ClipCursor(nullptr);
-  }
-  // A press on a handle is captured by the handle.
-  if (TControl* capture = GetCaptureControl(); capture && (capture == this || capture->Owner() == this))
-    SetCaptureControl(nullptr);
+  FPointerGrab.Release();
 }
 
 // ---- painting and draw geometry -------------------------------------------------------------

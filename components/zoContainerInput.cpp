@@ -54,29 +54,22 @@ void TzoContainerPanel::FocusSelf() {
 }
 
 void TzoContainerPanel::ConfinePointer() {
-  TRect window;
-  if (GetWindowRect(Handle(), window)) {
-    ClipCursor(&window);
-    FConfining = true;
-  }
+  FPointerGrab.Hold(this);
+  if (TRect window; GetWindowRect(Handle(), window)) FPointerGrab.Confine(window);
 }
 
 void TzoContainerPanel::ReleasePointer() {
-  if (FConfining) {
-    FConfining = false;
-    ClipCursor(nullptr);
-  }
-  SetCaptureControl(nullptr);
+  FPointerGrab.Release();
   Screen->SetCursor(crDefault);
 }
 
 // ---- pointer --------------------------------------------------------------------------------
 
 void TzoContainerPanel::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  const unsigned releases = FReleases;
+  const TPressCheck press(this);
   TCustomPanel::MouseDown(Button, Shift, X, Y);
   // An OnMouseDown handler that runs the message loop may have handled the release already.
-  if (Button != mbLeft || FReleases != releases) return;
+  if (Button != mbLeft || press.Released()) return;
   FocusSelf();
 
   // Any mouse-through element is the sign of a multi-element selection.
@@ -145,7 +138,6 @@ void TzoContainerPanel::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 }
 
 void TzoContainerPanel::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  ++FReleases;
   TCustomPanel::MouseUp(Button, Shift, X, Y);
   FocusSelf();
   // Any button ends a gesture.
@@ -256,6 +248,8 @@ void TzoContainerPanel::CancelGestures() {
     delete shape;
   }
   ReleasePointer();
+  // Whatever took the press on the surface lets the pointer go too.
+  SetCaptureControl(nullptr);
 }
 
 void TzoContainerPanel::WMGetDlgCode(TMessage& AMessage) {

@@ -147,7 +147,7 @@ TzoContainerPanel::TzoContainerPanel(TComponent* AOwner) : TCustomPanel(AOwner) 
 
 TzoContainerPanel::~TzoContainerPanel() {
   BeginDestroy();
-  if (FConfining) ClipCursor(nullptr);
+  FPointerGrab.Release();
   if (FDragFlag) Screen->SetCursor(crDefault);
   TzoCtrlList* list = FCtrlList;
   FCtrlList = nullptr;

@@ -10,9 +10,6 @@ namespace zo::backend {
 
 namespace {
 
-// Beyond this many changed rectangles the host gets their bounding box.
-constexpr std::size_t MaxChangedRects = 64;
-
 constexpr MouseButton Buttons[] = {MouseButton::Left, MouseButton::Right, MouseButton::Middle};
 
 bool HeldIn(const HeldButtons& AHeld, MouseButton AButton) {
@@ -64,7 +61,7 @@ void EmbeddedWindowSystem::DestroyWindow() {
   FHasWindow = false;
   FFrame.clear();
   FFrameWidth = FFrameHeight = 0;
-  FChanged.clear();
+  FChanged.Clear();
   FConfinement.reset();
   FCaptured = false;
 }
@@ -84,23 +81,9 @@ void EmbeddedWindowSystem::Present(const FrameView& AFrame, const std::vector<TR
   }
 }
 
-void EmbeddedWindowSystem::AddChanged(const TRect& ARect) {
-  for (const TRect& Known : FChanged)
-    if (Known.Encloses(ARect)) return;
-  std::erase_if(FChanged, [&](const TRect& Known) { return ARect.Encloses(Known); });
-  FChanged.push_back(ARect);
-  if (FChanged.size() <= MaxChangedRects) return;
-  TRect All = FChanged.front();
-  for (const TRect& R : FChanged)
-    All = BoundingRect(All, R);
-  FChanged.assign(1, All);
-}
+void EmbeddedWindowSystem::AddChanged(const TRect& ARect) { FChanged.Add(ARect); }
 
-std::vector<TRect> EmbeddedWindowSystem::TakeChanged() {
-  std::vector<TRect> Out;
-  Out.swap(FChanged);
-  return Out;
-}
+std::vector<TRect> EmbeddedWindowSystem::TakeChanged() { return FChanged.Take(); }
 
 FrameView EmbeddedWindowSystem::Frame() const {
   if (FFrame.empty()) return {};
@@ -262,7 +245,7 @@ void EmbeddedWindowSystem::Resize(Integer AClientWidth, Integer AClientHeight) {
   FFrame.swap(Frame);
   FFrameWidth = FOptions.ClientWidth = AClientWidth;
   FFrameHeight = FOptions.ClientHeight = AClientHeight;
-  FChanged.clear();
+  FChanged.Clear();
   Event E;
   E.Kind = EventKind::Resize;
   E.Width = AClientWidth;

@@ -7,6 +7,7 @@
 #include <zo/rtl/ScopedChange.h>
 #include <zo/vcl/Forms.h>
 #include "vcl/CanvasInternal.h"
+#include "vcl/FormsInternal.h"
 #include "vcl/ControlIndex.h"
 
 namespace zo {
@@ -72,7 +73,7 @@ TCustomForm* GetParentForm(const TControl* AControl, bool ATopForm) {
 
 bool TControlCanvas::UpdateContext(DeviceContext& AContext) {
   TCustomForm* form = GetParentForm(FControl);
-  if (!form || !form->BackBufferTarget(AContext)) return false;
+  if (!form || !TFormInternals::BackBufferTarget(*form, AContext)) return false;
   const TPoint origin = FControl->FormOrigin();
   AContext.OriginX = origin.X;
   AContext.OriginY = origin.Y;
@@ -93,7 +94,7 @@ bool TControlCanvas::UpdateContext(DeviceContext& AContext) {
 
 void TControlCanvas::DrawnOn(const TRect& ADeviceRect) {
   TCustomForm* form = GetParentForm(FControl);
-  if (form && !form->PaintClip()) form->DrawnOutsidePaint(ADeviceRect);
+  if (form && !form->PaintClip()) TFormInternals::DrawnOutsidePaint(*form, ADeviceRect);
 }
 
 // ---- TControl -------------------------------------------------------------------------------
@@ -114,7 +115,7 @@ TControl::TExtras& TControl::Extras() {
 TControl::~TControl() {
   BeginDestroy();
   if (gCaptureControl == this) SetCaptureControl(nullptr);
-  Application->ControlDestroying(this);
+  TFormInternals::ControlDestroying(this);
   if (FParent) FParent->RemoveControl(this);
 }
 
@@ -332,7 +333,7 @@ void TControl::InvalidateBounds(const TRect& AParentRect) {
   // A hidden control shows nothing that a change of it could spoil.
   if (!FParent || !FVisible) return;
   if (FParent->FUnionDepth > 0 && !IsWindowed()) {
-    FParent->AddToUnion(AParentRect);
+    FParent->FUnion.Add(AParentRect);
     return;
   }
   TCustomForm* form = GetParentForm(this);
@@ -416,7 +417,7 @@ TWinControl::TWinControl(TComponent* AOwner)
 TWinControl::~TWinControl() {
   BeginDestroy();
   DestroyChildren();
-  if (FHandle) Application->ReleaseHandle(FHandle);
+  if (FHandle) TFormInternals::ReleaseHandle(FHandle);
 }
 
 void TWinControl::DestroyChildren() {
@@ -542,49 +543,21 @@ void TWinControl::BoundsResized() {
   Realign();
 }
 
-namespace {
-
-long long AreaOf(const TRect& R) { return static_cast<long long>(R.Right - 0LL - R.Left) * (R.Bottom - 0LL - R.Top); }
-
-}  // namespace
-
-void TWinControl::AddToUnion(const TRect& ARect) {
-  if (ARect.IsEmpty()) return;
-  // Joins the union it grows least, if that costs little more than the two apart.
-  constexpr long long Slack = 64 * 64;
-  int best = -1;
-  long long bestGrowth = 0;
-  for (int i = 0; i < FUnionCount; ++i) {
-    const long long growth = AreaOf(BoundingRect(FUnionRects[static_cast<size_t>(i)], ARect)) - AreaOf(FUnionRects[static_cast<size_t>(i)]);
-    if (best < 0 || growth < bestGrowth) {
-      best = i;
-      bestGrowth = growth;
-    }
-  }
-  if (best >= 0 && (bestGrowth <= AreaOf(ARect) + Slack || FUnionCount == static_cast<int>(FUnionRects.size()))) {
-    TRect& u = FUnionRects[static_cast<size_t>(best)];
-    u = BoundingRect(u, ARect);
-    return;
-  }
-  FUnionRects[static_cast<size_t>(FUnionCount++)] = ARect;
-}
-
 TUnionInvalidation::TUnionInvalidation(TWinControl* AParent) : FParent(AParent) {
-  if (FParent && FParent->FUnionDepth++ == 0) FParent->FUnionCount = 0;
+  if (FParent && FParent->FUnionDepth++ == 0) FParent->FUnion.Clear();
 }
 
 TUnionInvalidation::~TUnionInvalidation() {
   if (!FParent || --FParent->FUnionDepth > 0) return;
-  const int count = FParent->FUnionCount;
-  FParent->FUnionCount = 0;
   TCustomForm* form = GetParentForm(FParent);
-  if (!form || !FParent->Showing()) return;
-  const TPoint po = FParent->FormOrigin();
-  for (int i = 0; i < count; ++i) {
-    TRect visible;
-    if (IntersectRect(visible, FParent->FUnionRects[static_cast<size_t>(i)], FParent->ClientRect()))
-      form->InvalidateFormRect(visible.Offset(po.X, po.Y));
+  if (form && FParent->Showing()) {
+    const TPoint po = FParent->FormOrigin();
+    for (const TRect& r : FParent->FUnion.Rects()) {
+      TRect visible;
+      if (IntersectRect(visible, r, FParent->ClientRect())) form->InvalidateFormRect(visible.Offset(po.X, po.Y));
+    }
   }
+  FParent->FUnion.Clear();
 }
 
 TWinControl* TWinControl::WindowAtPos(TPoint P) {
@@ -597,11 +570,11 @@ TWinControl* TWinControl::WindowAtPos(TPoint P) {
 }
 
 HWND TWinControl::Handle() {
-  if (!FHandle) FHandle = Application->AllocateHandle(this);
+  if (!FHandle) FHandle = TFormInternals::AllocateHandle(this);
   return FHandle;
 }
 
-TWinControl* TWinControl::FindControl(HWND AHandle) { return Application->FindHandle(AHandle); }
+TWinControl* TWinControl::FindControl(HWND AHandle) { return TFormInternals::FindHandle(AHandle); }
 
 bool TWinControl::CanFocus() const { return Showing() && Enabled(); }
 

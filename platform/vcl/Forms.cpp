@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <zo/backend/HeadlessWindowSystem.h>
+#include <zo/rtl/RectSet.h>
 #include <zo/rtl/ScopedChange.h>
 #include <zo/vcl/Menus.h>
 #include "vcl/CanvasInternal.h"
@@ -13,13 +14,12 @@ namespace zo {
 
 struct TFormBackBuffer {
   cairo_surface_t* Surface = nullptr;
-  std::vector<TRect> Dirty;  // as invalidated, merged once per paint pass
-  cairo_region_t* Pending = cairo_region_create();  // drawn, not yet presented
+  TRectSet Dirty;    // invalidated, not yet repainted
+  TRectSet Pending;  // drawn, not yet presented
   cairo_region_t* Outside = cairo_region_create();  // drawn outside a paint pass, not repainted since
   cairo_t* PassCairo = nullptr;  // the drawing context of the paint pass under way
   ~TFormBackBuffer() {
     if (Surface) cairo_surface_destroy(Surface);
-    cairo_region_destroy(Pending);
     cairo_region_destroy(Outside);
   }
 };
@@ -27,16 +27,6 @@ struct TFormBackBuffer {
 namespace {
 
 constexpr int MaxPaintPasses = 4;
-constexpr int MaxRectsPerPass = 32;
-constexpr long long SmallMergeArea = 256 * 256;
-// Beyond this many dirty rectangles a pass repaints their bounding box.
-constexpr size_t MaxMergedRects = 256;
-
-TRect BoundingBox(const std::vector<TRect>& ARects) {
-  TRect box = ARects.front();
-  for (const TRect& r : ARects) box = BoundingRect(box, r);
-  return box;
-}
 
 // Whether one of AWindows, visible and opaque, covers all of ALocal (in their parent's client
 // coordinates): nothing of the parent shows there.
@@ -56,26 +46,6 @@ void SubtractRect(cairo_region_t* ARegion, const TRect& R) {
   if (R.IsEmpty() || cairo_region_is_empty(ARegion)) return;
   cairo_rectangle_int_t r{R.Left, R.Top, R.Width(), R.Height()};
   cairo_region_subtract_rectangle(ARegion, &r);
-}
-
-// The rectangles a paint pass repaints. Each one walks the control tree, so nearby pieces (the
-// usual case: an element's old and new place with its marks) merge into their bounding box.
-std::vector<TRect> RegionRects(cairo_region_t* ARegion) {
-  std::vector<TRect> rects;
-  const int n = cairo_region_num_rectangles(ARegion);
-  long long area = 0;
-  for (int i = 0; i < n; ++i) {
-    cairo_rectangle_int_t r;
-    cairo_region_get_rectangle(ARegion, i, &r);
-    rects.push_back(Bounds(r.x, r.y, r.width, r.height));
-    area += static_cast<long long>(r.width) * r.height;
-  }
-  cairo_rectangle_int_t e;
-  cairo_region_get_extents(ARegion, &e);
-  const long long extentArea = static_cast<long long>(e.width) * e.height;
-  if (n > MaxRectsPerPass || (n > 1 && extentArea <= 2 * area + SmallMergeArea))
-    return {Bounds(e.x, e.y, e.width, e.height)};
-  return rects;
 }
 
 TShiftState ShiftOf(const backend::Event& E) {
@@ -213,12 +183,7 @@ void TCustomForm::DoCreate() {
 
 void TCustomForm::InvalidateFormRect(const TRect& AFormRect) {
   TRect r;
-  if (!IntersectRect(r, AFormRect, ClientRect())) return;
-  std::vector<TRect>& dirty = FBuffer->Dirty;
-  if (!dirty.empty() && dirty.back().Encloses(r)) return;
-  if (!dirty.empty() && r.Encloses(dirty.back())) dirty.pop_back();
-  dirty.push_back(r);
-  if (dirty.size() > 16 * MaxMergedRects) dirty.assign(1, BoundingBox(dirty));
+  if (IntersectRect(r, AFormRect, ClientRect())) FBuffer->Dirty.Add(r);
 }
 
 // A windowed child keeps its pixels when only the form is invalidated, as a child window does: where
@@ -231,7 +196,7 @@ void TCustomForm::Invalidate() {
     InvalidateFormRect(client);
     return;
   }
-  UnionRect(FBuffer->Pending, client);
+  FBuffer->Pending.Add(client);
   const int n = cairo_region_num_rectangles(FBuffer->Outside);
   for (int i = 0; i < n; ++i) {
     cairo_rectangle_int_t r;
@@ -240,30 +205,14 @@ void TCustomForm::Invalidate() {
   }
 }
 
-bool TCustomForm::HasDirty() const { return !FBuffer->Dirty.empty(); }
+bool TCustomForm::HasDirty() const { return !FBuffer->Dirty.Empty(); }
 
-bool TCustomForm::HasPending() const { return !cairo_region_is_empty(FBuffer->Pending); }
+bool TCustomForm::HasPending() const { return !FBuffer->Pending.Empty(); }
 
-// The dirty rectangles collected since the last pass, merged once.
-std::vector<TRect> TCustomForm::TakeDirty() {
-  std::vector<TRect>& dirty = FBuffer->Dirty;
-  std::vector<TRect> rects;
-  if (dirty.size() == 1 || dirty.size() > MaxMergedRects) {
-    rects.push_back(BoundingBox(dirty));
-  } else {
-    std::vector<cairo_rectangle_int_t> boxes;
-    boxes.reserve(dirty.size());
-    for (const TRect& r : dirty) boxes.push_back({r.Left, r.Top, r.Width(), r.Height()});
-    cairo_region_t* region = cairo_region_create_rectangles(boxes.data(), static_cast<int>(boxes.size()));
-    rects = RegionRects(region);
-    cairo_region_destroy(region);
-  }
-  dirty.clear();
-  return rects;
-}
+std::vector<TRect> TCustomForm::TakeDirty() { return FBuffer->Dirty.Take(); }
 
 void TCustomForm::PaintDirty() {
-  if (!HasDirty() && cairo_region_is_empty(FBuffer->Pending)) return;
+  if (!HasDirty() && !HasPending()) return;
   const TScopedChange paintClip(FPaintClip, std::optional<TRect>{});
   // One drawing context for every control painted in these passes; a nested paint keeps it.
   struct TPassContext {
@@ -283,7 +232,7 @@ void TCustomForm::PaintDirty() {
     const std::vector<TRect> rects = TakeDirty();
     for (const TRect& r : rects) {
       PaintTree(this, r);
-      UnionRect(FBuffer->Pending, r);
+      FBuffer->Pending.Add(r);
       SubtractRect(FBuffer->Outside, r);
     }
     FPaintClip.reset();
@@ -323,9 +272,8 @@ void TCustomForm::PaintTree(TWinControl* AWindow, const TRect& AClip) {
 }
 
 void TCustomForm::PresentPending() {
-  if (cairo_region_is_empty(FBuffer->Pending)) return;
-  const std::vector<TRect> rects = RegionRects(FBuffer->Pending);
-  cairo_region_subtract(FBuffer->Pending, FBuffer->Pending);
+  if (!HasPending()) return;
+  const std::vector<TRect> rects = FBuffer->Pending.Take();
   if (!FWindowShown || Application->WindowForm() != this) return;
   cairo_surface_flush(FBuffer->Surface);
   backend::FrameView frame{cairo_image_surface_get_data(FBuffer->Surface), cairo_image_surface_get_stride(FBuffer->Surface),
@@ -351,11 +299,12 @@ bool TCustomForm::BackBufferTarget(DeviceContext& AContext) {
 }
 
 void TCustomForm::DrawnOutsidePaint(const TRect& AFormRect) {
-  UnionRect(FBuffer->Pending, AFormRect);
+  TRect r;
+  if (IntersectRect(r, AFormRect, ClientRect())) FBuffer->Pending.Add(r);
   cairo_region_t* outside = FBuffer->Outside;
   UnionRect(outside, AFormRect);
   // Kept coarse: it is only repainted when the form is invalidated.
-  if (cairo_region_num_rectangles(outside) > MaxRectsPerPass) {
+  if (cairo_region_num_rectangles(outside) > static_cast<int>(TRectSet::Cap)) {
     cairo_rectangle_int_t e;
     cairo_region_get_extents(outside, &e);
     cairo_region_subtract(outside, outside);
@@ -412,7 +361,7 @@ void TCustomForm::HandleEvent(const backend::Event& AEvent) {
       break;
     case EventKind::Expose:
       // The back buffer holds what the window showed.
-      UnionRect(FBuffer->Pending, ClientRect());
+      FBuffer->Pending.Add(ClientRect());
       break;
     case EventKind::MouseWheel:
       if (OnMouseWheel) OnMouseWheel(this, ShiftOf(AEvent), AEvent.WheelDelta, {AEvent.X, AEvent.Y});
@@ -426,81 +375,91 @@ void TCustomForm::HandleEvent(const backend::Event& AEvent) {
 bool TCustomForm::LostLeftRelease(const backend::Event& AEvent) const {
   using backend::EventKind;
   const bool left = AEvent.Button == backend::MouseButton::Left;
-  if (!FLeftPressed || (AEvent.Kind == EventKind::MouseUp && left)) return false;
+  if (!FHeldPress || (AEvent.Kind == EventKind::MouseUp && left)) return false;
   return !AEvent.LeftDown || (AEvent.Kind == EventKind::MouseDown && left);
 }
 
+// One hit test per event, and none for a move or a left release while a control holds the
+// capture: the left release ends the capture before anything asks what lies under the pointer.
+// Only a press (which picks its target) and a right release (which looks for a popup) ask while
+// another button's capture is held.
 void TCustomForm::MouseEvent(const backend::Event& AEvent) {
+  using backend::EventKind;
   const TPoint p{AEvent.X, AEvent.Y};
   FLastMouse = p;
   const TShiftState shift = ShiftOf(AEvent);
-  // A move while a control holds the capture goes to it: nothing asks what lies under the pointer
-  // until the capture ends.
-  const bool capturedMove = AEvent.Kind == backend::EventKind::MouseMove && GetCaptureControl();
-  TControl* under = capturedMove ? nullptr : ControlAt(p);
-  FHoverControl = under;
-  FHoverStale = capturedMove;
+  const bool left = AEvent.Button == backend::MouseButton::Left;
+  TControl* const captured = GetCaptureControl();
+  if (AEvent.Kind == EventKind::MouseUp && left && captured) SetCaptureControl(nullptr);
+  const bool asks = !GetCaptureControl() || AEvent.Kind != EventKind::MouseMove;
+  TControl* under = asks ? ControlAt(p) : nullptr;
+  FHoverControl = under;  // forgotten if a handler destroys it
+  FHoverStale = !asks;
   auto local = [&](TControl* c) {
     const TPoint o = c == this ? TPoint{0, 0} : c->FormOrigin();
     return TPoint{p.X - o.X, p.Y - o.Y};
   };
   switch (AEvent.Kind) {
-    case backend::EventKind::MouseDown: {
+    case EventKind::MouseDown: {
       TControl* target = under;
       // Only the left button captures; its release ends the capture.
-      if (AEvent.Button == backend::MouseButton::Left && target->ControlStyle().Contains(csCaptureMouse))
-        SetCaptureControl(target);
-      if (AEvent.Button == backend::MouseButton::Left) {
+      if (left) {
+        if (target->ControlStyle().Contains(csCaptureMouse)) SetCaptureControl(target);
         FPressTarget = target;
-        FLeftPressed = true;
+        FHeldPress = ++FPresses;
       }
       const TPoint cp = local(target);
       target->MouseDown(ButtonOf(AEvent.Button), shift, cp.X, cp.Y);
       break;
     }
-    case backend::EventKind::MouseMove: {
-      TControl* target = GetCaptureControl() ? GetCaptureControl() : under;
+    case EventKind::MouseMove: {
+      TControl* target = captured ? captured : under;
       const TPoint cp = local(target);
       target->MouseMove(shift, cp.X, cp.Y);
       break;
     }
-    case backend::EventKind::MouseUp: {
-      TControl* target = GetCaptureControl() ? GetCaptureControl() : under;
-      const bool clicked = AEvent.Button == backend::MouseButton::Left && target == under &&
-                           target == FPressTarget && target->ControlStyle().Contains(csClickEvents);
-      if (AEvent.Button == backend::MouseButton::Left) {
+    case EventKind::MouseUp: {
+      TControl* target = captured ? captured : under;
+      const bool clicked =
+          left && target == under && target == FPressTarget && target->ControlStyle().Contains(csClickEvents);
+      if (left) {
         FPressTarget = nullptr;
-        FLeftPressed = false;
+        FHeldPress = 0;
       }
-      if (AEvent.Button == backend::MouseButton::Left && GetCaptureControl() == target) SetCaptureControl(nullptr);
       const TPoint cp = local(target);
       // A click handler may destroy the control.
       FEventTarget = target;
       if (clicked && target->ClientRect().Contains(cp)) target->Click();
       if (FEventTarget) target->MouseUp(ButtonOf(AEvent.Button), shift, cp.X, cp.Y);
       FEventTarget = nullptr;
-      if (AEvent.Button == backend::MouseButton::Right) {
-        for (TControl* c = ControlAt(p); c; c = c->Parent()) {
-          bool handled = false;
-          const TPoint mp = local(c);
-          c->DoContextPopup(mp, handled);
-          if (handled) break;
-          if (c->PopupMenu() && c->PopupMenu()->AutoPopup()) {
-            c->PopupMenu()->SetPopupComponent(c);
-            const TPoint sp = c->ClientToScreen(mp);
-            c->PopupMenu()->Popup(sp.X, sp.Y);
-            break;
-          }
-        }
-      }
+      if (AEvent.Button == backend::MouseButton::Right && FHoverControl) ShowContextPopup(FHoverControl, p);
       break;
     }
     default:
       break;
   }
-  FHoverStale = GetCaptureControl() != nullptr;
-  FHoverControl = FHoverStale ? nullptr : ControlAt(p);
+  if (GetCaptureControl()) {
+    FHoverControl = nullptr;
+    FHoverStale = true;
+  }
   UpdateCursor();
+}
+
+// The popup of the first control from AUnder outwards that offers one.
+void TCustomForm::ShowContextPopup(TControl* AUnder, TPoint AFormPoint) {
+  for (TControl* c = AUnder; c; c = c->Parent()) {
+    bool handled = false;
+    const TPoint o = c == this ? TPoint{0, 0} : c->FormOrigin();
+    const TPoint mp{AFormPoint.X - o.X, AFormPoint.Y - o.Y};
+    c->DoContextPopup(mp, handled);
+    if (handled) return;
+    if (c->PopupMenu() && c->PopupMenu()->AutoPopup()) {
+      c->PopupMenu()->SetPopupComponent(c);
+      const TPoint sp = c->ClientToScreen(mp);
+      c->PopupMenu()->Popup(sp.X, sp.Y);
+      return;
+    }
+  }
 }
 
 void TCustomForm::UpdateCursor() {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <zo/vcl/Forms.h>
+#include "vcl/FormsInternal.h"
 #include "vcl/PopupMenuWindow.h"
 
 namespace zo {
@@ -67,7 +68,7 @@ TPopupMenu::~TPopupMenu() { CloseMenu(); }
 void TPopupMenu::Popup(Integer X, Integer Y) {
   if (OnPopup) OnPopup(this);
   CloseMenu();
-  TCustomForm* form = Application->WindowForm() ? Application->WindowForm() : Application->MainForm();
+  TCustomForm* form = TFormInternals::WindowForm() ? TFormInternals::WindowForm() : Application->MainForm();
   if (!form) return;
   bool any = false;
   for (int i = 0; i < FItems->Count(); ++i) any = any || FItems->Items(i)->Visible();

@@ -14,6 +14,7 @@
 
 #include <zo/backend/PushedInput.h>
 #include <zo/backend/WindowSystem.h>
+#include <zo/rtl/RectSet.h>
 
 namespace zo::backend {
 
@@ -147,7 +148,7 @@ class EmbeddedWindowSystem : public IWindowSystem {
   bool FClosePending = false;
   std::vector<std::uint8_t> FFrame;  // B, G, R, A premultiplied, FFrameWidth * 4 bytes a row
   Integer FFrameWidth = 0, FFrameHeight = 0;
-  std::vector<TRect> FChanged;
+  TRectSet FChanged;
   CursorId FCursor = 0;
   std::optional<TRect> FConfinement;  // client coordinates
   bool FCaptured = false;

@@ -9,6 +9,7 @@
 #include <zo/vcl/Controls.h>
 #include <zo/vcl/ExtCtrls.h>
 #include <zo/vcl/Menus.h>
+#include <zo/vcl/PointerGrab.h>
 
 namespace zo {
 
@@ -215,6 +216,7 @@ class TzoBaseDragResize : public TGraphicControl {
   // Ordered, and the flags packed, to leave little padding: a surface holds thousands.
   std::array<TzoBaseGrabHandle*, 8> FGrabHandle{};
   TzoBaseRubberBand* FRubberBand = nullptr;
+  TPointerGrab FPointerGrab;  // the pointer, while a press on the element or a handle lasts
   TRect FGrabRect{};  // what the grab points were last placed from
   Integer FGrabHalf = 0;
   Integer FGrabHandleSize = 8;
@@ -225,14 +227,12 @@ class TzoBaseDragResize : public TGraphicControl {
   Integer FDrawLeft = 0, FDrawTop = 0, FDrawRight = 0, FDrawBottom = 0;
   Integer FDrawWidth = 0, FDrawHeight = 0;
   Integer FZoomValue = 100;
-  unsigned FReleases = 0;  // counts releases, so a press whose handler ran its release starts nothing
   bool FGrabCornerOnly = false;
   bool FGrabHorzOnly = false;
   bool FGrabVertOnly = false;
   bool FForwardedPress = false;  // the press being handled came from a grab handle
   bool FPainting = false;        // inside this element's Paint
   bool FIsInSelfRect : 1 = false;
-  bool FConfining : 1 = false;  // this element's press confined the cursor
   bool FInverseHolz : 1 = false;
   bool FInverseVert : 1 = false;
   bool FSelected : 1 = false;

@@ -255,8 +255,7 @@ class TzoContainerPanel : public TCustomPanel {
   Integer FZoomBeforeValue = 100;
   Integer FZoomCurrensValue = 100;
   Integer FZoomValue = 100;
-  unsigned FReleases = 0;  // counts releases, so a press whose handler ran its release starts nothing
-  bool FConfining = false;  // this surface's gesture confined the cursor
+  TPointerGrab FPointerGrab;  // the pointer, while a gesture of the surface runs
   TzoSurfaceChangeEvent FOnChange, FOnSelectionChange, FOnElementsChange;
   TzoSurfaceChange FPending;                              // gathered since the last report
   std::unordered_set<TzoBaseDragResize*> FPendingElements;  // those of FPending.Elements still listed

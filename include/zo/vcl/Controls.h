@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <zo/rtl/RectSet.h>
 #include <zo/vcl/Classes.h>
 #include <zo/vcl/ControlIndex.h>
 #include <zo/vcl/Graphics.h>
@@ -204,13 +205,34 @@ class TControl : public TComponent {
   virtual TCustomForm* AsForm() { return nullptr; }
   const TCustomForm* AsForm() const { return const_cast<TControl*>(this)->AsForm(); }
 
-  /// Input, called by the form with client coordinates; each fires its event first.
+  // Pointer input. The form calls these with client coordinates of the control; the base
+  // versions fire OnMouseDown, OnMouseMove and OnMouseUp, and an override calls them first.
+  // What the form guarantees:
+  //  - A press goes to the top-most visible, enabled control under the pointer (a graphic child
+  //    whose CM_HITTEST answers a hit, else the deepest windowed control), even while another
+  //    button is held. A left press on a control with csCaptureMouse (the default) captures the
+  //    pointer for it: every move and the left release go to it, wherever the pointer is, until
+  //    that release (or SetCaptureControl(nullptr)). Other buttons never capture.
+  //  - Each left press gets a serial (TCustomForm::HeldPress) that lasts until its release is
+  //    handled. A MouseDown whose handlers may run the message loop takes a TPressCheck first and
+  //    starts nothing once it reports the press released; a gesture holds the pointer with a
+  //    TPointerGrab, which frees capture and confinement once however the gesture ends.
+  //  - Without a capture, moves go to the control under the pointer, also with no button held.
+  //  - The capture ends before MouseUp runs. A left release on the control that took the press,
+  //    over it and with csClickEvents, calls Click, then MouseUp. If a left release never arrives
+  //    (the window lost it), the next pointer event that shows the button up, or pressed again,
+  //    is preceded by one.
+  //  - After a right release the control under the pointer and then its parents are offered the
+  //    context popup (DoContextPopup, then PopupMenu with AutoPopup) until one takes it.
+  //  - What lies under the pointer is asked once per event, and not at all for a move while a
+  //    capture is held.
+  /// A button went down at (X, Y).
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
-  /// The pointer moved to (X, Y), client coordinates.
+  /// The pointer moved to (X, Y).
   virtual void MouseMove(TShiftState Shift, Integer X, Integer Y);
-  /// A button went up at (X, Y).
+  /// A button went up at (X, Y); for the left one the capture has already ended.
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
-  /// A press and release of the left button on the control.
+  /// A press and release of the left button on the control, before its MouseUp.
   virtual void Click();
   /// A double click.
   virtual void DblClick();
@@ -426,20 +448,18 @@ class TWinControl : public TControl {
   std::unique_ptr<TControlIndex> FIndex;
   mutable std::vector<TControl*> FHitScratch;
   std::vector<TControl*> FPaintScratch;
-  // Open TUnionInvalidation scopes and what their children invalidated meanwhile: a few
-  // unions, so that a jump leaves its start and its end apart instead of the span between.
+  // Open TUnionInvalidation scopes and what their children invalidated meanwhile.
   int FUnionDepth = 0;
-  std::array<TRect, 4> FUnionRects{};
-  int FUnionCount = 0;
-  void AddToUnion(const TRect& ARect);
+  TRectSet FUnion{TRectSet::NearbyAllowance};
   friend class TControl;
   friend class TUnionInvalidation;
   // A graphic child's bounds, painted area or visibility changed.
   void ChildMoved(TControl* AControl);
 };
 
-/// While it lives, the graphic children of AParent invalidate together when it ends: the union of
-/// what each would have invalidated, one rectangle per cluster of nearby ones (at most four).
+/// While it lives, the graphic children of AParent invalidate together when it ends: what each
+/// would have invalidated, the pieces close together joined (a TRectSet with NearbyAllowance), so
+/// that a jump leaves its start and its end apart instead of the span between.
 /// The parent outlives the scope. Scopes may nest; the outermost one invalidates.
 class TUnionInvalidation {
  public:

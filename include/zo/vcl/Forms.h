@@ -25,6 +25,7 @@ enum TPosition {
 };
 
 struct TFormBackBuffer;
+struct TFormInternals;
 class TApplication;
 extern TApplication* Application;
 
@@ -114,11 +115,10 @@ class TCustomForm : public TWinControl {
   void HandleEvent(const backend::Event& AEvent);
   /// Recomputes the cursor shown from the screen cursor and the control under the pointer.
   void UpdateCursor();
+  /// The serial of the left press being held: each left press the form handles gets the next
+  /// one, and 0 means the left button is up. TPressCheck compares it.
+  std::uint64_t HeldPress() const { return FHeldPress; }
 
-  /// Internal: the back buffer as a device context for canvases.
-  bool BackBufferTarget(DeviceContext& AContext);
-  void DrawnOutsidePaint(const TRect& AFormRect);
-  void ControlDestroying(TControl* AControl);
 
  protected:
   void BoundsResized() override;
@@ -130,9 +130,15 @@ class TCustomForm : public TWinControl {
   void MouseEvent(const backend::Event& AEvent);
   // A left press was taken and the mouse event AEvent says the button is up, or presses it again.
   bool LostLeftRelease(const backend::Event& AEvent) const;
+  void ShowContextPopup(TControl* AUnder, TPoint AFormPoint);
   TControl* ControlAt(TPoint AFormPoint) const;
+  // For the control library only, through TFormInternals.
+  bool BackBufferTarget(DeviceContext& AContext);
+  void DrawnOutsidePaint(const TRect& AFormRect);
+  void ControlDestroying(TControl* AControl);
 
   friend class TApplication;
+  friend struct TFormInternals;
   std::unique_ptr<TFormBackBuffer> FBuffer;
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
   TPosition FPosition = poDesigned;
@@ -144,7 +150,8 @@ class TCustomForm : public TWinControl {
   bool FHoverStale = false;  // not looked up while a control held the capture
   TControl* FEventTarget = nullptr;
   TControl* FPressTarget = nullptr;  // took the last left press; only it can be clicked
-  bool FLeftPressed = false;         // a left press was handled and its release not yet
+  std::uint64_t FHeldPress = 0;      // the left press handled and not yet released
+  std::uint64_t FPresses = 0;        // left presses handled so far
   std::optional<TRect> FPaintClip;
   bool FWindowShown = false;
   bool FCreated = false;
@@ -236,18 +243,21 @@ class TApplication : public TComponent {
   /// Posted messages not yet dispatched.
   int PendingMessages() const { return static_cast<int>(FPosted.size()); }
 
-  /// Internal bookkeeping of forms and window handles.
+ private:
+  // Bookkeeping of forms and window handles, for the control library only (TFormInternals).
   void RegisterForm(TCustomForm* AForm);
   void UnregisterForm(TCustomForm* AForm);
-  /// Forgets every weak reference the forms keep to the control.
+  // Forgets every weak reference the forms keep to the control.
   void ControlDestroying(TControl* AControl);
   TCustomForm* WindowForm() const { return FWindowForm; }
   void SetWindowForm(TCustomForm* AForm) { FWindowForm = AForm; }
   HWND AllocateHandle(TWinControl* AControl);
   void ReleaseHandle(HWND AHandle);
   TWinControl* FindHandle(HWND AHandle) const;
+  friend class TCustomForm;
+  friend class TScreen;
+  friend struct TFormInternals;
 
- private:
   struct TQueued {
     bool IsInput = false;
     backend::Event Input;
