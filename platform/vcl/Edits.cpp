@@ -67,6 +67,7 @@ TEdit::TEdit(TComponent* AOwner) : TCustomControl(AOwner) {
 void TEdit::SetText(const std::string& AValue) {
   FText = CutAt(AValue, FMaxLength);
   FCaret = FAnchor = static_cast<int>(FText.size());
+  FTypedTo = -1;
   FUndo.clear();
   Invalidate();
 }
@@ -79,8 +80,7 @@ void TEdit::SetMaxLength(int AValue) {
 void TEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   if (Button == mbLeft && CanFocus()) {
     SetFocus();
-    FCaret = FAnchor = static_cast<int>(FText.size());
-    Invalidate();
+    MoveCaret(static_cast<int>(FText.size()), false);
   }
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
@@ -92,10 +92,12 @@ std::string TEdit::SelText() const {
 void TEdit::Select(int AFrom, int ATo) {
   FAnchor = Boundary(FText, AFrom);
   FCaret = Boundary(FText, ATo);
+  FTypedTo = -1;
   Invalidate();
 }
 
 void TEdit::MoveCaret(int ATo, bool AExtend) {
+  FTypedTo = -1;
   FCaret = ATo;
   if (!AExtend) FAnchor = FCaret;
   Invalidate();
@@ -146,7 +148,16 @@ void TEdit::TextInput(const std::string& AText) {
   // Typed text goes in whole or not at all; a full field still takes it over a selection.
   if (clean.empty() || FText.size() - static_cast<size_t>(SelTo() - SelFrom()) + clean.size() > static_cast<size_t>(FMaxLength))
     return;
-  ReplaceSelection(clean);
+  // A run of characters typed one after another is taken back as one.
+  const bool continues = FTypedTo == FCaret && FCaret == FAnchor && !FUndo.empty();
+  if (continues) {
+    FText.insert(static_cast<size_t>(FCaret), clean);
+    FCaret = FAnchor = FCaret + static_cast<int>(clean.size());
+    Edited();
+  } else {
+    ReplaceSelection(clean);
+  }
+  FTypedTo = FCaret;
 }
 
 void TEdit::ReplaceSelection(const std::string& AText) {
@@ -174,6 +185,7 @@ void TEdit::CutToClipboard() {
 void TEdit::PasteFromClipboard() { ReplaceSelection(Application->WindowSystem().ClipboardText()); }
 
 void TEdit::Remember() {
+  FTypedTo = -1;
   if (FUndo.size() == MaxUndoSteps) FUndo.erase(FUndo.begin());
   FUndo.push_back({FText, FCaret, FAnchor});
 }
@@ -185,6 +197,7 @@ bool TEdit::Undo() {
   FText = std::move(step.Text);
   FCaret = step.Caret;
   FAnchor = step.Anchor;
+  FTypedTo = -1;
   Edited();
   return true;
 }

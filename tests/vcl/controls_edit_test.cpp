@@ -154,6 +154,14 @@ TEST_F(Edit, ClipboardKeysAndUndoActOnTheField) {
   EXPECT_TRUE(Subject->Undo());  // the typing
   EXPECT_EQ(Subject->Text(), "");
   EXPECT_FALSE(Subject->Undo());
+  // Characters typed one by one are one step; a move of the caret ends the run.
+  for (const char* c : {"a", "b", "c"}) Type(c);
+  Key(VK_LEFT);
+  Type("d");
+  Ctrl('Z');
+  EXPECT_EQ(Subject->Text(), "abc");
+  Ctrl('Z');
+  EXPECT_EQ(Subject->Text(), "");
 }
 
 TEST_F(Edit, TheSelectionIsPainted) {

@@ -79,6 +79,7 @@ class TEdit : public TCustomControl {
   int FCaret = 0;
   int FAnchor = 0;  // the other end of the selection; equal to FCaret when nothing is selected
   std::vector<TUndoStep> FUndo;
+  int FTypedTo = -1;  // where the run of typing that one undo step takes back ends; -1: none
   int FMaxLength = 4096;
 };
 
