@@ -2,7 +2,6 @@
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
-#include <cairo.h>
 
 #include <cstdint>
 #include <memory>
@@ -62,6 +61,10 @@ void Paint(cairo_t* cr, const TOutlinedLine& ALine) {
 
 }  // namespace
 
+void PaintOutlines(cairo_t* cr, const std::vector<TOutlinedLine>& ALines) {
+  for (const TOutlinedLine& line : ALines) Paint(cr, line);
+}
+
 std::vector<TOutlinedLine> SelectedOutlines(TzoContainerPanel& ASurface, TPoint AOrigin) {
   std::vector<TOutlinedLine> result;
   for (int i = 0; i < ASurface.CtrlList()->Count(); ++i) {
@@ -92,7 +95,7 @@ std::string VectorPicture(const std::vector<TOutlinedLine>& ALines, Integer AWid
   const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> owned(surface, cairo_surface_destroy);
   cairo_t* cr = cairo_create(surface);
   cairo_translate(cr, 0.5, 0.5);  // integer coordinates are pixel centres
-  for (const TOutlinedLine& line : ALines) Paint(cr, line);
+  PaintOutlines(cr, ALines);
   const cairo_status_t drawn = cairo_status(cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);

@@ -7,6 +7,7 @@
 
 #include "Clipboard.h"
 #include "DocumentFile.h"
+#include "VectorExport.h"
 
 namespace zo::designer {
 namespace {
@@ -149,6 +150,46 @@ TEST_F(FieldsAndClipboard, ExportsTheSelectionOrTheWholeDrawingInEachFormat) {
   // The notice leaves the keyboard to the drawing.
   Key(VK_DELETE);
   EXPECT_EQ(Now().Lines.size(), 1u);
+}
+
+// The vector picture's outlines, painted into pixels, cover what the raster export colours:
+// flipped lines and arrowheads included, at the same place.
+TEST_F(FieldsAndClipboard, TheVectorOutlinesMatchTheRasterPicture) {
+  Ctrl('1');
+  Ctrl('1');
+  Ctrl('3');
+  Line(0)->SetBounds(200, 40, -120, 90);  // drawn from the right edge
+  Line(0)->SetPenWidth(6.0f);
+  Line(0)->SetStartArrow(true);
+  Line(0)->SetEndArrow(true);
+  Line(1)->SetBounds(60, 200, 140, -70);
+  Form->Surface()->SelectAllCtrls();
+  PumpWithIdle();
+  const TRect extent = Form->Surface()->SelectedCtrlsRect();
+  ASSERT_TRUE(Form->ExportSelection(PathOf("raster.png")));
+  cairo_surface_t* raster = cairo_image_surface_create_from_png(PathOf("raster.png").c_str());
+  ASSERT_EQ(cairo_surface_status(raster), CAIRO_STATUS_SUCCESS);
+  cairo_surface_t* vector = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, extent.Width(), extent.Height());
+  cairo_t* cr = cairo_create(vector);
+  cairo_translate(cr, 0.5, 0.5);
+  PaintOutlines(cr, SelectedOutlines(*Form->Surface(), {extent.Left, extent.Top}));
+  cairo_destroy(cr);
+  cairo_surface_flush(vector);
+  auto alpha = [](cairo_surface_t* AImage, int X, int Y) {
+    const unsigned char* row = cairo_image_surface_get_data(AImage) + Y * cairo_image_surface_get_stride(AImage);
+    return static_cast<int>(reinterpret_cast<const std::uint32_t*>(row)[X] >> 24);
+  };
+  int ink = 0, off = 0;
+  for (int y = 0; y < extent.Height(); ++y)
+    for (int x = 0; x < extent.Width(); ++x) {
+      const int a = alpha(raster, x, y), b = alpha(vector, x, y);
+      ink += a > 128;
+      off += std::abs(a - b) > 64;
+    }
+  cairo_surface_destroy(raster);
+  cairo_surface_destroy(vector);
+  EXPECT_GT(ink, 500);
+  EXPECT_LE(off * 50, ink) << off << " of " << ink << " pixels differ";
 }
 
 }  // namespace
