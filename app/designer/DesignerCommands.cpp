@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "Clipboard.h"
 #include "DesignerForm.h"
@@ -44,24 +45,31 @@ bool ParsePenWidth(const std::string& AText, Single& AWidth) {
 
 void TDesignerForm::Add(std::string AId, std::string ACaption, std::vector<TShortCut> AKeys,
                         std::function<void()> ARun) {
-  FCommands.push_back({std::move(AId), std::move(ACaption), std::move(AKeys), std::move(ARun), nullptr});
+  FCommands.push_back({std::move(AId), std::move(ACaption), std::move(AKeys), std::move(ARun), nullptr, FMenuSection,
+                       std::exchange(FGroupPending, false)});
 }
 
 void TDesignerForm::BuildCommands() {
+  Menu("&File");
   Add("new", "New", {Ctrl('N')}, [this] { NewCommand(); });
   Add("open", "Open", {Ctrl('O')}, [this] { OpenCommand(); });
   Add("save", "Save", {Ctrl('S')}, [this] { SaveCommand(false); });
   Add("saveas", "Save as", {CtrlShift('S')}, [this] { SaveCommand(true); });
+  Group();
   Add("export", "Export", {Ctrl('E')}, [this] {
-    FExportWhole = false;
-    Ask(TPromptKind::Export, "Export the selection (.png, .bmp, .svg or .pdf):", "selection.png");
+    ChooseFile(TFileDialog::TMode::Save, "Export the selection (.png, .bmp, .svg or .pdf)", "selection.png",
+               "*.png *.bmp *.svg *.pdf", [this](const std::string& APath) { ExportSelection(APath); });
   });
   Add("exportall", "Export drawing", {CtrlShift('E')}, [this] {
-    FExportWhole = true;
-    Ask(TPromptKind::Export, "Export the whole drawing (.png, .bmp, .svg or .pdf):", "drawing.svg");
+    ChooseFile(TFileDialog::TMode::Save, "Export the whole drawing (.png, .bmp, .svg or .pdf)", "drawing.svg",
+               "*.png *.bmp *.svg *.pdf", [this](const std::string& APath) { ExportDrawing(APath); });
   });
+  Group();
+  Add("quit", "Quit", {Ctrl('Q')}, [this] { Close(); });
+  Menu("&Edit");
   Add("undo", "Undo", {Ctrl('Z')}, [this] { Undo(false); });
   Add("redo", "Redo", {Ctrl('Y'), CtrlShift('Z')}, [this] { Undo(true); });
+  Group();
   Add("selectall", "Select all", {Ctrl('A')}, [this] { FSurface->SelectAllCtrls(); });
   Add("delete", "Delete", {Key(VK_DELETE)}, [this] { DeleteSelection(); });
   Add("duplicate", "Duplicate", {Ctrl('D')}, [this] {
@@ -75,13 +83,16 @@ void TDesignerForm::BuildCommands() {
   });
   Add("copy", "Copy", {Ctrl('C')}, [this] { CopySelection(); });
   Add("paste", "Paste", {Ctrl('V')}, [this] { PasteFromClipboard(); });
+  Group();
   Add("line", "Line", {Ctrl('1')}, [this] { NewLine(ltNormal); });
   Add("hline", "Horizontal", {Ctrl('2')}, [this] { NewLine(ltHorz); });
   Add("vline", "Vertical", {Ctrl('3')}, [this] { NewLine(ltVert); });
+  Menu("&Arrange");
   Add("front", "To front", {CtrlShift(PgUp)}, [this] { Restack(true, false); });
   Add("back", "To back", {CtrlShift(PgDn)}, [this] { Restack(false, false); });
   Add("forward", "Forward", {Ctrl(PgUp)}, [this] { Restack(true, true); });
   Add("backward", "Backward", {Ctrl(PgDn)}, [this] { Restack(false, true); });
+  Group();
   Add("alignleft", "Left", {CtrlShift('L')}, [this] { FSurface->AlignSelectedCtrls(alLeft); });
   Add("alignright", "Right", {CtrlShift('R')}, [this] { FSurface->AlignSelectedCtrls(alRight); });
   Add("aligntop", "Top", {CtrlShift('T')}, [this] { FSurface->AlignSelectedCtrls(alTop); });
@@ -90,13 +101,17 @@ void TDesignerForm::BuildCommands() {
   Add("cascade", "Cascade", {CtrlShift('K')}, [this] {
     FSurface->CascadeSelectedCtrls(CascadeDistance * FSurface->ZoomCurrensValue() / 100);
   });
+  Menu("&View");
   Add("zoomin", "Zoom in", {Ctrl(VK_OEM_PLUS), Ctrl(VK_ADD), CtrlShift(VK_OEM_PLUS)}, [this] { ZoomStep(1); });
   Add("zoomout", "Zoom out", {Ctrl(VK_OEM_MINUS), Ctrl(VK_SUBTRACT)}, [this] { ZoomStep(-1); });
   Add("zoomreset", "100 %", {Ctrl('0')}, [this] { ZoomTo(100); });
+  Group();
   Add("texture", "Texture", {Ctrl('T')}, [this] {
     FSurface->SetBackImage(!FSurface->BackImage());
     FTextureBox->SetChecked(FSurface->BackImage());
   });
+  Menu("&Help");
+  Add("about", "About zo-designer", {Key(VK_F1)}, [this] { ShowAbout(); });
 }
 
 std::vector<TLineState> TDesignerForm::SelectedLines() {

@@ -112,9 +112,11 @@ bool TDesignerForm::ExportPicture(const std::string& APath, bool AWholeDrawing) 
   }
   std::string format = extension.substr(1);
   for (char& c : format) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  ShowNotice("Exported " + std::string(AWholeDrawing ? "the drawing" : "the selection") + " (" +
-             std::to_string(lines) + (lines == 1 ? " line, " : " lines, ") + std::to_string(extent.Width()) + " x " +
-             std::to_string(extent.Height()) + " pixels) as " + format + " to '" + APath + "'.");
+  std::error_code error;
+  ShowInfo("Exported " + std::string(AWholeDrawing ? "the drawing" : "the selection") + ", " + std::to_string(lines) +
+           (lines == 1 ? " line, " : " lines, ") + std::to_string(extent.Width()) + " x " +
+           std::to_string(extent.Height()) + " pixels, as " + format + " to '" +
+           std::filesystem::absolute(APath, error).string() + "'.");
   return true;
 }
 

@@ -27,6 +27,7 @@ bool IsFieldKey(std::uint16_t AKey, TShiftState AShift) {
 std::string KeyName(std::uint16_t AKey) {
   switch (AKey) {
     case VK_DELETE: return "Del";
+    case VK_F1: return "F1";
     case VK_OEM_PLUS: return "+";
     case VK_OEM_MINUS: return "-";
     case VK_ADD: return "Num+";
@@ -58,15 +59,22 @@ TDesignerForm::TDesignerForm(TComponent* AOwner) : TForm(AOwner) {
   Application->SetTitle("zo-designer");  // the title of the message boxes
   SetColor(clBtnFace);
   SetPosition(poScreenCenter);
+  SetMinClientSize(MinClientWidth, MinClientHeight);
   Font().SetHeight(-12);
   BuildCommands();
   DisableAlign();
-  BuildToolBars();
+  BuildMenuBar();
+  BuildToolBar();
   BuildPropertyBar();
   BuildPromptBar();
   BuildViewport();
   BuildContextMenu();
+  FFileDialog = new TFileDialog(this);
   EnableAlign();
+  OnDropFile = [this](TObject*, const std::string& APath) {
+    FFileDialog->Cancel();
+    OpenAsking(APath);
+  };
   OnShortCut = [this](std::uint16_t Key, TShiftState Shift) { return ShortCut(Key, Shift); };
   OnMouseWheel = [this](TObject*, TShiftState Shift, Integer Delta, TPoint P) { MouseWheel(Shift, Delta, P); };
   OnCloseQuery = [this](TObject*, bool& CanClose) {
@@ -131,8 +139,14 @@ void TDesignerForm::RunCommand(const TCommand& ACommand) {
 }
 
 bool TDesignerForm::ShortCut(std::uint16_t AKey, TShiftState AShift) {
-  if (PromptOpen() && FPrompt != TPromptKind::Notice) {
+  if (FFileDialog->IsOpen()) return FFileDialog->ShortCut(AKey, AShift);
+  if (FMenuBar->IsShortCut(AKey, AShift)) return true;
+  if (PromptOpen() && FPrompt != TPromptKind::Message) {
     if (AKey != VK_ESCAPE) return false;
+    CancelPrompt();
+    return true;
+  }
+  if (PromptOpen() && AKey == VK_ESCAPE) {
     CancelPrompt();
     return true;
   }
@@ -235,6 +249,7 @@ void TDesignerForm::UpdateStatus() {
   FStatus->SetPanelText(3, std::to_string(FSurface->CtrlList()->Count()) + " lines   " +
                                (FFileName.empty() ? std::string("not saved yet") : FFileName));
   if (ActiveControl() != FZoomEdit) FZoomEdit->SetText(std::to_string(FSurface->ZoomCurrensValue()));
+  UpdateToolButtons();
 }
 
 // ---- prompts ----------------------------------------------------------------------------------
@@ -249,10 +264,9 @@ struct TPromptLook {
 }  // namespace
 
 void TDesignerForm::Ask(TPromptKind AKind, const std::string& AQuestion, const std::string& ADefault) {
-  const bool named = AKind == TPromptKind::Open || AKind == TPromptKind::SaveAs || AKind == TPromptKind::Export ||
-                     AKind == TPromptKind::Unsaved;
+  const bool named = AKind == TPromptKind::Unsaved;
   const TPromptLook look{named, AKind == TPromptKind::Unsaved || AKind == TPromptKind::Recover,
-                         AKind != TPromptKind::Message && AKind != TPromptKind::Notice};
+                         AKind != TPromptKind::Message};
   FPrompt = AKind;
   FMessage = AQuestion;
   FPromptLabel->SetCaption(AQuestion);
@@ -261,16 +275,17 @@ void TDesignerForm::Ask(TPromptKind AKind, const std::string& AQuestion, const s
   FPromptDiscard->SetVisible(look.Discard);
   FPromptCancel->SetVisible(look.Cancel);
   FPromptBar->SetVisible(true);
+  LayoutPromptBar();
   if (look.Edit) FPromptEdit->SetFocus();
   else FPromptOk->SetFocus();
 }
 
 void TDesignerForm::ShowMessage(const std::string& AText) { Ask(TPromptKind::Message, AText, ""); }
 
-// A message that keeps the keyboard where it was; the next command closes it.
-void TDesignerForm::ShowNotice(const std::string& AText) {
-  Ask(TPromptKind::Notice, AText, "");
-  SetActiveControl(FSurface);
+void TDesignerForm::ShowInfo(const std::string& AText) {
+  TWinControl* focus = ActiveControl();
+  ShowMessage(AText);
+  SetActiveControl(focus);  // news, not a question: the keys go where they went
 }
 
 void TDesignerForm::ClosePrompt() {
@@ -299,9 +314,6 @@ void TDesignerForm::AnswerPrompt(const std::string& AAnswer) {
     return;
   }
   switch (kind) {
-    case TPromptKind::Open: OpenFile(answer); break;
-    case TPromptKind::SaveAs: SaveAsAsking(answer); break;
-    case TPromptKind::Export: ExportPicture(answer, FExportWhole); break;
     case TPromptKind::Unsaved:
       if (!discard) {
         SaveAsAsking(answer, then);
@@ -318,7 +330,6 @@ void TDesignerForm::AnswerPrompt(const std::string& AAnswer) {
       else RestoreRecovery(path);
       break;
     case TPromptKind::Message:
-    case TPromptKind::Notice:
     case TPromptKind::None: break;
   }
   UpdateTitle();
@@ -331,7 +342,7 @@ void TDesignerForm::AskBeforeDropping(std::function<void()> AThen) {
     if (AThen) AThen();
     return;
   }
-  Ask(TPromptKind::Unsaved, "Save the changes first? File:", FFileName.empty() ? "drawing.json" : FFileName);
+  Ask(TPromptKind::Unsaved, "Save the changes first? File:", FFileName.empty() ? "drawing.zo.json" : FFileName);
   FPromptThen = std::move(AThen);
 }
 
@@ -354,7 +365,9 @@ void TDesignerForm::SaveAsAsking(const std::string& APath, std::function<void()>
 }
 
 void TDesignerForm::SaveCommand(bool AAs) {
-  if (AAs || FFileName.empty()) Ask(TPromptKind::SaveAs, "Save the drawing as (JSON):", FFileName.empty() ? "drawing.json" : FFileName);
+  if (AAs || FFileName.empty())
+    ChooseFile(TFileDialog::TMode::Save, "Save the drawing as", FFileName.empty() ? "drawing.zo.json" : FFileName, "*.json",
+               [this](const std::string& APath) { SaveAsAsking(APath); });
   else SaveFile(FFileName);
 }
 
@@ -364,7 +377,8 @@ void TDesignerForm::NewCommand() {
 
 void TDesignerForm::OpenCommand() {
   AskBeforeDropping([this] {
-    Ask(TPromptKind::Open, "Open the drawing (JSON):", FFileName.empty() ? "drawing.json" : FFileName);
+    ChooseFile(TFileDialog::TMode::Open, "Open a drawing", FFileName.empty() ? "drawing.zo.json" : FFileName, "*.json",
+               [this](const std::string& APath) { OpenFile(APath); });
   });
 }
 
@@ -468,6 +482,7 @@ bool TDesignerForm::OpenFile(const std::string& APath) {
   FSavedRevision = FHistory.Revision();
   FAutosave.Discard();
   RemoveStaleTemporaries(std::filesystem::path(APath).parent_path().string());
+  FRecent.Add(APath);
   SetActiveControl(FSurface);
   UpdateTitle();
   UpdateStatus();
@@ -485,6 +500,7 @@ bool TDesignerForm::SaveFile(const std::string& APath) {
   FFileName = APath;
   FSavedRevision = FHistory.Revision();
   FAutosave.Discard();
+  FRecent.Add(APath);
   UpdateTitle();
   UpdateStatus();
   return true;

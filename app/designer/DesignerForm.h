@@ -14,11 +14,15 @@
 #include <zo/vcl/ExtCtrls.h>
 #include <zo/vcl/Forms.h>
 #include <zo/vcl/Labels.h>
+#include <zo/vcl/HintWindow.h>
+#include <zo/vcl/MenuBar.h>
 #include <zo/vcl/Menus.h>
 #include <zo/vcl/ScrollBars.h>
 #include <zo/vcl/StdCtrls.h>
 
 #include "Autosave.h"
+#include "FileDialog.h"
+#include "RecentFiles.h"
 #include "Drawing.h"
 #include "DrawingModel.h"
 #include "DrawingView.h"
@@ -39,7 +43,9 @@ struct TCommand {
   std::string Caption;  // the button's text, without the shortcut
   std::vector<TShortCut> Keys;  // the first one is shown
   std::function<void()> Run;
-  TButton* Button = nullptr;
+  TControl* Button = nullptr;  // its tool button, if it has one
+  std::string Menu;         // the menu bar's menu that lists it ("&Edit")
+  bool GroupStart = false;  // a separator comes before it in its menu
 };
 
 class TDesignerForm : public TForm {
@@ -64,7 +70,7 @@ class TDesignerForm : public TForm {
   bool OpenFile(const std::string& APath);
   bool SaveFile(const std::string& APath);
   // Writes the selected lines, or every line, as .png, .bmp, .svg or .pdf, whole or not at all;
-  // a notice says what was written where.
+  // a message says what was written where.
   bool ExportSelection(const std::string& APath) { return ExportPicture(APath, false); }
   bool ExportDrawing(const std::string& APath) { return ExportPicture(APath, true); }
   bool ExportPicture(const std::string& APath, bool AWholeDrawing);
@@ -86,7 +92,10 @@ class TDesignerForm : public TForm {
   std::string Title() const;
   // The last message the prompt bar showed (an error or a question), or empty.
   const std::string& Message() const { return FMessage; }
-  bool PromptOpen() const { return FPromptBar->Visible(); }
+  // A question is open: in the prompt bar, or the file dialog asking for a file.
+  bool PromptOpen() const { return FPromptBar->Visible() || FFileDialog->IsOpen(); }
+  TFileDialog* FileDialog() const { return FFileDialog; }
+  const TRecentFiles& RecentFiles() const { return FRecent; }
   void AnswerPrompt(const std::string& AText);
   void CancelPrompt();
 
@@ -94,14 +103,27 @@ class TDesignerForm : public TForm {
   TPanel* Viewport() const { return FViewport; }
   TScrollBar* HorzScroll() const { return FHScroll; }
   TScrollBar* VertScroll() const { return FVScroll; }
+  TPanel* ScrollCorner() const { return FScrollCorner; }
   TStatusBar* StatusBar() const { return FStatus; }
-  // The menu a right click on the selection opens.
+  // The menu a right click in the view opens: the selection's commands, or on empty canvas
+  // paste, select all and zoom.
   TPopupMenu* ContextMenu() const { return FMenu; }
+  TMenuBar* MenuBar() const { return FMenuBar; }
+  // The tool bar and the property bar; they wrap onto more rows in a narrow window.
+  TPanel* ToolBar() const { return FBars.front(); }
+  TPanel* PropertyBar() const { return FBars.back(); }
+  THintWindow* Hint() const { return FHint; }
+  static constexpr Integer MinClientWidth = 480, MinClientHeight = 360;
+  // Whether the command does something now; the menus show the others disabled.
+  bool Applies(const std::string& AId) const;
   TEdit* PenWidthEdit() const { return FPenWidthEdit; }
   TEdit* ColorEdit() const { return FColorEdit; }
   TEdit* ZoomEdit() const { return FZoomEdit; }
-  TEdit* PromptEdit() const { return FPromptEdit; }
+  // The field the open question takes its answer in: the file dialog's path while it asks.
+  TEdit* PromptEdit() const { return FFileDialog->IsOpen() ? FFileDialog->PathEdit() : FPromptEdit; }
   TButton* PromptOkButton() const { return FPromptOk; }
+  TPanel* PromptBar() const { return FPromptBar; }
+  TLabel* PromptLabel() const { return FPromptLabel; }
   TButton* PromptDiscardButton() const { return FPromptDiscard; }
   TButton* PromptCancelButton() const { return FPromptCancel; }
   TCheckBox* StartArrowBox() const { return FStartArrowBox; }
@@ -120,15 +142,25 @@ class TDesignerForm : public TForm {
  private:
   // Layout.
   void BuildCommands();
-  TPanel* NewBar(Integer AHeight);
+  TPanel* NewBar();
+  // Puts AControl at the end of bar ABar, after a group's gap when AGroupStart.
+  void AddToBar(size_t ABar, TControl* AControl, bool AGroupStart = false);
+  void FlowBar(size_t ABar);
   TButton* NewButton(TPanel* ABar, Integer& X, const std::string& ACaption);
-  TLabel* NewLabel(TPanel* ABar, Integer& X, const std::string& ACaption);
-  void BuildToolBars();
+  TLabel* NewLabel(size_t ABar, const std::string& ACaption);
+  void BuildToolBar();
+  void UpdateToolButtons();
   void BuildPropertyBar();
   void BuildViewport();
   void BuildPromptBar();
   void BuildContextMenu();
+  void BuildMenuBar();
+  void FillMenu(TPopupMenu& AMenu, const std::vector<const TCommand*>& ACommands);
+  // Starts a menu of the menu bar, or a group within it, for the commands added next.
+  void Menu(std::string AMenu);
+  void Group();
   void LayoutViewport();
+  void LayoutPromptBar();
 
   // Commands.
   void Add(std::string AId, std::string ACaption, std::vector<TShortCut> AKeys, std::function<void()> ARun);
@@ -149,15 +181,20 @@ class TDesignerForm : public TForm {
   void ScrollTo(Integer AX, Integer AY);
 
   // Prompts: a question with a text answer, or a message.
-  enum class TPromptKind { None, Open, SaveAs, Export, Message, Notice, Unsaved, Replace, Recover };
+  enum class TPromptKind { None, Message, Unsaved, Replace, Recover };
   void Ask(TPromptKind AKind, const std::string& AQuestion, const std::string& ADefault);
   void ShowMessage(const std::string& AText);
-  void ShowNotice(const std::string& AText);
+  // A message that asks nothing (what an export wrote): it leaves the focus where it is.
+  void ShowInfo(const std::string& AText);
   std::string EncodedPicture(const std::string& AExtension, const TRect& AExtent);
   void PasteFromClipboard();
   void ClosePrompt();
   void SaveCommand(bool AAs);
   void NewCommand();
+  void ShowAbout();
+  void ChooseFile(TFileDialog::TMode AMode, const std::string& ATitle, const std::string& AInitial,
+                  const std::string& AFilter, std::function<void(const std::string&)> AChosen);
+  void AddRecentItems(TPopupMenu& AFileMenu);
   void OpenCommand();
   void RestoreRecovery(const std::string& APath);
   void DiscardRecovery(const std::string& APath);
@@ -171,13 +208,24 @@ class TDesignerForm : public TForm {
 
   std::vector<TCommand> FCommands;
   std::vector<TPanel*> FBars;
+  struct TBarItem {
+    TControl* Control;
+    bool GroupStart;
+  };
+  std::vector<std::vector<TBarItem>> FBarItems;  // each bar's controls, in the order they flow
+  THintWindow* FHint = nullptr;
   TPanel* FViewport = nullptr;
   TPanel* FClip = nullptr;  // the view's window onto the surface
   TzoContainerPanel* FSurface = nullptr;
   TScrollBar* FHScroll = nullptr;
   TScrollBar* FVScroll = nullptr;
+  TPanel* FScrollCorner = nullptr;
   TStatusBar* FStatus = nullptr;
   TPopupMenu* FMenu = nullptr;
+  TMenuBar* FMenuBar = nullptr;
+  bool FCanvasMenu = false;  // the context menu opens on empty canvas
+  std::string FMenuSection;
+  bool FGroupPending = false;
   TEdit* FPenWidthEdit = nullptr;
   TEdit* FColorEdit = nullptr;
   TEdit* FZoomEdit = nullptr;
@@ -196,6 +244,8 @@ class TDesignerForm : public TForm {
   std::function<void()> FPromptThen;  // what the open question lets go on
   std::string FPromptPath;            // the file it is about
   TAutosave FAutosave;
+  TFileDialog* FFileDialog = nullptr;
+  TRecentFiles FRecent;
 
   TDrawingModel FModel;
   std::unique_ptr<TDrawingView> FView;
@@ -203,7 +253,6 @@ class TDesignerForm : public TForm {
   std::uint64_t FSavedRevision = 0;
   std::string FFileName;
   std::string FClipboardText;  // what this designer last copied or pasted
-  bool FExportWhole = false;   // what the Export question is about
   int FPasteCount = 0;
   int FNewCount = 0;
   bool FClosing = false;

@@ -1,8 +1,10 @@
-// Builds the designer's window: tool bars from the command table, the property bar, the view
+// Builds the designer's window: the tool bar from the command table, the property bar, the view
 // with the surface and its scroll bars, the prompt bar and the status bar.
 #include <cstdio>
 
 #include "DesignerForm.h"
+#include "DesignerIcons.h"
+#include "ToolButton.h"
 
 namespace zo::designer {
 
@@ -18,11 +20,55 @@ constexpr Integer FocusFrame = 2;
 constexpr ARGB Palette[] = {0xFF000000, 0xFFFFFFFF, 0xFFE00000, 0xFF008000,
                             0xFF0050E0, 0xFFF0B000, 0xFF8000C0, 0x80000000};
 
-Integer TextWidthOf(const TFont& AFont, const std::string& AText) {
+TCanvas& MeasuringCanvas(const TFont& AFont) {
   static TBitmap measure;
   if (measure.Empty()) measure.SetSize(1, 1);
   measure.Canvas().Font().Assign(AFont);
-  return measure.Canvas().TextWidth(AText);
+  return measure.Canvas();
+}
+
+Integer TextWidthOf(const TFont& AFont, const std::string& AText) { return MeasuringCanvas(AFont).TextWidth(AText); }
+Integer TextHeightOf(const TFont& AFont) { return MeasuringCanvas(AFont).TextHeight("Ag"); }
+
+// AText in lines no wider than AWidth, broken between words; a word wider than that (a long
+// path) is broken after a '/' or, failing that, anywhere.
+std::string WrapText(const TFont& AFont, const std::string& AText, Integer AWidth) {
+  std::vector<std::string> words;
+  for (size_t start = 0; start < AText.size();) {
+    const size_t end = AText.find(' ', start);
+    words.push_back(AText.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  std::string wrapped, line;
+  auto flush = [&] {
+    if (!wrapped.empty()) wrapped += '\n';
+    wrapped += line;
+    line.clear();
+  };
+  for (std::string word : words) {
+    while (!word.empty()) {
+      const std::string joined = line.empty() ? word : line + " " + word;
+      if (TextWidthOf(AFont, joined) <= AWidth) {
+        line = joined;
+        break;
+      }
+      if (!line.empty()) {
+        flush();
+        continue;
+      }
+      // The word alone is too wide: the longest head that fits, ending after a '/' if one does.
+      size_t fit = 1;
+      while (fit < word.size() && TextWidthOf(AFont, word.substr(0, fit + 1)) <= AWidth) ++fit;
+      const size_t slash = word.rfind('/', fit - 1);
+      if (slash != std::string::npos && slash > 0) fit = slash + 1;
+      line = word.substr(0, fit);
+      word.erase(0, fit);
+      flush();
+    }
+  }
+  if (!line.empty() || wrapped.empty()) flush();
+  return wrapped;
 }
 
 std::string ColorText(ARGB AColor) {
@@ -33,14 +79,41 @@ std::string ColorText(ARGB AColor) {
 
 }  // namespace
 
-TPanel* TDesignerForm::NewBar(Integer AHeight) {
+TPanel* TDesignerForm::NewBar() {
   auto* bar = new TPanel(this);
   bar->SetParent(this);
   bar->SetBevelOuter(bvNone);
-  bar->SetBounds(0, static_cast<Integer>(FBars.size()) * AHeight, ClientWidth(), AHeight);
+  bar->SetBounds(0, FMenuBar->Height() + static_cast<Integer>(FBars.size()) * BarHeight, ClientWidth(), BarHeight);
   bar->SetAlign(alTop);
+  const size_t index = FBars.size();
+  bar->SetOnResize([this, index](TObject*) { FlowBar(index); });
   FBars.push_back(bar);
+  FBarItems.emplace_back();
   return bar;
+}
+
+void TDesignerForm::AddToBar(size_t ABar, TControl* AControl, bool AGroupStart) {
+  AControl->SetParent(FBars[ABar]);
+  FBarItems[ABar].push_back({AControl, AGroupStart});
+}
+
+// Lays the bar's controls out in rows as wide as the bar, and makes the bar as high as its rows.
+void TDesignerForm::FlowBar(size_t ABar) {
+  TPanel* bar = FBars[ABar];
+  const Integer width = std::max<Integer>(bar->ClientWidth(), 1);
+  Integer x = Gap, y = ControlTop;
+  for (const TBarItem& item : FBarItems[ABar]) {
+    TControl* c = item.Control;
+    if (item.GroupStart && x > Gap) x += GroupGap - Gap;
+    if (x > Gap && x + c->Width() > width - Gap) {
+      x = Gap;
+      y += ControlHeight + ControlTop;
+    }
+    c->SetBounds(x, y, c->Width(), c->Height());
+    x += c->Width() + Gap;
+  }
+  const Integer height = y + ControlHeight + ControlTop - 1;
+  if (bar->Height() != height) bar->SetBounds(bar->Left(), bar->Top(), bar->Width(), height);
 }
 
 TButton* TDesignerForm::NewButton(TPanel* ABar, Integer& X, const std::string& ACaption) {
@@ -53,86 +126,89 @@ TButton* TDesignerForm::NewButton(TPanel* ABar, Integer& X, const std::string& A
   return button;
 }
 
-TLabel* TDesignerForm::NewLabel(TPanel* ABar, Integer& X, const std::string& ACaption) {
+TLabel* TDesignerForm::NewLabel(size_t ABar, const std::string& ACaption) {
   auto* label = new TLabel(this);
-  label->SetParent(ABar);
-  const Integer width = TextWidthOf(Font(), ACaption) + 4;
-  label->SetBounds(X, ControlTop, width, ControlHeight);
+  AddToBar(ABar, label);
+  label->SetBounds(0, ControlTop, TextWidthOf(Font(), ACaption) + 4, ControlHeight);
   label->SetCaption(ACaption);
-  X += width + Gap;
   return label;
 }
 
-void TDesignerForm::BuildToolBars() {
-  // Each row lists command ids; an empty id starts a new group.
-  const std::vector<std::vector<std::string>> rows = {
-      {"new", "open", "save", "saveas", "export", "exportall", "", "undo", "redo"},
-      {"selectall", "delete", "duplicate", "copy", "paste", "", "line", "hline", "vline"},
-      {"front", "back", "forward", "backward", "", "zoomout", "zoomin", "zoomreset"},
-      {"alignleft", "alignright", "aligntop", "alignbottom", "aligncentre", "cascade"},
-  };
-  for (const auto& row : rows) {
-    TPanel* bar = NewBar(BarHeight);
-    Integer x = Gap;
-    for (const std::string& id : row) {
-      if (id.empty()) {
-        x += GroupGap - Gap;
-        continue;
+void TDesignerForm::BuildToolBar() {
+  // The commands with a button, in the table's order; a new menu or group starts a group here too.
+  NewBar();
+  FHint = new THintWindow(this);
+  std::string menu;
+  for (TCommand& command : FCommands) {
+    if (!HasIcon(command.Id) || command.Id == "texture") continue;
+    const bool group = command.GroupStart || command.Menu != menu;
+    menu = command.Menu;
+    auto* button = new TToolButton(this, command.Id);
+    AddToBar(0, button, group);
+    button->SetBounds(0, ControlTop, ControlHeight, ControlHeight);
+    const std::string id = command.Id;
+    button->SetOnClick([this, id](TObject*) { Execute(id); });
+    button->OnHover = [this](TToolButton* AButton, bool AEntered) {
+      if (!AEntered) {
+        FHint->ReleaseHint();
+        return;
       }
-      for (TCommand& command : FCommands) {
-        if (command.Id != id) continue;
-        command.Button = NewButton(bar, x, command.Caption + "  " + command.Keys.front().Text());
-        command.Button->SetOnClick([this, id](TObject*) { Execute(id); });
-      }
-    }
-    if (row.back() == "zoomreset") {
-      NewLabel(bar, x, "Zoom %");
-      FZoomEdit = new TEdit(this);
-      FZoomEdit->SetParent(bar);
-      FZoomEdit->SetBounds(x, ControlTop, 52, ControlHeight);
-      FZoomEdit->SetMaxLength(6);
-      FZoomEdit->SetText("100");
-      FZoomEdit->OnAccept = [this](TObject*) { ApplyZoomField(); };
-    }
+      const TCommand* c = FindCommand(AButton->CommandId());
+      const TPoint o = AButton->FormOrigin();
+      FHint->ActivateHint(this, Bounds(o.X, o.Y, AButton->Width(), AButton->Height()),
+                          c->Caption + "  (" + c->Keys.front().Text() + ")");
+    };
+    command.Button = button;
   }
+  NewLabel(0, "Zoom %");
+  FBarItems[0].back().GroupStart = true;
+  FZoomEdit = new TEdit(this);
+  AddToBar(0, FZoomEdit);
+  FZoomEdit->SetBounds(0, ControlTop, 52, ControlHeight);
+  FZoomEdit->SetMaxLength(6);
+  FZoomEdit->SetText("100");
+  FZoomEdit->OnAccept = [this](TObject*) { ApplyZoomField(); };
+}
+
+void TDesignerForm::UpdateToolButtons() {
+  for (const TCommand& command : FCommands)
+    if (auto* button = dynamic_cast<TToolButton*>(command.Button)) button->SetAvailable(Applies(command.Id));
 }
 
 void TDesignerForm::BuildPropertyBar() {
-  TPanel* bar = NewBar(BarHeight);
-  Integer x = Gap;
+  const size_t bar = FBars.size();
+  NewBar();
   FTextureBox = new TCheckBox(this);
-  FTextureBox->SetParent(bar);
+  AddToBar(bar, FTextureBox);
   const std::string textureCaption = "Background texture  " + FindCommand("texture")->Keys.front().Text();
   FTextureBox->SetCaption(textureCaption);
-  FTextureBox->SetBounds(x, ControlTop, TextWidthOf(Font(), textureCaption) + 24, ControlHeight);
+  FTextureBox->SetBounds(0, ControlTop, TextWidthOf(Font(), textureCaption) + 24, ControlHeight);
   FTextureBox->SetOnClick([this](TObject*) {
     Checkpoint();
     FHistory.BreakMerge();
     FSurface->SetBackImage(FTextureBox->Checked());
     Checkpoint();
   });
-  x += FTextureBox->Width() + GroupGap;
 
-  NewLabel(bar, x, "Pen");
+  NewLabel(bar, "Pen");
+  FBarItems[bar].back().GroupStart = true;
   FPenWidthEdit = new TEdit(this);
-  FPenWidthEdit->SetParent(bar);
-  FPenWidthEdit->SetBounds(x, ControlTop, 44, ControlHeight);
+  AddToBar(bar, FPenWidthEdit);
+  FPenWidthEdit->SetBounds(0, ControlTop, 44, ControlHeight);
   FPenWidthEdit->SetMaxLength(8);
   FPenWidthEdit->SetText("3");
   FPenWidthEdit->OnAccept = [this](TObject*) { ApplyProperty(TProperty::PenWidth); };
-  x += 44 + Gap;
-  NewLabel(bar, x, "ARGB");
+  NewLabel(bar, "ARGB");
   FColorEdit = new TEdit(this);
-  FColorEdit->SetParent(bar);
-  FColorEdit->SetBounds(x, ControlTop, 88, ControlHeight);
+  AddToBar(bar, FColorEdit);
+  FColorEdit->SetBounds(0, ControlTop, 88, ControlHeight);
   FColorEdit->SetMaxLength(9);
   FColorEdit->SetText(ColorText(Palette[0]));
   FColorEdit->OnAccept = [this](TObject*) { ApplyProperty(TProperty::Color); };
-  x += 88 + Gap;
   for (ARGB color : Palette) {
     auto* swatch = new TPanel(this);
-    swatch->SetParent(bar);
-    swatch->SetBounds(x, ControlTop, ControlHeight, ControlHeight);
+    AddToBar(bar, swatch);
+    swatch->SetBounds(0, ControlTop, ControlHeight, ControlHeight);
     swatch->SetParentBackground(false);
     // The face shows the colour without its alpha; the half-transparent one says so.
     swatch->SetColor(static_cast<TColor>(((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF)));
@@ -143,21 +219,19 @@ void TDesignerForm::BuildPropertyBar() {
       ApplyProperty(TProperty::Color);
     });
     FSwatches.push_back(swatch);
-    x += ControlHeight + 1;
   }
-  x += GroupGap;
   FStartArrowBox = new TCheckBox(this);
-  FStartArrowBox->SetParent(bar);
+  AddToBar(bar, FStartArrowBox, true);
   FStartArrowBox->SetCaption("Start arrow");
-  FStartArrowBox->SetBounds(x, ControlTop, TextWidthOf(Font(), "Start arrow") + 24, ControlHeight);
+  FStartArrowBox->SetBounds(0, ControlTop, TextWidthOf(Font(), "Start arrow") + 24, ControlHeight);
   FStartArrowBox->SetOnClick([this](TObject*) { ApplyProperty(TProperty::StartArrow); });
-  x += FStartArrowBox->Width() + Gap;
   FEndArrowBox = new TCheckBox(this);
-  FEndArrowBox->SetParent(bar);
+  AddToBar(bar, FEndArrowBox);
   FEndArrowBox->SetCaption("End arrow");
-  FEndArrowBox->SetBounds(x, ControlTop, TextWidthOf(Font(), "End arrow") + 24, ControlHeight);
+  FEndArrowBox->SetBounds(0, ControlTop, TextWidthOf(Font(), "End arrow") + 24, ControlHeight);
   FEndArrowBox->SetChecked(true);
   FEndArrowBox->SetOnClick([this](TObject*) { ApplyProperty(TProperty::EndArrow); });
+  for (size_t i = 0; i < FBars.size(); ++i) FlowBar(i);
 }
 
 void TDesignerForm::BuildPromptBar() {
@@ -169,6 +243,7 @@ void TDesignerForm::BuildPromptBar() {
   FPromptBar->SetBounds(0, ClientHeight() - 2 * BarHeight, ClientWidth(), BarHeight);
   FPromptBar->SetVisible(false);
   FPromptBar->SetAlign(alBottom);
+  FPromptBar->SetOnResize([this](TObject*) { LayoutPromptBar(); });
   FPromptLabel = new TLabel(this);
   FPromptLabel->SetParent(FPromptBar);
   FPromptLabel->SetBounds(Gap * 2, ControlTop, 420, ControlHeight);
@@ -184,6 +259,37 @@ void TDesignerForm::BuildPromptBar() {
   FPromptDiscard->SetOnClick([this](TObject*) { AnswerPrompt("\x01discard"); });
   FPromptCancel = NewButton(FPromptBar, x, "Cancel  Esc");
   FPromptCancel->SetOnClick([this](TObject*) { CancelPrompt(); });
+}
+
+// The buttons on the right, the field before them, the text wrapped in the room left; in a
+// narrow window the text takes whole rows above the field and the buttons.
+void TDesignerForm::LayoutPromptBar() {
+  if (!FPromptBar->Visible()) return;
+  const Integer width = FPromptBar->ClientWidth();
+  Integer right = width - Gap * 2;
+  std::vector<TControl*> row;
+  for (TButton* b : {FPromptCancel, FPromptDiscard, FPromptOk})
+    if (b->Visible()) {
+      right -= b->Width();
+      row.push_back(b);
+      b->SetLeft(right);
+      right -= Gap;
+    }
+  const Integer editWidth = FPromptEdit->Visible() ? std::clamp<Integer>(right / 2, 120, 380) : 0;
+  const Integer besideWidth = right - editWidth - Gap * 3;
+  const bool beside = besideWidth >= 240;
+  const Integer textWidth = beside ? besideWidth : width - Gap * 4;
+  const std::string text = WrapText(FPromptLabel->Font(), FMessage, textWidth);
+  const Integer lines = static_cast<Integer>(std::count(text.begin(), text.end(), '\n')) + 1;
+  const Integer lineHeight = TextHeightOf(FPromptLabel->Font());
+  const Integer textHeight = std::max<Integer>(ControlHeight, lines * lineHeight + 4);
+  FPromptLabel->SetCaption(text);
+  FPromptLabel->SetBounds(Gap * 2, ControlTop, textWidth, textHeight);
+  const Integer controlsTop = beside ? ControlTop + (textHeight - ControlHeight) / 2 : ControlTop + textHeight + Gap;
+  if (FPromptEdit->Visible()) FPromptEdit->SetBounds(right - editWidth, controlsTop, editWidth, ControlHeight);
+  for (TControl* c : row) c->SetTop(controlsTop);
+  const Integer height = std::max(controlsTop, ControlTop) + (beside ? textHeight : ControlHeight) + ControlTop;
+  if (FPromptBar->Height() != height) FPromptBar->SetBounds(FPromptBar->Left(), FPromptBar->Top(), width, height);
 }
 
 void TDesignerForm::BuildViewport() {
@@ -226,20 +332,17 @@ void TDesignerForm::BuildViewport() {
   FVScroll->SetParent(FViewport);
   FVScroll->SetKind(sbVertical);
   FVScroll->OnChange = [this](TObject*) { ScrollTo(FScrollX, FVScroll->Position()); };
-}
-
-void TDesignerForm::BuildContextMenu() {
-  FMenu = new TPopupMenu(this);
-  for (const char* id : {"duplicate", "copy", "paste", "delete", "front", "back", "forward", "backward", "alignleft",
-                         "alignright", "aligntop", "alignbottom", "aligncentre", "cascade", "export"}) {
-    const TCommand* command = FindCommand(id);
-    auto* item = new TMenuItem(FMenu);
-    item->SetCaption(command->Caption + "    " + command->Keys.front().Text());
-    const std::string name = id;
-    item->OnClick = [this, name](TObject*) { Execute(name); };
-    FMenu->Items().Add(item);
+  for (TScrollBar* bar : {FHScroll, FVScroll}) {
+    bar->SetArrowButtons(true);
+    bar->SetSmallChange(48);  // a wheel notch
   }
-  FSurface->SetPopupMenu(FMenu);
+  // Fills the square between the two bars, which would show the view's focus frame colour.
+  FScrollCorner = new TPanel(this);
+  FScrollCorner->SetParent(FViewport);
+  FScrollCorner->SetBevelOuter(bvNone);
+  FScrollCorner->SetColor(clBtnFace);
+  FScrollCorner->SetParentBackground(false);
+  FScrollCorner->SetVisible(false);
 }
 
 TRect TDesignerForm::VisibleArea() const {
@@ -260,11 +363,12 @@ void TDesignerForm::LayoutViewport() {
   const TRect client = FViewport->ClientRect();
   const Integer fullW = client.Width() - 2 * FocusFrame, fullH = client.Height() - 2 * FocusFrame;
   const TPoint range = FSurface->LocatedCtrlsRange();
+  // A bar shows only for a drawing larger than the view; then the view scrolls a margin past it.
   constexpr Integer Margin = 40;
-  const Integer drawingW = range.X + Margin, drawingH = range.Y + Margin;
-  bool horz = drawingW > fullW, vert = drawingH > fullH;
-  if (horz && !vert) vert = drawingH > fullH - ScrollSize;
-  if (vert && !horz) horz = drawingW > fullW - ScrollSize;
+  bool horz = range.X > fullW, vert = range.Y > fullH;
+  if (horz && !vert) vert = range.Y > fullH - ScrollSize;
+  if (vert && !horz) horz = range.X > fullW - ScrollSize;
+  const Integer drawingW = horz ? range.X + Margin : range.X, drawingH = vert ? range.Y + Margin : range.Y;
   const Integer viewW = std::max<Integer>(fullW - (vert ? ScrollSize : 0), 1);
   const Integer viewH = std::max<Integer>(fullH - (horz ? ScrollSize : 0), 1);
   const Integer surfaceW = std::max(viewW, drawingW), surfaceH = std::max(viewH, drawingH);
@@ -272,6 +376,8 @@ void TDesignerForm::LayoutViewport() {
   FScrollY = std::clamp<Integer>(FScrollY, 0, surfaceH - viewH);
   FHScroll->SetVisible(horz);
   FVScroll->SetVisible(vert);
+  FScrollCorner->SetVisible(horz && vert);
+  FScrollCorner->SetBounds(FocusFrame + viewW, FocusFrame + viewH, ScrollSize, ScrollSize);
   FHScroll->SetBounds(FocusFrame, FocusFrame + viewH, viewW, ScrollSize);
   FVScroll->SetBounds(FocusFrame + viewW, FocusFrame, ScrollSize, viewH);
   FHScroll->SetParams(FScrollX, 0, surfaceW, viewW);

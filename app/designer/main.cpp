@@ -39,7 +39,8 @@ void PrintUsage(std::FILE* AOut) {
       "  FILE               open this drawing (JSON) at the start\n"
       "  --headless         build and paint the window off-screen, then exit\n"
       "  --screenshot PNG   with --headless: write the painted window to PNG\n"
-      "  --layout           with --headless: print each command's button as 'id x y w h'\n"
+      "  --layout           with --headless: print each command's button as 'id x y w h', the menu\n"
+      "                     titles as 'menuN x y w h' and each command's access key\n"
       "  --help             show this text and exit\n"
       "  --version          show the version and exit\n",
       AOut);
@@ -98,6 +99,21 @@ void PrintLayout(TDesignerForm& AForm) {
   for (size_t i = 0; i < AForm.Swatches().size(); ++i)
     print(("swatch" + std::to_string(i)).c_str(), AForm.Swatches()[i]);
   print("statusbar", AForm.StatusBar());
+  // The menu bar's titles as menu0.., and each command's menu and access key as 'key_ID LETTER MENU 0 0'.
+  TMenuBar* bar = AForm.MenuBar();
+  const TPoint o = bar->FormOrigin();
+  for (int i = 0; i < bar->MenuCount(); ++i) {
+    const TRect t = bar->TitleRect(i);
+    std::printf("menu%d %d %d %d %d\n", i, o.X + t.Left, o.Y + t.Top, t.Width(), t.Height());
+    TPopupMenu* menu = bar->Menus(i);
+    if (menu->OnPopup) menu->OnPopup(menu);
+    for (int j = 0; j < menu->Items().Count(); ++j) {
+      const std::string caption = menu->Items().Items(j)->Caption();
+      for (const TCommand& command : AForm.Commands())
+        if (command.Caption == DisplayedCaption(caption) && AccessKeyOf(caption))
+          std::printf("key_%s %c %d 0 0\n", command.Id.c_str(), AccessKeyOf(caption), i);
+    }
+  }
 }
 
 // The background texture is read from the working directory when the surface is made; it comes

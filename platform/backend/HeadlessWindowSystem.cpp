@@ -159,6 +159,13 @@ void HeadlessWindowSystem::RequestClose() {
   Push(E);
 }
 
+void HeadlessWindowSystem::DropFile(const std::string& APath) {
+  Event E;
+  E.Kind = EventKind::DropFile;
+  E.Text = APath;
+  Push(E);
+}
+
 void HeadlessWindowSystem::Expose() {
   std::fill(FFrame.begin(), FFrame.end(), std::uint8_t{0});
   Event E;

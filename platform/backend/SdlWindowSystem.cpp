@@ -54,6 +54,7 @@ class SdlWindowSystem : public IWindowSystem {
   void ShowMessageBox(const std::string& ATitle, const std::string& AText) override;
   void SetClipboardText(const std::string& AText) override;
   std::string ClipboardText() override;
+  bool HasClipboardText() override { return SDL_HasClipboardText() == SDL_TRUE; }
 
  private:
   enum class Taken { Nothing, Event, Wake };
@@ -121,6 +122,8 @@ void SdlWindowSystem::CreateWindow(const WindowOptions& AOptions) {
   FWindow = SDL_CreateWindow(AOptions.Title.c_str(), AOptions.Left, AOptions.Top,
                              AOptions.ClientWidth, AOptions.ClientHeight, Flags);
   if (!FWindow) throw NoDisplay(SDL_GetError());
+  if (AOptions.MinClientWidth > 0 || AOptions.MinClientHeight > 0)
+    SDL_SetWindowMinimumSize(FWindow, std::max<int>(AOptions.MinClientWidth, 1), std::max<int>(AOptions.MinClientHeight, 1));
   // SDL writes its own window-manager hints while it maps the window; ours follow, at the
   // presents and while waiting for events, until the window manager has taken them.
   FCaptionButtonsPending = true;
@@ -268,6 +271,14 @@ SdlWindowSystem::Taken SdlWindowSystem::Translate(const SDL_Event& AIn, Event& A
       break;
     case SDL_QUIT:
       AOut.Kind = EventKind::Close;
+      break;
+    case SDL_DROPFILE:
+      if (!AIn.drop.file) return Taken::Nothing;
+      AOut.Kind = EventKind::DropFile;
+      AOut.Text = AIn.drop.file;
+      SDL_free(AIn.drop.file);
+      AOut.X = FPointer.X;
+      AOut.Y = FPointer.Y;
       break;
     default:
       return AIn.type == FWakeType ? Taken::Wake : Taken::Nothing;

@@ -155,6 +155,8 @@ void TCustomForm::Show() {
   options.Top = Top();
   options.MinimizeBox = FBorderIcons.Contains(biMinimize);
   options.MaximizeBox = FBorderIcons.Contains(biMaximize);
+  options.MinClientWidth = FMinClientWidth;
+  options.MinClientHeight = FMinClientHeight;
   Application->WindowSystem().CreateWindow(options);
   Application->SetWindowForm(this);
   FWindowShown = true;
@@ -315,6 +317,7 @@ void TCustomForm::DrawnOutsidePaint(const TRect& AFormRect) {
 void TCustomForm::ControlDestroying(TControl* AControl) {
   if (FActiveControl == AControl) FActiveControl = nullptr;
   if (FHoverControl == AControl) FHoverControl = nullptr;
+  if (FMouseControl == AControl) FMouseControl = nullptr;
   if (FEventTarget == AControl) FEventTarget = nullptr;
   if (FPressTarget == AControl) FPressTarget = nullptr;
 }
@@ -368,6 +371,9 @@ void TCustomForm::HandleEvent(const backend::Event& AEvent) {
       break;
     case EventKind::Text:
       if (FActiveControl) FActiveControl->TextInput(AEvent.Text);
+      break;
+    case EventKind::DropFile:
+      if (OnDropFile) OnDropFile(this, AEvent.Text);
       break;
   }
 }
@@ -441,8 +447,17 @@ void TCustomForm::MouseEvent(const backend::Event& AEvent) {
   if (GetCaptureControl()) {
     FHoverControl = nullptr;
     FHoverStale = true;
+  } else {
+    SetMouseControl(FHoverControl);
   }
   UpdateCursor();
+}
+
+void TCustomForm::SetMouseControl(TControl* AControl) {
+  if (AControl == FMouseControl) return;
+  TControl* left = std::exchange(FMouseControl, AControl);
+  if (left) left->Perform(CM_MOUSELEAVE);
+  if (FMouseControl == AControl && AControl) AControl->Perform(CM_MOUSEENTER);
 }
 
 // The popup of the first control from AUnder outwards that offers one.

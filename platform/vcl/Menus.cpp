@@ -18,21 +18,46 @@ constexpr Integer TextTrail = 24;     // right of the longest caption
 constexpr Integer TextTop = 3;        // a text row is the text's height plus twice this
 constexpr Integer SeparatorHeight = 7;
 constexpr Integer MinBoxWidth = 80;
+constexpr Integer ShortCutGap = 28;  // between the longest caption and the shortcut column
 
 bool IsSeparator(const TMenuItem* AItem) { return AItem->Caption() == "-"; }
 
-// The caption as shown: "&" marks an access key and is hidden, "&&" shows one "&".
-std::string Displayed(const std::string& ACaption) {
+}  // namespace
+
+char AccessKeyOf(const std::string& ACaption) {
+  int index = -1;
+  const std::string shown = DisplayedCaption(ACaption, &index);
+  return index < 0 ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(shown[static_cast<size_t>(index)])));
+}
+
+std::string DisplayedCaption(const std::string& ACaption, int* AUnderline) {
+  if (AUnderline) *AUnderline = -1;
   std::string shown;
   for (size_t i = 0; i < ACaption.size(); ++i) {
-    if (ACaption[i] == '&' && i + 1 < ACaption.size()) ++i;
-    else if (ACaption[i] == '&') continue;
+    if (ACaption[i] == '&' && i + 1 < ACaption.size()) {
+      ++i;
+      if (ACaption[i] != '&' && AUnderline && *AUnderline < 0) *AUnderline = static_cast<int>(shown.size());
+    } else if (ACaption[i] == '&') {
+      continue;
+    }
     shown += ACaption[i];
   }
   return shown;
 }
 
-}  // namespace
+
+
+void DrawAccessUnderline(TCanvas& ACanvas, const std::string& ACaption, Integer AX, Integer ABaseline) {
+  int index = -1;
+  const std::string shown = DisplayedCaption(ACaption, &index);
+  if (index < 0) return;
+  const Integer left = AX + ACanvas.TextWidth(shown.substr(0, static_cast<size_t>(index)));
+  const Integer width = ACanvas.TextWidth(shown.substr(static_cast<size_t>(index), 1));
+  ACanvas.Pen().SetColor(ACanvas.Font().Color());
+  ACanvas.Pen().SetWidth(1);
+  ACanvas.MoveTo(left, ABaseline);
+  ACanvas.LineTo(left + width, ABaseline);
+}
 
 // ---- items ----------------------------------------------------------------------------------
 
@@ -50,6 +75,12 @@ void TMenuItem::Add(TMenuItem* AItem) {
   FItems.push_back(AItem);
 }
 
+void TMenuItem::Insert(int AIndex, TMenuItem* AItem) {
+  if (AIndex < 0 || AIndex > Count()) throw EArgumentOutOfRangeException::ForIndex(AIndex, Count() + 1);
+  Add(AItem);
+  std::rotate(FItems.begin() + AIndex, FItems.end() - 1, FItems.end());
+}
+
 TMenuItem* TMenuItem::Items(int AIndex) const {
   if (AIndex < 0 || AIndex >= Count()) throw EArgumentOutOfRangeException::ForIndex(AIndex, Count());
   return FItems[static_cast<size_t>(AIndex)];
@@ -63,7 +94,10 @@ void TMenuItem::Click() {
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), FItems(std::make_unique<TMenuItem>(nullptr)) {}
 
-TPopupMenu::~TPopupMenu() { CloseMenu(); }
+TPopupMenu::~TPopupMenu() {
+  OnClose = nullptr;
+  CloseMenu();
+}
 
 void TPopupMenu::Popup(Integer X, Integer Y) {
   if (OnPopup) OnPopup(this);
@@ -84,6 +118,7 @@ bool TPopupMenu::IsOpen() const { return FWindow != nullptr; }
 void TPopupMenu::CloseMenu() {
   if (!FWindow) return;
   delete std::exchange(FWindow, nullptr);
+  if (OnClose) OnClose(this);
 }
 
 // ---- menu window ----------------------------------------------------------------------------
@@ -116,14 +151,16 @@ TPopupMenuWindow::TLayout TPopupMenuWindow::Layout() {
   canvas.Font().Assign(Font());
   const std::vector<TMenuItem*> rows = Rows();
   Integer text = canvas.TextHeight("Ag");
-  Integer widest = 0;
+  Integer widest = 0, widestKey = 0;
   for (TMenuItem* item : rows) {
     if (IsSeparator(item)) continue;
-    const TPoint extent = canvas.TextExtent(Displayed(item->Caption()));
+    const TPoint extent = canvas.TextExtent(DisplayedCaption(item->Caption()));
     widest = std::max(widest, extent.X);
     text = std::max(text, extent.Y);
+    if (!item->ShortCutText().empty()) widestKey = std::max(widestKey, canvas.TextWidth(item->ShortCutText()));
   }
-  const Integer width = std::max(MinBoxWidth, 2 * FrameWidth + TextIndent + widest + TextTrail);
+  const Integer keys = widestKey > 0 ? ShortCutGap + widestKey : 0;
+  const Integer width = std::max(MinBoxWidth, 2 * FrameWidth + TextIndent + widest + keys + TextTrail);
   Integer height = 2 * (FrameWidth + BoxPadding);
   for (TMenuItem* item : rows) height += IsSeparator(item) ? SeparatorHeight : text + 2 * TextTop;
 
@@ -191,6 +228,11 @@ void TPopupMenuWindow::MouseDown(TMouseButton Button, TShiftState Shift, Integer
 
 void TPopupMenuWindow::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TCustomControl::MouseMove(Shift, X, Y);
+  if (!BoxRect().Contains({X, Y}) && FMenu->OnPointerOutside) {
+    const std::function<void(TPoint)> outside = FMenu->OnPointerOutside;  // it may close this window
+    outside({X + Left(), Y + Top()});
+    return;
+  }
   const int row = RowAt({X, Y});
   SetHighlight(Selectable(row) ? row : -1);
 }
@@ -226,8 +268,19 @@ void TPopupMenuWindow::KeyDown(std::uint16_t& Key, TShiftState Shift) {
     case VK_RETURN:
       if (Selectable(FHighlight)) Choose(FHighlight);
       return;
-    default:
+    default: {
+      if (FMenu->OnUnusedKey) {
+        const std::function<bool(std::uint16_t)> unused = FMenu->OnUnusedKey;  // it may close this window
+        if (unused(Key)) return;
+      }
+      const std::vector<TMenuItem*> rows = Rows();
+      for (int i = 0; i < n; ++i)
+        if (Selectable(i) && Key < 128 && AccessKeyOf(rows[static_cast<size_t>(i)]->Caption()) == static_cast<char>(Key)) {
+          Choose(i);
+          return;
+        }
       return;
+    }
   }
 }
 
@@ -256,7 +309,13 @@ void TPopupMenuWindow::Paint() {
       canvas.FillRect(r);
     }
     canvas.Font().SetColor(!item->Enabled() ? clBtnShadow : lit ? clHighlightText : clMenuText);
-    canvas.TextRect({r.Left + TextIndent, r.Top + TextTop, r.Right, r.Bottom}, Displayed(item->Caption()), false);
+    canvas.TextRect({r.Left + TextIndent, r.Top + TextTop, r.Right, r.Bottom}, DisplayedCaption(item->Caption()), false);
+    if (FAccessKeysShown)
+      DrawAccessUnderline(canvas, item->Caption(), r.Left + TextIndent, r.Top + TextTop + canvas.TextHeight("Ag"));
+    if (!item->ShortCutText().empty()) {
+      const Integer keyLeft = r.Right - TextTrail - canvas.TextWidth(item->ShortCutText());
+      canvas.TextRect({keyLeft, r.Top + TextTop, r.Right, r.Bottom}, item->ShortCutText(), false);
+    }
   }
 }
 

@@ -8,6 +8,9 @@
 
 namespace zo {
 
+// Underlines the access key of ACaption drawn with its left edge at AX.
+void DrawAccessUnderline(TCanvas& ACanvas, const std::string& ACaption, Integer AX, Integer ABaseline);
+
 class TPopupMenuWindow : public TCustomControl {
  public:
   // Opens on AForm with the box's top-left corner at AAnchor (form client coordinates), moved
@@ -23,6 +26,9 @@ class TPopupMenuWindow : public TCustomControl {
   // The row under P, or -1.
   int RowAt(TPoint P);
   int Highlighted() const { return FHighlight; }
+  void SetHighlighted(int ARow) { SetHighlight(Selectable(ARow) ? ARow : -1); }
+  // Underlines the access keys (a menu opened from the keyboard shows them).
+  void SetAccessKeysShown(bool AValue) { FAccessKeysShown = AValue; }
 
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
@@ -50,6 +56,7 @@ class TPopupMenuWindow : public TCustomControl {
   HWND FPreviousFocus = 0;  // a handle, so a focus control destroyed meanwhile is not reached
   int FHighlight = -1;
   bool FPressed = false;
+  bool FAccessKeysShown = true;
 };
 
 }  // namespace zo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace zo {
 
@@ -37,7 +38,30 @@ void TScrollBar::SetParams(Integer APosition, Integer AMin, Integer AMax, Intege
   Invalidate();
 }
 
-Integer TScrollBar::TrackLength() const { return FKind == sbHorizontal ? Width() : Height(); }
+void TScrollBar::SetArrowButtons(bool AValue) {
+  if (AValue == FArrowButtons) return;
+  FArrowButtons = AValue;
+  Invalidate();
+}
+
+// An arrow is as long as the bar is thick, less when the bar is too short for both.
+Integer TScrollBar::ArrowLength() const {
+  if (!FArrowButtons) return 0;
+  const Integer thick = FKind == sbHorizontal ? Height() : Width();
+  const Integer along = FKind == sbHorizontal ? Width() : Height();
+  return std::max<Integer>(0, std::min(thick, along / 2));
+}
+
+TRect TScrollBar::ArrowRect(bool ATowardsMax) const {
+  const Integer a = ArrowLength();
+  if (a == 0) return {};
+  if (FKind == sbHorizontal) return ATowardsMax ? TRect{Width() - a, 0, Width(), Height()} : TRect{0, 0, a, Height()};
+  return ATowardsMax ? TRect{0, Height() - a, Width(), Height()} : TRect{0, 0, Width(), a};
+}
+
+Integer TScrollBar::TrackLength() const {
+  return std::max<Integer>(0, (FKind == sbHorizontal ? Width() : Height()) - 2 * ArrowLength());
+}
 
 TRect TScrollBar::ThumbRect() const {
   const Integer track = TrackLength();
@@ -49,6 +73,7 @@ TRect TScrollBar::ThumbRect() const {
     const std::int64_t range = std::int64_t{MaxPosition()} - FMin;
     start = range > 0 ? static_cast<Integer>((std::int64_t{track} - length) * (FPosition - FMin) / range) : 0;
   }
+  start += ArrowLength();
   return FKind == sbHorizontal ? TRect{start, 0, start + length, Height()} : TRect{0, start, Width(), start + length};
 }
 
@@ -61,6 +86,13 @@ void TScrollBar::MoveBy(Integer ADelta) {
 void TScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft) return;
+  for (const bool towardsMax : {false, true})
+    if (ArrowRect(towardsMax).Contains({X, Y})) {
+      FArrowPressed = towardsMax ? 1 : -1;
+      Invalidate();
+      MoveBy(towardsMax ? FSmallChange : -FSmallChange);
+      return;
+    }
   const TRect thumb = ThumbRect();
   const Integer p = Along(X, Y);
   const Integer thumbStart = FKind == sbHorizontal ? thumb.Left : thumb.Top;
@@ -69,7 +101,7 @@ void TScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, In
   else if (p >= thumbEnd) MoveBy(std::max<Integer>(FPageSize, 1));
   else {
     FDragging = true;
-    FDragOffset = p - thumbStart;
+    FDragOffset = p - thumbStart;  // thumbStart counts the arrow before the track
   }
 }
 
@@ -80,7 +112,8 @@ void TScrollBar::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   const Integer length = FKind == sbHorizontal ? thumb.Width() : thumb.Height();
   const Integer free = TrackLength() - length;
   if (free <= 0) return;
-  const std::int64_t start = std::clamp<std::int64_t>(std::int64_t{Along(X, Y)} - FDragOffset, 0, free);
+  const std::int64_t start =
+      std::clamp<std::int64_t>(std::int64_t{Along(X, Y)} - ArrowLength() - FDragOffset, 0, free);
   const std::int64_t range = std::int64_t{MaxPosition()} - FMin;
   const Integer target = static_cast<Integer>(FMin + (start * range + free / 2) / free);
   MoveBy(target - FPosition);
@@ -88,7 +121,10 @@ void TScrollBar::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 
 void TScrollBar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TCustomControl::MouseUp(Button, Shift, X, Y);
-  if (Button == mbLeft) FDragging = false;
+  if (Button == mbLeft) {
+    FDragging = false;
+    if (std::exchange(FArrowPressed, 0) != 0) Invalidate();
+  }
 }
 
 void TScrollBar::Paint() {
@@ -103,6 +139,30 @@ void TScrollBar::Paint() {
   canvas.Pen().SetWidth(1);
   canvas.Pen().SetColor(clBtnShadow);
   canvas.Rectangle(thumb.Left + 1, thumb.Top + 1, thumb.Right - 1, thumb.Bottom - 1);
+  for (const bool towardsMax : {false, true}) {
+    const TRect a = ArrowRect(towardsMax);
+    if (a.Width() <= 0) continue;
+    const bool held = FArrowPressed == (towardsMax ? 1 : -1);
+    canvas.Brush().SetColor(held ? clBtnShadow : clBtnFace);
+    canvas.Pen().SetColor(clBtnShadow);
+    canvas.Rectangle(a);
+    // A chevron pointing away from the track.
+    const Integer cx = (a.Left + a.Right) / 2, cy = (a.Top + a.Bottom) / 2;
+    const Integer s = std::max<Integer>(2, std::min(a.Width(), a.Height()) / 5);
+    const Integer d = towardsMax ? 1 : -1;
+    canvas.Pen().SetColor(Enabled() ? clBtnText : clBtnShadow);
+    canvas.Pen().SetWidth(2);
+    if (FKind == sbHorizontal) {
+      canvas.MoveTo(cx - d * s / 2 - d, cy - s);
+      canvas.LineTo(cx + d * s / 2, cy);
+      canvas.LineTo(cx - d * s / 2 - d, cy + s);
+    } else {
+      canvas.MoveTo(cx - s, cy - d * s / 2 - d);
+      canvas.LineTo(cx, cy + d * s / 2);
+      canvas.LineTo(cx + s, cy - d * s / 2 - d);
+    }
+    canvas.Pen().SetWidth(1);
+  }
 }
 
 }  // namespace zo

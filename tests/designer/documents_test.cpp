@@ -61,7 +61,7 @@ TEST_F(Documents, SaveAndOpenGiveBackTheSameDrawing) {
   ASSERT_TRUE(Form->SaveFile(PathOf("b.json")));
   EXPECT_EQ(Read(PathOf("a.json")), Read(PathOf("b.json")));
   int files = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(Dir)) ++files;
+  for (const auto& entry : std::filesystem::directory_iterator(Dir)) files += entry.path().filename() != "state";
   EXPECT_EQ(files, 2);
 }
 
@@ -136,7 +136,7 @@ TEST_F(Documents, AFailedSaveLeavesTheOldFileAndNoTrace) {
   EXPECT_FALSE(Form->SaveFile(PathOf("taken.json")));
   EXPECT_EQ(Read(PathOf("keep.json")), old);
   int files = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(Dir)) ++files;
+  for (const auto& entry : std::filesystem::directory_iterator(Dir)) files += entry.path().filename() != "state";
   EXPECT_EQ(files, 2);
   EXPECT_TRUE(Form->Modified());
 }

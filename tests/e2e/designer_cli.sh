@@ -52,9 +52,26 @@ grep -qF "unsaved changes to '/home/u/plan.json'" "$work/err" || fail "no recove
 # Installed: the program, its texture, the desktop file and the icon.
 DESTDIR="$work/root" cmake --install "$build" --prefix /usr --component zo_designer >/dev/null
 for f in usr/bin/zo-designer usr/share/zo-designer/backTexture_01.bmp usr/share/applications/zo-designer.desktop \
-         usr/share/icons/hicolor/scalable/apps/zo-designer.svg; do
+         usr/share/icons/hicolor/scalable/apps/zo-designer.svg usr/share/mime/packages/zo-designer.xml; do
   [ -e "$work/root/$f" ] || fail "cmake --install left out $f"
 done
-grep -q '^Exec=zo-designer' "$work/root/usr/share/applications/zo-designer.desktop" || fail "desktop file"
+for size in 16 22 24 32 48 64 128 256; do
+  icon=$work/root/usr/share/icons/hicolor/${size}x${size}/apps/zo-designer.png
+  [ -s "$icon" ] || fail "no ${size}x${size} icon"
+  if command -v identify >/dev/null; then
+    [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $(identify -format '%wx%h' "$icon")"
+  fi
+done
+desktop=$work/root/usr/share/applications/zo-designer.desktop
+grep -q '^Exec=zo-designer' "$desktop" || fail "desktop file"
+grep -q '^MimeType=application/x-zo-drawing;$' "$desktop" || fail "the desktop file claims $(grep MimeType "$desktop")"
+# The drawing type: a glob of its own, and the saved format's first key for files named otherwise.
+mime=$work/root/usr/share/mime
+if command -v xmllint >/dev/null; then xmllint --noout "$mime/packages/zo-designer.xml" || fail "the MIME entry is not XML"; fi
+if command -v update-mime-database >/dev/null; then
+  update-mime-database "$mime" || fail "update-mime-database refused the entry"
+  grep -q 'application/x-zo-drawing:\*\.zo\.json' "$mime/globs2" || fail "no glob for drawings: $(grep zo "$mime/globs2")"
+  grep -q 'application/json' "$mime/globs2" && fail "drawings claim every JSON file"
+fi
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$work/root/usr/share/applications/zo-designer.desktop"; fi
 echo "PASS: designer command line and install"

@@ -6,18 +6,13 @@
 set -euo pipefail
 # shellcheck source=/dev/null
 source "$(dirname "$0")/../../scripts/xvfb.sh"
+# shellcheck source=/dev/null
+source "$(dirname "$0")/window_checks.sh"
 designer=$(realpath "$1")
 demo=$(realpath "$2")
 work=$(mktemp -d)
-xvfb_pid="" wm_pid="" app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
-}
-trap cleanup EXIT
+export XDG_STATE_HOME="$work/state"  # autosaves and recent files stay in the test
+trap stop_all EXIT
 fail() { echo "FAIL: $*" >&2; [ -n "${KEEP_SHOTS:-}" ] && cp "$work"/*.png "$work"/*.json "$KEEP_SHOTS"/ 2>/dev/null; exit 1; }
 
 start_xvfb "$work" 1280x1024x24 || fail "Xvfb did not start"
@@ -86,14 +81,6 @@ snapshot() {
 }
 
 shot() { import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/$1.png"; }
-pixel() {
-  convert "$work/$1.png" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 |
-    sed -E 's/.*\(([0-9.]+),([0-9.]+),([0-9.]+).*/\1,\2,\3/' | awk -F, '{printf "%d,%d,%d", $1, $2, $3}'
-}
-near() {
-  local a b; IFS=, read -r -a a <<<"$1"; IFS=, read -r -a b <<<"$2"
-  for i in 0 1 2; do d=$((a[i] - b[i])); [ ${d#-} -le "$3" ] || return 1; done
-}
 problem=""
 expect() {  # expect X Y COLOUR WHAT, X and Y on the surface
   local got; got=$(pixel "$shot_name" $((sx + $1)) $((sy + $2)))

@@ -31,6 +31,10 @@ grep -q "usr/include/zo/Version.h" "$(contents libzo-dev)" || fail "libzo-dev ha
 grep -q "usr/$libdir/libzo_components.so.$version" "$(contents "$runtime")" ||
   fail "$runtime has no shared libraries in usr/$libdir"
 grep -q "usr/bin/zo-designer" "$(contents zo-designer)" || fail "zo-designer has no program"
+for f in usr/share/mime/packages/zo-designer.xml usr/share/applications/zo-designer.desktop \
+         usr/share/icons/hicolor/16x16/apps/zo-designer.png usr/share/icons/hicolor/256x256/apps/zo-designer.png; do
+  grep -q "$f" "$work/zo-designer.contents" || fail "zo-designer has no $f"
+done
 dpkg-deb -f "$work/build/zo-designer_${version}_"*.deb Depends >"$work/depends.txt"
 grep -q "$runtime" "$work/depends.txt" || fail "zo-designer does not depend on $runtime"
 

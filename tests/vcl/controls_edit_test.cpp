@@ -291,4 +291,41 @@ TEST_F(ScrollBar, TrackPressesPageAndTheThumbFollowsADrag) {
   EXPECT_EQ(Changes, 4);
 }
 
+TEST_F(ScrollBar, ArrowButtonsStepBySmallChangeAndTheTrackLiesBetweenThem) {
+  struct Row {
+    TScrollBarKind Kind;
+    TRect Bounds;
+    TPoint Before, After;  // the arrows' centres, client coordinates
+  };
+  for (const Row r : {Row{sbHorizontal, Bounds(0, 0, 232, 16), {8, 8}, {224, 8}},
+                      Row{sbVertical, Bounds(0, 0, 16, 232), {8, 8}, {8, 224}}}) {
+    Subject->SetKind(r.Kind);
+    Subject->SetBounds(r.Bounds.Left, r.Bounds.Top, r.Bounds.Width(), r.Bounds.Height());
+    Subject->SetArrowButtons(true);
+    Subject->SetSmallChange(40);
+    Subject->SetParams(0, 0, 1000, 250);
+    Changes = 0;
+    Pump();
+    const TRect thumb = Subject->ThumbRect();
+    EXPECT_EQ(r.Kind == sbHorizontal ? thumb.Left : thumb.Top, 16) << "the track starts after the arrow";
+    EXPECT_EQ(r.Kind == sbHorizontal ? thumb.Width() : thumb.Height(), 50) << "a quarter of the 200-pixel track";
+    EXPECT_NE(Display->PixelAt(r.After.X, r.After.Y), Display->PixelAt(r.After.X, r.After.Y - 6)) << "a drawn arrow";
+    Display->Click(r.After.X, r.After.Y);
+    Display->Click(r.After.X, r.After.Y);
+    Pump();
+    EXPECT_EQ(Subject->Position(), 80);
+    for (int i = 0; i < 3; ++i) Display->Click(r.Before.X, r.Before.Y);
+    Pump();
+    EXPECT_EQ(Subject->Position(), 0) << "clamped at Min";
+    EXPECT_EQ(Changes, 4) << "a press that moves nothing fires nothing";
+    // A drag across the whole track still reaches the end.
+    const TPoint grip = r.Kind == sbHorizontal ? TPoint{thumb.Left + 5, 8} : TPoint{8, thumb.Top + 5};
+    Display->MouseDown(grip.X, grip.Y);
+    Display->MouseMove(grip.X + (r.Kind == sbHorizontal ? 300 : 0), grip.Y + (r.Kind == sbVertical ? 300 : 0));
+    Display->MouseUp(grip.X, grip.Y);
+    Pump();
+    EXPECT_EQ(Subject->Position(), 750);
+  }
+}
+
 }  // namespace

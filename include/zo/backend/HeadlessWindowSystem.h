@@ -65,6 +65,8 @@ class HeadlessWindowSystem : public IWindowSystem {
   void Resize(Integer AClientWidth, Integer AClientHeight);
   /// Asks the window to close, as its close button would.
   void RequestClose();
+  /// Drops the file APath on the window, as a file manager's drag and drop would.
+  void DropFile(const std::string& APath);
   /// Loses the window's pixels, as a window uncovered on a screen does, and asks for them again.
   void Expose();
 

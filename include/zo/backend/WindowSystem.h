@@ -14,7 +14,7 @@
 namespace zo::backend {
 
 /// What happened in the window.
-enum class EventKind { MouseDown, MouseMove, MouseUp, KeyDown, KeyUp, Resize, Close, Expose, MouseWheel, Text };
+enum class EventKind { MouseDown, MouseMove, MouseUp, KeyDown, KeyUp, Resize, Close, Expose, MouseWheel, Text, DropFile };
 /// A mouse button.
 enum class MouseButton { Left, Right, Middle };
 
@@ -46,7 +46,7 @@ struct Event {
   Integer Width = 0, Height = 0;     // Resize: the new client size
   /// MouseWheel: notches, positive away from the user.
   Integer WheelDelta = 0;            // MouseWheel: notches, positive away from the user
-  /// Text: the characters typed, UTF-8.
+  /// Text: the characters typed, UTF-8; DropFile: the dropped file's path.
   std::string Text;                  // Text: the characters typed, UTF-8
 };
 
@@ -82,6 +82,10 @@ struct WindowOptions {
   bool MinimizeBox = true;
   /// Whether the caption offers maximise.
   bool MaximizeBox = true;
+  /// The smallest client size the user may resize the window to; 0: no limit.
+  Integer MinClientWidth = 0;
+  /// The same, height.
+  Integer MinClientHeight = 0;
 };
 
 /// What Present receives: the form's back buffer, 32-bit premultiplied B, G, R, A bytes.
@@ -144,6 +148,8 @@ class IWindowSystem {
   virtual void SetClipboardText(const std::string& AText);
   /// The clipboard's text; empty when it holds none.
   virtual std::string ClipboardText();
+  /// Whether the clipboard holds text, without fetching it.
+  virtual bool HasClipboardText() { return !ClipboardText().empty(); }
 };
 
 }  // namespace zo::backend

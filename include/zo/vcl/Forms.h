@@ -86,6 +86,15 @@ class TCustomForm : public TWinControl {
   /// The wheel turned ADelta notches (positive away from the user) at MousePos, client
   /// coordinates.
   std::function<void(TObject* Sender, TShiftState Shift, Integer ADelta, TPoint MousePos)> OnMouseWheel;
+  /// A file was dropped on the window; its path.
+  std::function<void(TObject* Sender, const std::string& APath)> OnDropFile;
+  /// The smallest client size the user may resize the window to (0: no limit); read when the
+  /// window opens.
+  void SetMinClientSize(Integer AWidth, Integer AHeight) {
+    FMinClientWidth = AWidth;
+    FMinClientHeight = AHeight;
+  }
+  TPoint MinClientSize() const { return {FMinClientWidth, FMinClientHeight}; }
   /// Runs OnCreate; the application calls it once the form is fully constructed.
   void DoCreate();
 
@@ -132,6 +141,7 @@ class TCustomForm : public TWinControl {
   bool LostLeftRelease(const backend::Event& AEvent) const;
   void ShowContextPopup(TControl* AUnder, TPoint AFormPoint);
   TControl* ControlAt(TPoint AFormPoint) const;
+  void SetMouseControl(TControl* AControl);
   // For the control library only, through TFormInternals.
   bool BackBufferTarget(DeviceContext& AContext);
   void DrawnOutsidePaint(const TRect& AFormRect);
@@ -147,6 +157,8 @@ class TCustomForm : public TWinControl {
   Integer FPixelsPerInch = 96;
   TWinControl* FActiveControl = nullptr;
   TControl* FHoverControl = nullptr;
+  TControl* FMouseControl = nullptr;  // was sent CM_MOUSEENTER, not yet CM_MOUSELEAVE
+  Integer FMinClientWidth = 0, FMinClientHeight = 0;
   bool FHoverStale = false;  // not looked up while a control held the capture
   TControl* FEventTarget = nullptr;
   TControl* FPressTarget = nullptr;  // took the last left press; only it can be clicked

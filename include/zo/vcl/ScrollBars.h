@@ -2,6 +2,8 @@
 // A scroll bar.
 #include <zo/rtl/HostMacrosBegin.h>
 
+#include <algorithm>
+
 #include <zo/vcl/Controls.h>
 
 namespace zo {
@@ -38,6 +40,14 @@ class TScrollBar : public TCustomControl {
   Integer MaxPosition() const;
   /// The thumb in client coordinates.
   TRect ThumbRect() const;
+  /// Whether the bar has an arrow button at each end; a press on one moves by SmallChange.
+  bool ArrowButtons() const { return FArrowButtons; }
+  void SetArrowButtons(bool AValue);
+  /// The step of an arrow button.
+  Integer SmallChange() const { return FSmallChange; }
+  void SetSmallChange(Integer AValue) { FSmallChange = std::max<Integer>(AValue, 1); }
+  /// The arrow buttons in client coordinates (empty without them): towards Min, towards Max.
+  TRect ArrowRect(bool ATowardsMax) const;
 
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
@@ -51,12 +61,16 @@ class TScrollBar : public TCustomControl {
 
  private:
   Integer TrackLength() const;
+  Integer ArrowLength() const;
   Integer Along(Integer X, Integer Y) const { return FKind == sbHorizontal ? X : Y; }
   void MoveBy(Integer ADelta);
 
   TScrollBarKind FKind = sbHorizontal;
   Integer FMin = 0, FMax = 100, FPageSize = 10, FPosition = 0;
   bool FDragging = false;
+  bool FArrowButtons = false;
+  Integer FSmallChange = 1;
+  int FArrowPressed = 0;  // -1, +1: that arrow is held
   Integer FDragOffset = 0;  // pointer minus the thumb's start, along the bar
 };
 
