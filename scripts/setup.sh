@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(build-essential cmake ninja-build pkg-config
           libcairo2-dev libpixman-1-dev libpango1.0-dev libsdl2-dev libx11-dev libstb-dev fonts-ipafont-gothic
           nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev doxygen
-          xvfb xdotool imagemagick x11-apps x11-utils openbox
+          xvfb xdotool imagemagick x11-apps x11-utils openbox librsvg2-bin libxml2-utils
           clang libclang-rt-14-dev)
 
 missing=()

@@ -5,7 +5,9 @@
 #include <utility>
 #include <limits>
 
+#include "Clipboard.h"
 #include "DesignerForm.h"
+#include "DocumentFile.h"
 #include "DrawingZoom.h"
 #include "SurfaceState.h"
 
@@ -57,8 +59,12 @@ void TDesignerForm::BuildCommands() {
   Add("saveas", "Save as", {CtrlShift('S')}, [this] { SaveCommand(true); });
   Group();
   Add("export", "Export", {Ctrl('E')}, [this] {
-    ChooseFile(TFileDialog::TMode::Save, "Export the selection as a picture (.png or .bmp)", "selection.png",
-               "*.png *.bmp", [this](const std::string& APath) { ExportSelection(APath); });
+    ChooseFile(TFileDialog::TMode::Save, "Export the selection (.png, .bmp, .svg or .pdf)", "selection.png",
+               "*.png *.bmp *.svg *.pdf", [this](const std::string& APath) { ExportSelection(APath); });
+  });
+  Add("exportall", "Export drawing", {CtrlShift('E')}, [this] {
+    ChooseFile(TFileDialog::TMode::Save, "Export the whole drawing (.png, .bmp, .svg or .pdf)", "drawing.svg",
+               "*.png *.bmp *.svg *.pdf", [this](const std::string& APath) { ExportDrawing(APath); });
   });
   Group();
   Add("quit", "Quit", {Ctrl('Q')}, [this] { Close(); });
@@ -82,16 +88,7 @@ void TDesignerForm::BuildCommands() {
     PasteLines(moved);
   });
   Add("copy", "Copy", {Ctrl('C')}, [this] { CopySelection(); });
-  Add("paste", "Paste", {Ctrl('V')}, [this] {
-    ++FPasteCount;
-    std::vector<TLineState> moved = FClipboard;
-    const Integer offset = ToDrawing(PasteOffset * FPasteCount, FSurface->ZoomCurrensValue());
-    for (TLineState& s : moved) {
-      s.Left += offset;
-      s.Top += offset;
-    }
-    PasteLines(moved);
-  });
+  Add("paste", "Paste", {Ctrl('V')}, [this] { PasteFromClipboard(); });
   Group();
   Add("line", "Line", {Ctrl('1')}, [this] { NewLine(ltNormal); });
   Add("hline", "Horizontal", {Ctrl('2')}, [this] { NewLine(ltHorz); });
@@ -195,9 +192,38 @@ void TDesignerForm::PasteLines(const std::vector<TLineState>& ALines) {
   SetActiveControl(FSurface);
 }
 
+// Lines travel on the system clipboard as a drawing document, so that another designer takes
+// them; what comes back is read as strictly as a file.
 void TDesignerForm::CopySelection() {
-  FClipboard = SelectedLines();
+  const std::vector<TLineState> lines = SelectedLines();
+  if (lines.empty()) return;
+  FClipboardText = ClipboardTextOf(lines);
+  Application->WindowSystem().SetClipboardText(FClipboardText);
   FPasteCount = 0;
+}
+
+void TDesignerForm::PasteFromClipboard() {
+  const std::string text = Application->WindowSystem().ClipboardText();
+  if (text.empty()) return;
+  std::vector<TLineState> moved;
+  try {
+    moved = LinesFromClipboardText(text);
+  } catch (const EDocumentError& e) {
+    ShowMessage(std::string("Nothing was pasted: the clipboard holds no lines of a drawing (") + e.what() + ").");
+    return;
+  }
+  // Each paste of the same lines lands a step further on.
+  if (text != FClipboardText) {
+    FClipboardText = text;
+    FPasteCount = 0;
+  }
+  ++FPasteCount;
+  const Integer offset = ToDrawing(PasteOffset * FPasteCount, FSurface->ZoomCurrensValue());
+  for (TLineState& s : moved) {
+    s.Left += offset;
+    s.Top += offset;
+  }
+  PasteLines(moved);
 }
 
 void TDesignerForm::DeleteSelection() {

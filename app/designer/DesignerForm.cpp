@@ -12,6 +12,18 @@ namespace zo::designer {
 
 namespace {
 
+// What a field does itself while it has the keyboard: typing, moving and selecting, and its
+// clipboard and undo.
+bool IsFieldKey(std::uint16_t AKey, TShiftState AShift) {
+  if (AShift.Contains(ssAlt)) return false;
+  if (!AShift.Contains(ssCtrl)) return true;
+  switch (AKey) {
+    case 'A': case 'C': case 'X': case 'V': case 'Z':
+    case VK_LEFT: case VK_RIGHT: case VK_HOME: case VK_END: return true;
+    default: return false;
+  }
+}
+
 std::string KeyName(std::uint16_t AKey) {
   switch (AKey) {
     case VK_DELETE: return "Del";
@@ -163,7 +175,7 @@ bool TDesignerForm::ShortCut(std::uint16_t AKey, TShiftState AShift) {
   for (const TCommand& command : FCommands)
     for (const TShortCut& key : command.Keys) {
       if (!key.Matches(AKey, AShift)) continue;
-      if (inEdit && !key.Ctrl && !key.Alt) return false;  // the field's own key
+      if (inEdit && IsFieldKey(AKey, AShift)) return false;  // the field's own key
       RunCommand(command);
       return true;
     }
@@ -517,52 +529,6 @@ bool TDesignerForm::SaveFile(const std::string& APath) {
   FRecent.Add(APath);
   UpdateTitle();
   UpdateStatus();
-  return true;
-}
-
-bool TDesignerForm::ExportSelection(const std::string& APath) {
-  namespace fs = std::filesystem;
-  std::string extension = fs::path(APath).extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (extension != ".png" && extension != ".bmp") {
-    ShowMessage("Export to a file ending in .png or .bmp: '" + APath + "' is neither.");
-    return false;
-  }
-  if (FSurface->CtrlList()->SelCount() == 0) {
-    ShowMessage("Nothing is selected to export.");
-    return false;
-  }
-  std::unique_ptr<TGPBitmap> image(FSurface->GPBitmapFromSelectedCtrls());
-  CLSID encoder{};
-  if (!image || image->GetLastStatus() != Ok || GetEncoderClsid(extension == ".bmp" ? "image/bmp" : "image/png", encoder) < 0) {
-    ShowMessage("The selection gives no picture to export.");
-    return false;
-  }
-  // Encoded in a private folder, then written as a save is: whole or not at all, with the reason.
-  std::string bytes;
-  std::error_code error;
-  std::string folder = (std::filesystem::temp_directory_path(error) / "zo-designer-export-XXXXXX").string();
-  if (::mkdtemp(folder.data())) {
-    const std::string picture = folder + "/picture";
-    try {
-      if (image->Save(picture, encoder) == Ok) bytes = ReadFileBounded(picture, std::size_t{1} << 31);
-    } catch (const EFileError&) {
-      bytes.clear();
-    }
-    std::filesystem::remove_all(folder, error);
-  }
-  if (bytes.empty()) {
-    ShowMessage("Cannot export to '" + APath + "': the picture could not be encoded (is the temporary folder full?).");
-    return false;
-  }
-  try {
-    WriteFileSafely(APath, bytes);
-  } catch (const EFileError& e) {
-    ShowMessage("Cannot export to '" + e.Path() + "': " + e.Reason());
-    return false;
-  }
-  ShowInfo("Exported the selection, " + std::to_string(image->GetWidth()) + " x " + std::to_string(image->GetHeight()) +
-           " pixels, as " + (extension == ".bmp" ? "BMP" : "PNG") + " to '" + std::filesystem::absolute(APath, error).string() + "'.");
   return true;
 }
 

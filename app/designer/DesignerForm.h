@@ -71,7 +71,11 @@ class TDesignerForm : public TForm {
   // Documents. Errors show in the prompt bar and leave everything as it was.
   bool OpenFile(const std::string& APath);
   bool SaveFile(const std::string& APath);
-  bool ExportSelection(const std::string& APath);
+  // Writes the selected lines, or every line, as .png, .bmp, .svg or .pdf, whole or not at all;
+  // a message says what was written where.
+  bool ExportSelection(const std::string& APath) { return ExportPicture(APath, false); }
+  bool ExportDrawing(const std::string& APath) { return ExportPicture(APath, true); }
+  bool ExportPicture(const std::string& APath, bool AWholeDrawing);
   void NewDocument();
   // Runs AThen at once when nothing is unsaved; else asks to save (Save, Discard, Cancel) and
   // runs it once the changes are saved or discarded. Whatever drops the drawing goes through here.
@@ -199,6 +203,8 @@ class TDesignerForm : public TForm {
   void ShowMessage(const std::string& AText);
   // A message that asks nothing (what an export wrote): it leaves the focus where it is.
   void ShowInfo(const std::string& AText);
+  std::string EncodedPicture(const std::string& AExtension, const TRect& AExtent);
+  void PasteFromClipboard();
   void ClosePrompt();
   void SaveCommand(bool AAs);
   void NewCommand();
@@ -287,7 +293,7 @@ class TDesignerForm : public TForm {
   TUndoHistory FHistory;
   std::uint64_t FSavedRevision = 0;
   std::string FFileName;
-  std::vector<TLineState> FClipboard;
+  std::string FClipboardText;  // what this designer last copied or pasted
   int FPasteCount = 0;
   int FNewCount = 0;
   bool FClosing = false;

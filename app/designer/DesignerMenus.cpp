@@ -46,8 +46,9 @@ bool TDesignerForm::Applies(const std::string& AId) const {
                                                     "forward", "backward", "cascade"};
   static const std::set<std::string> onTwo = {"alignleft", "alignright", "aligntop", "alignbottom", "aligncentre"};
   if (onSelection.contains(AId)) return selected > 0;
+  if (AId == "exportall") return lines > 0;
   if (onTwo.contains(AId)) return selected > 1;
-  if (AId == "paste") return !FClipboard.empty();
+  if (AId == "paste") return Application->WindowSystem().HasClipboardText();
   if (AId == "undo") return FHistory.CanUndo();
   if (AId == "redo") return FHistory.CanRedo();
   if (AId == "selectall") return lines > 0;

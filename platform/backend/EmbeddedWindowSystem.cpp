@@ -389,4 +389,15 @@ void EmbeddedWindowSystem::Compact() {
   for (const Event& E : FEvents) Count(E, 1);
 }
 
+void EmbeddedWindowSystem::SetClipboardText(const std::string& AText) {
+  if (OnSetClipboardText && OnClipboardText)
+    OnSetClipboardText(AText);
+  else
+    IWindowSystem::SetClipboardText(AText);
+}
+
+std::string EmbeddedWindowSystem::ClipboardText() {
+  return OnSetClipboardText && OnClipboardText ? OnClipboardText() : IWindowSystem::ClipboardText();
+}
+
 }  // namespace zo::backend

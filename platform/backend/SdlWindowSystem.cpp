@@ -52,6 +52,9 @@ class SdlWindowSystem : public IWindowSystem {
   void ConfineCursor(const TRect* AScreenRect) override;
   void CapturePointer(bool ACapture) override;
   void ShowMessageBox(const std::string& ATitle, const std::string& AText) override;
+  void SetClipboardText(const std::string& AText) override;
+  std::string ClipboardText() override;
+  bool HasClipboardText() override { return SDL_HasClipboardText() == SDL_TRUE; }
 
  private:
   enum class Taken { Nothing, Event, Wake };
@@ -378,6 +381,20 @@ void SdlWindowSystem::CapturePointer(bool ACapture) {
 void SdlWindowSystem::ShowMessageBox(const std::string& ATitle, const std::string& AText) {
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, ATitle.c_str(), AText.c_str(), FWindow) != 0)
     std::fprintf(stderr, "%s: %s\n", ATitle.c_str(), AText.c_str());  // no box possible: keep the text
+}
+
+// The system clipboard holds text only here: drawings travel as their JSON document.
+void SdlWindowSystem::SetClipboardText(const std::string& AText) {
+  if (SDL_SetClipboardText(AText.c_str()) != 0) IWindowSystem::SetClipboardText(AText);
+}
+
+std::string SdlWindowSystem::ClipboardText() {
+  if (!SDL_HasClipboardText()) return {};
+  char* text = SDL_GetClipboardText();
+  if (!text) return {};
+  std::string result(text);
+  SDL_free(text);
+  return result;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <zo/backend/WindowSystem.h>
 
 #include <cmath>
+#include <mutex>
 #include <string>
 
 #include <zo/rtl/SysUtils.h>
@@ -80,5 +81,31 @@ void IWindowSystem::SetWindowCursor(WindowId AWindow, CursorId ACursor) {
 void IWindowSystem::ConfineWindowCursor(WindowId, const TRect* AScreenRect) { ConfineCursor(AScreenRect); }
 
 void IWindowSystem::CaptureWindowPointer(WindowId, bool ACapture) { CapturePointer(ACapture); }
+
+namespace {
+
+struct TProcessClipboard {
+  std::mutex Lock;
+  std::string Text;
+};
+
+TProcessClipboard& ProcessClipboard() {
+  static TProcessClipboard clipboard;
+  return clipboard;
+}
+
+}  // namespace
+
+void IWindowSystem::SetClipboardText(const std::string& AText) {
+  TProcessClipboard& clipboard = ProcessClipboard();
+  const std::lock_guard<std::mutex> hold(clipboard.Lock);
+  clipboard.Text = AText;
+}
+
+std::string IWindowSystem::ClipboardText() {
+  TProcessClipboard& clipboard = ProcessClipboard();
+  const std::lock_guard<std::mutex> hold(clipboard.Lock);
+  return clipboard.Text;
+}
 
 }  // namespace zo::backend

@@ -125,6 +125,27 @@ Status TGPGraphics::DrawPath(const TGPPen* pen, const TGPGraphicsPath* path) {
   return StatusFromCairo(cairo_status(cr));
 }
 
+Status TGPGraphicsPath::GetOutline(const TGPPen* pen, TGPOutline& outline) const {
+  outline = {};
+  if (!pen) return InvalidParameter;
+  if ((pen->GetColor() >> 24) == 0) return Ok;
+  const TStrokeShapes& shapes = OutlineOf(pen);
+  // Polygons turn one way, as DrawPath fills them, so that the non-zero rule joins overlaps.
+  for (const TPolyline& polygon : shapes.Polygons) {
+    const double area = TwiceSignedArea(polygon);
+    if (area == 0) continue;
+    std::vector<TGPPointD>& points = outline.Polygons.emplace_back();
+    for (const TVec& p : polygon) points.push_back({p.X, p.Y});
+    if (area < 0) std::reverse(points.begin(), points.end());
+  }
+  for (const TPolyline& line : shapes.Lines) {
+    std::vector<TGPPointD>& points = outline.Lines.emplace_back();
+    for (const TVec& p : line) points.push_back({p.X, p.Y});
+  }
+  outline.PenWidth = shapes.PenWidth;
+  return Ok;
+}
+
 Status TGPGraphics::DrawImage(const TGPImage* image, Integer x, Integer y) {
   if (!image) return InvalidParameter;
   return DrawImage(image, TGPRect(x, y, static_cast<Integer>(image->GetWidth()),

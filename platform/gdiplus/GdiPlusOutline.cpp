@@ -6,6 +6,16 @@
 
 namespace zo {
 
+double TwiceSignedArea(const TPolyline& polygon) {
+  double area = 0;
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const TVec& a = polygon[i];
+    const TVec& b = polygon[(i + 1) % polygon.size()];
+    area += a.X * b.Y - b.X * a.Y;
+  }
+  return area;
+}
+
 namespace {
 
 // Cairo keeps coordinates in 24.8 fixed point; stay well inside it.
@@ -64,12 +74,7 @@ void TrimBack(TPolyline& line, double length) {
 // Emits the polygon counter-clockwise (in device terms), so that all polygons of one fill have
 // the same orientation and unite under the winding rule.
 void AddPolygon(cairo_t* cr, const TPolyline& polygon) {
-  double area = 0;
-  for (std::size_t i = 0; i < polygon.size(); ++i) {
-    const TVec& a = polygon[i];
-    const TVec& b = polygon[(i + 1) % polygon.size()];
-    area += a.X * b.Y - b.X * a.Y;
-  }
+  const double area = TwiceSignedArea(polygon);
   if (area == 0) return;
   const bool reverse = area < 0;
   for (std::size_t k = 0; k < polygon.size(); ++k) {

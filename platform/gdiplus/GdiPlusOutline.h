@@ -30,6 +30,9 @@ struct TStrokeShapes {
   bool Empty() const { return Polygons.empty() && Lines.empty(); }
 };
 
+// Positive when the polygon turns one way, negative the other, 0 when it encloses nothing.
+double TwiceSignedArea(const TPolyline& polygon);
+
 // Adds what stroking one figure paints.
 void AddFigure(const std::vector<TVec>& figure, const TGPCustomLineCap* startCap, const TGPCustomLineCap* endCap,
                double penWidth, TStrokeShapes& shapes);

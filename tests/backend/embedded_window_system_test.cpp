@@ -429,3 +429,18 @@ TEST(OneWindow, ANewWindowReplacesTheLastAndItsNameGoesStale) {
 }
 
 }  // namespace
+// Without host callbacks the clipboard is the process's own, which the headless system shares;
+// with them, text goes to the host and back.
+TEST(EmbeddedWindowSystemClipboard, UsesTheHostsCallbacksElseTheProcessClipboard) {
+  EmbeddedWindowSystem embedded;
+  zo::backend::HeadlessWindowSystem headless;
+  embedded.SetClipboardText("shared");
+  EXPECT_EQ(headless.ClipboardText(), "shared");
+  std::string host;
+  embedded.OnSetClipboardText = [&](const std::string& AText) { host = AText; };
+  embedded.OnClipboardText = [&] { return host + "!"; };
+  embedded.SetClipboardText("to the host");
+  EXPECT_EQ(host, "to the host");
+  EXPECT_EQ(embedded.ClipboardText(), "to the host!");
+  EXPECT_EQ(headless.ClipboardText(), "shared");
+}

@@ -25,7 +25,9 @@ class Edit : public HeadlessFixture {
     Subject->OnCancel = [this](TObject*) { ++Cancels; };
     Pump();
   }
-  void Key(std::uint16_t K) { Input.KeyClickPumped(K); }
+  void Key(std::uint16_t K, backend::Modifiers AMods = {}) { Input.KeyClickPumped(K, AMods); }
+  void Ctrl(std::uint16_t K) { Key(K, {false, true, false}); }
+  void ShiftKey(std::uint16_t K) { Key(K, {true, false, false}); }
   void Type(const std::string& AText) {
     Display->TypeText(AText);
     Pump();
@@ -79,6 +81,105 @@ TEST_F(Edit, MaxLengthAndControlCharactersAreRefused) {
   Subject->SetText("xyz\xC3\xA9");  // 5 bytes: cut before the two-byte character
   EXPECT_EQ(Subject->Text(), "xyz");
   EXPECT_EQ(Subject->SelStart(), 3);
+}
+
+TEST_F(Edit, ShiftSelectsAndWhatIsTypedReplacesTheSelection) {
+  Subject->SetFocus();
+  Type("a\xC3\xA9xyz");  // a, é, x, y, z
+  Key(VK_HOME);
+  Key(VK_RIGHT);
+  ShiftKey(VK_RIGHT);  // é, two bytes
+  ShiftKey(VK_RIGHT);
+  EXPECT_EQ(Subject->SelText(), "\xC3\xA9x");
+  Type("-");
+  EXPECT_EQ(Subject->Text(), "a-yz");
+  ShiftKey(VK_HOME);
+  EXPECT_EQ(Subject->SelText(), "a-");
+  Key(VK_RIGHT);  // drops the selection at its right end
+  EXPECT_EQ(Subject->SelStart(), 2);
+  EXPECT_EQ(Subject->SelLength(), 0);
+  ShiftKey(VK_END);
+  Key(VK_BACK);
+  EXPECT_EQ(Subject->Text(), "a-");
+  Ctrl('A');
+  Key(VK_DELETE);
+  EXPECT_EQ(Subject->Text(), "");
+}
+
+TEST_F(Edit, AFullFieldTakesATypedCharacterOverTheSelection) {
+  Subject->SetFocus();
+  Subject->SetMaxLength(4);
+  Type("abcd");
+  Type("e");
+  EXPECT_EQ(Subject->Text(), "abcd");
+  ShiftKey(VK_LEFT);
+  Type("e");
+  EXPECT_EQ(Subject->Text(), "abce");
+  Ctrl('A');
+  Type("xyz12");  // longer than the field even with all of it replaced
+  EXPECT_EQ(Subject->Text(), "abce");
+  Type("9");
+  EXPECT_EQ(Subject->Text(), "9");
+}
+
+TEST_F(Edit, ClipboardKeysAndUndoActOnTheField) {
+  Subject->SetFocus();
+  Type("hello world");
+  Key(VK_HOME);
+  for (int i = 0; i < 6; ++i) ShiftKey(VK_RIGHT);  // "hello "
+  Ctrl('X');
+  EXPECT_EQ(Subject->Text(), "world");
+  EXPECT_EQ(Display->ClipboardText(), "hello ");
+  Key(VK_END);
+  Ctrl('V');
+  EXPECT_EQ(Subject->Text(), "worldhello ");
+  Ctrl('A');
+  Ctrl('C');
+  EXPECT_EQ(Display->ClipboardText(), "worldhello ");
+  // Only the first line of what is pasted, without control characters, and as much as fits.
+  Subject->SetMaxLength(14);
+  Display->SetClipboardText("ab\tc\nsecond line");
+  Key(VK_END);
+  Ctrl('V');
+  EXPECT_EQ(Subject->Text(), "worldhello abc");
+  Ctrl('V');
+  EXPECT_EQ(Subject->Text(), "worldhello abc");
+  const int changes = Changes;
+  Ctrl('Z');
+  EXPECT_EQ(Subject->Text(), "worldhello ");
+  Ctrl('Z');
+  Ctrl('Z');
+  EXPECT_EQ(Subject->Text(), "hello world");
+  EXPECT_EQ(Changes, changes + 3);
+  EXPECT_TRUE(Subject->Undo());  // the typing
+  EXPECT_EQ(Subject->Text(), "");
+  EXPECT_FALSE(Subject->Undo());
+  // Characters typed one by one are one step; a move of the caret ends the run.
+  for (const char* c : {"a", "b", "c"}) Type(c);
+  Key(VK_LEFT);
+  Type("d");
+  Ctrl('Z');
+  EXPECT_EQ(Subject->Text(), "abc");
+  Ctrl('Z');
+  EXPECT_EQ(Subject->Text(), "");
+}
+
+TEST_F(Edit, TheSelectionIsPainted) {
+  Subject->SetFocus();
+  Type("WWWW");
+  Pump();
+  const auto c = static_cast<std::uint32_t>(ColorToRGB(clHighlight));  // 0x00BBGGRR
+  const ARGB highlight = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+  auto highlighted = [this, highlight] {
+    int n = 0;
+    for (Integer x = 12; x < 60; ++x)
+      for (Integer y = 14; y < 30; ++y) n += Form->PixelAt(x, y) == highlight;
+    return n;
+  };
+  EXPECT_EQ(highlighted(), 0);
+  Ctrl('A');
+  Pump();
+  EXPECT_GT(highlighted(), 50);
 }
 
 TEST_F(Edit, TheArrowKeysStayInTheFieldAndTabLeavesIt) {

@@ -224,6 +224,13 @@ class EmbeddedWindowSystem : public IWindowSystem {
   std::function<void()> OnWake;
   /// Called to show an error the message loop caught; by default it is written to stderr.
   std::function<void(const std::string& ATitle, const std::string& AText)> OnMessageBox;
+  /// The host's clipboard: when both are set, clipboard text goes through them; else the
+  /// process's own clipboard is used.
+  std::function<void(const std::string& AText)> OnSetClipboardText;
+  std::function<std::string()> OnClipboardText;
+
+  void SetClipboardText(const std::string& AText) override;
+  std::string ClipboardText() override;
 
  private:
   friend class EmbeddedWindow;

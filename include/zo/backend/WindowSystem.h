@@ -183,6 +183,14 @@ class IWindowSystem {
   /// CapturePointer, for that window.
   virtual void CaptureWindowPointer(WindowId AWindow, bool ACapture);
 
+  /// Puts UTF-8 text on the clipboard. By default the clipboard is the process's own, shared by
+  /// every window system of the process; a system with a real clipboard overrides both calls.
+  virtual void SetClipboardText(const std::string& AText);
+  /// The clipboard's text; empty when it holds none.
+  virtual std::string ClipboardText();
+  /// Whether the clipboard holds text, without fetching it.
+  virtual bool HasClipboardText() { return !ClipboardText().empty(); }
+
  private:
   bool IsLastOpened(WindowId AWindow) const { return AWindow != 0 && AWindow == FLastOpened; }
   WindowId FLastOpened = 0;

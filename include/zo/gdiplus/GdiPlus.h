@@ -338,6 +338,20 @@ class TGPPen {
 
 struct TStrokeShapes;  // the outline a pen strokes, inside the drawing layer
 
+/// A point of an outline.
+struct TGPPointD {
+  double X = 0;
+  double Y = 0;
+};
+
+/// What a pen strokes along a path, as geometry: polygons filled together with the non-zero
+/// winding rule, and open polylines stroked PenWidth wide with flat ends and mitred joins.
+struct TGPOutline {
+  std::vector<std::vector<TGPPointD>> Polygons;
+  std::vector<std::vector<TGPPointD>> Lines;
+  double PenWidth = 0;
+};
+
 /// Figures of straight segments. AddLine continues the current figure: when its start differs
 /// from the figure's last point, the two are joined. StartFigure begins a new figure.
 class TGPGraphicsPath {
@@ -368,6 +382,9 @@ class TGPGraphicsPath {
   /// Only the reach of GetPixelBounds, from the outline alone: no pixel is rendered. The same
   /// statuses.
   Status GetPixelReach(TGPRect& reach, const TGPPen* pen, Integer width, Integer height) const;
+  /// With a pen: the outline DrawPath of this path fills and strokes, in the path's coordinates,
+  /// where (x, y) is the centre of pixel (x, y). Empty for a colour with alpha 0.
+  Status GetOutline(const TGPPen* pen, TGPOutline& outline) const;
 
  private:
   friend class TGPGraphics;
