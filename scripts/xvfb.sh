@@ -30,12 +30,13 @@ find_window() {
 # start_openbox_session: for a script that drives programs under a window manager. Makes the work
 # folder $work, stops xvfb_pid, wm_pid and app_pid on exit (and removes $work unless KEEP_WORK is
 # set), defines fail MESSAGE (which copies the shots and documents to KEEP_SHOTS when that is
-# set), and starts Xvfb with openbox, waiting until openbox manages the screen.
+# set), and starts Xvfb (its screen WxHxDEPTH, 1280x1024x24 unless given) with openbox, waiting
+# until openbox manages the screen.
 start_openbox_session() {
   work=$(mktemp -d)
   xvfb_pid="" wm_pid="" app_pid=""
   trap session_cleanup EXIT
-  start_xvfb "$work" 1280x1024x24 || fail "Xvfb did not start"
+  start_xvfb "$work" "${1:-1280x1024x24}" || fail "Xvfb did not start"
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm_pid=$!
   for _ in $(seq 1 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done

@@ -114,11 +114,12 @@ TEST_F(FieldsAndClipboard, WhatIsNoDrawingOnTheClipboardChangesNothing) {
     Display->SetClipboardText(row.Text);
     Ctrl('V');
     EXPECT_EQ(Now(), before);
-    if (row.Message)
-      EXPECT_NE(Form->Message().find(row.Message), std::string::npos) << Form->Message();
-    else
+    if (!row.Message) {
       EXPECT_FALSE(Form->PromptOpen());
-    Key(VK_ESCAPE);
+      continue;
+    }
+    EXPECT_NE(Form->Message().find(row.Message), std::string::npos) << Form->Message();
+    Key(VK_ESCAPE);  // dismisses the message; with none open it would clear the selection
   }
 }
 

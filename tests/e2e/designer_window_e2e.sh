@@ -13,15 +13,8 @@ source "$(dirname "$0")/window_checks.sh"
 designer=$(realpath "$1")
 dropper=$(realpath "$2")
 docs=$3
-work=$(mktemp -d)
+start_openbox_session 1600x1000x24
 export XDG_STATE_HOME="$work/state"
-trap stop_all EXIT
-fail() { echo "FAIL: $*" >&2; [ -n "${KEEP_SHOTS:-}" ] && cp "$work"/*.png "$KEEP_SHOTS"/ 2>/dev/null; exit 1; }
-
-start_xvfb "$work" 1600x1000x24 || fail "Xvfb did not start"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 1 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
 
 eval "$(cd "$work" && "$designer" --headless --size 1280x800 --layout | awk '{printf "L_%s=\"%s %s %s %s\"\n", $1, $2, $3, $4, $5}')"
 (cd "$work" && exec "$designer") >"$work/designer.log" 2>&1 &

@@ -1,13 +1,5 @@
-# Sourced by the end-to-end scripts of the designer's window: stopping what they started, and
-# reading the pixels of their screenshots (in $work).
-xvfb_pid="" wm_pid="" app_pid=""
-stop_all() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
-}
+# Sourced by the end-to-end scripts of the designer's window: reading the pixels of their
+# screenshots (in $work).
 # pixel SHOT X Y: the screenshot's pixel as "r,g,b".
 pixel() {
   convert "$work/$1.png" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 |
