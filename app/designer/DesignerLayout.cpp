@@ -103,10 +103,15 @@ void TDesignerForm::FlowBar(size_t ABar) {
   TPanel* bar = FBars[ABar];
   const Integer width = std::max<Integer>(bar->ClientWidth(), 1);
   Integer x = Gap, y = ControlTop;
-  for (const TBarItem& item : FBarItems[ABar]) {
+  const std::vector<TBarItem>& items = FBarItems[ABar];
+  for (size_t i = 0; i < items.size(); ++i) {
+    const TBarItem& item = items[i];
     TControl* c = item.Control;
     if (item.GroupStart && x > Gap) x += GroupGap - Gap;
-    if (x > Gap && x + c->Width() > width - Gap) {
+    // A label stays on the row of the field it names.
+    const bool labels = dynamic_cast<TLabel*>(c) && i + 1 < items.size();
+    const Integer span = c->Width() + (labels ? Gap + items[i + 1].Control->Width() : 0);
+    if (x > Gap && x + span > width - Gap) {
       x = Gap;
       y += ControlHeight + ControlTop;
     }
