@@ -117,13 +117,15 @@ void SdlWindowSystem::CreateWindow(const WindowOptions& AOptions) {
   CheckClientSize(AOptions.ClientWidth, AOptions.ClientHeight);
   DestroyWindow();
   FOptions = AOptions;
-  Uint32 Flags = SDL_WINDOW_SHOWN;
+  // Mapped only once its smallest size is set, so the window manager reads that with the rest.
+  Uint32 Flags = SDL_WINDOW_HIDDEN;
   if (AOptions.Resizable) Flags |= SDL_WINDOW_RESIZABLE;
   FWindow = SDL_CreateWindow(AOptions.Title.c_str(), AOptions.Left, AOptions.Top,
                              AOptions.ClientWidth, AOptions.ClientHeight, Flags);
   if (!FWindow) throw NoDisplay(SDL_GetError());
   if (AOptions.MinClientWidth > 0 || AOptions.MinClientHeight > 0)
     SDL_SetWindowMinimumSize(FWindow, std::max<int>(AOptions.MinClientWidth, 1), std::max<int>(AOptions.MinClientHeight, 1));
+  SDL_ShowWindow(FWindow);
   // SDL writes its own window-manager hints while it maps the window; ours follow, at the
   // presents and while waiting for events, until the window manager has taken them.
   FCaptionButtonsPending = true;

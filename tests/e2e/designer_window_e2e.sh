@@ -22,8 +22,12 @@ app_pid=$!
 wid=$(find_window 'zo-designer$') || fail "no designer window"
 geometry() { xwininfo -id "$wid" | sed -n "s/.*$1: *//p"; }
 resize_to() {  # resize_to W H EXPECTED_W EXPECTED_H
-  xdotool windowsize "$wid" "$1" "$2"
-  for _ in $(seq 1 50); do [ "$(geometry Width)x$(geometry Height)" = "$3x$4" ] && return 0; sleep 0.1; done
+  # Asked again while it has not settled: under load the window manager can take a request before
+  # it has read the window's size hints.
+  for _ in 1 2 3; do
+    xdotool windowsize "$wid" "$1" "$2"
+    for _ in $(seq 1 30); do [ "$(geometry Width)x$(geometry Height)" = "$3x$4" ] && return 0; sleep 0.1; done
+  done
   fail "asked for $1x$2, the window is $(geometry Width)x$(geometry Height), not $3x$4"
 }
 sleep 0.3
