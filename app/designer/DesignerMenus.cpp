@@ -43,11 +43,15 @@ bool TDesignerForm::Applies(const std::string& AId) const {
   const int lines = FSurface->CtrlList()->Count();
   const Integer zoom = FSurface->ZoomCurrensValue();
   static const std::set<std::string> onSelection = {"delete", "duplicate", "copy", "export", "front", "back",
-                                                    "forward", "backward", "cascade"};
-  static const std::set<std::string> onTwo = {"alignleft", "alignright", "aligntop", "alignbottom", "aligncentre"};
+                                                    "forward", "backward", "cascade", "zoomselection"};
+  static const std::set<std::string> onTwo = {"alignleft",   "alignright", "aligntop", "alignbottom",
+                                              "aligncentre", "alignmiddle"};
+  static const std::set<std::string> onThree = {"distributeh", "distributev"};
   if (onSelection.contains(AId)) return selected > 0;
   if (AId == "exportall") return lines > 0;
   if (onTwo.contains(AId)) return selected > 1;
+  if (onThree.contains(AId)) return selected > 2;  // two lines have no gap between others to even out
+  if (AId == "zoomfit") return lines > 0;
   if (AId == "paste") return Application->WindowSystem().HasClipboardText();
   if (AId == "undo") return FHistory.CanUndo();
   if (AId == "redo") return FHistory.CanRedo();
