@@ -1,5 +1,6 @@
-// The pixels a stroke colours, found without rendering it whole: the outline is built once, and
-// only bands of rows at the edges of the coloured box are rendered.
+// The pixels a stroke colours, found without rendering it whole: the outline is built once; a
+// side of the coloured box is read from it where a pixel on the outline's outermost row or column
+// is sure to be coloured, and otherwise found by rendering the few rows that decide it.
 //
 // Why bands of rows: Cairo clips rows exactly, so a band of rows rendered alone comes out as it
 // does within the whole picture, as long as its columns hold every piece of the outline within
@@ -68,9 +69,11 @@ class TPixelBoundsFinder {
   TRect Find() {
     const TRect reach = Reach();
     if (reach.IsEmpty()) return {};
-    // Cairo strokes a polyline clipped to a band of rows with joins of its own: such a stroke is
-    // rendered whole, over all it can reach.
-    if (!FShapes.Lines.empty()) return Render(reach);
+    // Cairo strokes a polyline clipped to a band of rows with joins of its own, and rounds a
+    // sliver's faint pixels in a band otherwise than in the whole: such a stroke is rendered
+    // whole, over all it can reach.
+    if (!FShapes.Lines.empty() || HasSliver()) return Render(reach);
+    if (const std::optional<TRect> outer = PaintedExtremes()) return FromExtremes(*outer);
     // The top and the bottom rows with colour, each band below (above) the last.
     TRect box;
     Integer y = reach.Top;
@@ -96,6 +99,128 @@ class TPixelBoundsFinder {
   }
 
  private:
+  // A painted piece less than an eighth of a pixel high over its longest side.
+  bool HasSliver() const {
+    for (const TPolyline& polygon : FHulls) {
+      const double area = std::fabs(TwiceSignedArea(polygon));
+      if (area == 0) continue;
+      double longest = 0;
+      for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const TVec d = polygon[(i + 1) % polygon.size()] - polygon[i];
+        longest = std::max(longest, std::hypot(d.X, d.Y));
+      }
+      if (area < longest / 8) return true;
+    }
+    return false;
+  }
+
+  // The rows and columns the painted pieces reach, when they are all filled, drawn with
+  // antialiasing and within the bitmap, where Cairo neither clips nor folds anything: nothing is
+  // coloured beyond them.
+  std::optional<TRect> PaintedExtremes() const {
+    if (!FAntiAlias || !FShapes.Lines.empty()) return std::nullopt;
+    TSpan xs, ys;
+    for (const TPolyline& polygon : FHulls) {
+      if (TwiceSignedArea(polygon) == 0) continue;  // not painted
+      for (const TVec& p : polygon) xs.Add(p.X), ys.Add(p.Y);
+    }
+    if (xs.Empty() || xs.Lo < 0 || ys.Lo < 0 || xs.Hi > FWidth || ys.Hi > FHeight) return std::nullopt;
+    return TRect{static_cast<Integer>(std::floor(xs.Lo)), static_cast<Integer>(std::floor(ys.Lo)),
+                 static_cast<Integer>(std::ceil(xs.Hi)), static_cast<Integer>(std::ceil(ys.Hi))};
+  }
+
+  // Each side of the box is the outermost row or column the outline reaches when a pixel there
+  // is sure to be coloured; otherwise the few rows that decide it are rendered.
+  TRect FromExtremes(const TRect& AOuter) {
+    TRect box = AOuter;
+    if (!SurelyColours(box.Top, false)) {
+      TRect ink;
+      for (Integer y = AOuter.Top, rows = 2; y < AOuter.Bottom && ink.IsEmpty(); y += rows, rows *= 2)
+        ink = InkInRows(y, std::min<long long>(std::int64_t{y} + rows, AOuter.Bottom));
+      if (ink.IsEmpty()) return {};
+      box.Top = ink.Top;
+    }
+    if (!SurelyColours(box.Bottom - 1, false)) {
+      TRect ink;
+      for (Integer y = AOuter.Bottom, rows = 2; y > box.Top && ink.IsEmpty(); y -= rows, rows *= 2)
+        ink = InkInRows(std::max<long long>(std::int64_t{y} - rows, box.Top), y);
+      box.Bottom = ink.Bottom;
+    }
+    for (const bool left : {true, false}) {
+      if (SurelyColours(left ? box.Left : box.Right - 1, true)) continue;
+      // Columns short of x can be coloured only in rows where the outline reaches short of it.
+      for (Integer reach = 1; reach < 2 * AOuter.Width(); reach *= 2) {
+        const double x = left ? double(AOuter.Left) + reach : double(AOuter.Right) - reach;
+        const TSpan rows = RowsBeyond(x, left);
+        if (rows.Empty()) continue;
+        const Integer top = std::max(box.Top, Clamped(std::floor(rows.Lo) - 1, FHeight));
+        const Integer bottom = std::min(box.Bottom, Clamped(std::ceil(rows.Hi) + 1, FHeight));
+        if (top >= bottom) continue;
+        const TRect ink = InkInRows(top, bottom);
+        if (ink.IsEmpty() || (left ? ink.Left >= x : ink.Right <= x)) continue;
+        (left ? box.Left : box.Right) = left ? ink.Left : ink.Right;
+        break;
+      }
+    }
+    return box;
+  }
+
+  // Whether some pixel of row ALine (of column ALine) is sure to be coloured: it holds a
+  // rectangle of one filled piece large enough that Cairo's coverage of it, however the
+  // piece's corners are rounded to its grid, gives alpha above 0.
+  bool SurelyColours(Integer ALine, bool AColumn) const {
+    const double lo = ALine, hi = lo + 1;
+    for (const TPolyline& polygon : FHulls) {
+      if (TwiceSignedArea(polygon) == 0) continue;
+      TSpan across;
+      for (const TVec& p : polygon) across.Add(AColumn ? p.X : p.Y);
+      const double from = std::max(lo, across.Lo), to = std::min(hi, across.Hi);
+      // Rectangles reaching into the line from either side of the piece, of growing depth.
+      for (int k = 3; k <= 15; ++k) {
+        const double depth = std::min(k / 15.0, to - from);
+        for (const double start : {from, to - depth}) {
+          const TSpan a = Slice(polygon, start, AColumn), b = Slice(polygon, start + depth, AColumn);
+          const double alongLo = std::max(a.Lo, b.Lo), alongHi = std::min(a.Hi, b.Hi);
+          if (!(alongLo < alongHi)) continue;
+          // The best single pixel along the line.
+          double along = 0;
+          for (double c = std::floor(alongLo); c < alongHi && along < 1; ++c)
+            along = std::max(along, std::min(alongHi, c + 1) - std::max(alongLo, c));
+          if (AColumn ? SureAlpha(along, depth) : SureAlpha(depth, along)) return true;
+        }
+        if (depth < k / 15.0) break;
+      }
+    }
+    return false;
+  }
+
+  // Whether a rectangle of AHeight x AWidth within one pixel colours it. Cairo samples 15 rows a
+  // pixel, after rounding corners by up to half a row, with columns in 1/256 px: at least
+  // floor(15 h) - 2 rows cross the rectangle whole, each covering nearly its width.
+  bool SureAlpha(double AHeight, double AWidth) const {
+    const double rows = std::floor(15 * AHeight + 1e-9) - 2;
+    if (rows <= 0 || AWidth <= 1.0 / 64) return false;
+    const double coverage = rows * (AWidth - 1.0 / 64) / 15;
+    const double alpha = std::floor(coverage * 255);
+    // Twice what any rounding of coverage times the pen's alpha needs to stay above 0.
+    return alpha * (FColor >> 24) >= 2 * 255;
+  }
+
+  // Where a convex polygon crosses the line across = AAt: its extent along the other axis.
+  static TSpan Slice(const TPolyline& APolygon, double AAt, bool AColumn) {
+    auto across = [AColumn](const TVec& p) { return AColumn ? p.X : p.Y; };
+    auto along = [AColumn](const TVec& p) { return AColumn ? p.Y : p.X; };
+    TSpan span;
+    for (std::size_t i = 0; i < APolygon.size(); ++i) {
+      const TVec& a = APolygon[i];
+      const TVec& b = APolygon[(i + 1) % APolygon.size()];
+      if (across(a) == AAt) span.Add(along(a));
+      if ((across(a) - AAt) * (across(b) - AAt) < 0)
+        span.Add(along(a) + (along(b) - along(a)) * (AAt - across(a)) / (across(b) - across(a)));
+    }
+    return span;
+  }
+
   // Where along one axis the outline lies within the slab [ALo, AHi] of the other: of rows
   // (AOfColumns false) it gives columns, of columns the rows.
   TSpan Within(double ALo, double AHi, bool AOfColumns) const {

@@ -215,6 +215,54 @@ TEST(PixelBoundsTest, EqualAFullRenderingOfRandomStrokes) {
   }
 }
 
+// Segments of each kind at sub-pixel offsets, with every pen and alpha: the box's sides are
+// decided by a few faint pixels, found from the outline or rendered.
+TEST(PixelBoundsTest, EqualAFullRenderingOfSegmentsOfEachKind) {
+  struct Row {
+    const char* Name;
+    float X1, Y1, X2, Y2;
+    bool StartArrow, EndArrow;
+    Single ArrowHeight, ArrowWidth;
+  };
+  const Row rows[] = {
+      {"horizontal", 12, 60, 140, 60, false, false, 0, 0},
+      {"vertical", 60, 12, 60, 140, false, false, 0, 0},
+      {"diagonal", 12, 12, 140, 140, false, false, 0, 0},
+      {"near horizontal", 12, 60, 148, 62, false, false, 0, 0},
+      {"steep", 60, 148, 63, 12, false, false, 0, 0},
+      {"one pixel", 70, 70, 71, 70, false, false, 0, 0},
+      {"a point", 70, 70, 70, 70, false, false, 0, 0},
+      {"arrows", 30, 40, 120, 130, true, true, 4.5f, 3.3f},
+      {"one long arrow", 140, 30, 20, 90, false, true, 10.0f, 1.0f},
+      {"sliver arrows", 30, 80, 130, 79, true, true, 0.003f, 6.0f},
+      {"short with a sliver arrow", 59, 33, 61, 33, true, false, 0.0031123f, 5.8648f},
+      {"sliver arrow at the edge", 72, 6, 71, 6, false, true, 0.0026653f, 9.0675f},
+      {"through the edge", -5, 40, 100, -3, true, false, 4.5f, 3.3f},
+      {"along the edge", 0, 0, 159, 0, false, false, 0, 0},
+  };
+  const Single pens[] = {1.0f, 1.3f, 2.0f, 2.5f, 5.7f, 9.7f, 30.0f};
+  const ARGB alphas[] = {1, 2, 5, 0x4D, 0xFE, 0xFF};
+  const float shifts[] = {0.0f, 0.3f, 0.55f, 0.875f};
+  for (const Row& row : rows)
+    for (const Single width : pens)
+      for (const ARGB alpha : alphas)
+        for (const float shift : shifts) {
+          SCOPED_TRACE(testing::Message() << row.Name << " pen " << width << " alpha " << alpha << " shift " << shift);
+          PixelBoundsLook look{};
+          look.Width = look.Height = 160;
+          look.AntiAlias = true;
+          TGPPen pen(alpha << 24 | 0x204080, width);
+          TGPAdjustableArrowCap cap(row.ArrowHeight, row.ArrowWidth, true);
+          if (row.StartArrow) pen.SetCustomStartCap(&cap);
+          if (row.EndArrow) pen.SetCustomEndCap(&cap);
+          TGPGraphicsPath path;
+          path.AddLine(row.X1 + shift, row.Y1 + shift / 2, row.X2 + shift, row.Y2 + shift / 2);
+          TGPRect bounds;
+          ASSERT_EQ(path.GetPixelBounds(bounds, &pen, SmoothingModeAntiAlias, look.Width, look.Height), Ok);
+          ASSERT_EQ(bounds, RenderedBounds(path, pen, look));
+        }
+}
+
 TEST(PixelBoundsTest, RefusesWhatNoBitmapCouldShow) {
   TGPGraphicsPath path;
   path.AddLine(0, 0, 50, 50);
