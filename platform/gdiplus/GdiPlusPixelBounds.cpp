@@ -37,30 +37,71 @@ Integer Clamped(double AValue, Integer ALimit) {
   return static_cast<Integer>(std::clamp(AValue, 0.0, static_cast<double>(ALimit)));
 }
 
+// The outline in device pixels, as the finder reads it: pixel (i, j) spans i to i + 1, and
+// integer coordinates are pixel centres.
+struct TDeviceOutline {
+  std::vector<TPolyline> Hulls;    // the pieces, and boxes holding each stroked segment
+  std::vector<TPolyline> Painted;  // the filled pieces Cairo paints (those enclosing something)
+  TSpan Xs, Ys;                    // of the hulls
+  TSpan PaintedXs, PaintedYs;
+  bool Sliver = false;  // a painted piece less than an eighth of a pixel high over its longest side
+};
+
+TDeviceOutline DeviceOutlineOf(const TStrokeShapes& AShapes) {
+  TDeviceOutline outline;
+  for (TPolyline polygon : AShapes.Polygons) {
+    for (TVec& p : polygon) p = p + TVec{0.5, 0.5};
+    const double area = std::fabs(TwiceSignedArea(polygon));
+    if (area != 0) {
+      double longest = 0;
+      for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const TVec d = polygon[(i + 1) % polygon.size()] - polygon[i];
+        longest = std::max(longest, d.X * d.X + d.Y * d.Y);
+      }
+      outline.Sliver = outline.Sliver || area * area < longest / 64;
+      for (const TVec& p : polygon) outline.PaintedXs.Add(p.X), outline.PaintedYs.Add(p.Y);
+      outline.Painted.push_back(polygon);
+    }
+    outline.Hulls.push_back(std::move(polygon));
+  }
+  // A stroked polyline lies within the boxes of its segments grown by the mitre reach.
+  const double m = MiterReach(AShapes.PenWidth);
+  for (const TPolyline& line : AShapes.Lines)
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+      const double l = std::min(line[i].X, line[i + 1].X) + 0.5 - m, r = std::max(line[i].X, line[i + 1].X) + 0.5 + m;
+      const double t = std::min(line[i].Y, line[i + 1].Y) + 0.5 - m, b = std::max(line[i].Y, line[i + 1].Y) + 0.5 + m;
+      outline.Hulls.push_back({{l, t}, {r, t}, {r, b}, {l, b}});
+    }
+  for (const TPolyline& hull : outline.Hulls)
+    for (const TVec& p : hull) outline.Xs.Add(p.X), outline.Ys.Add(p.Y);
+  return outline;
+}
+
+// Bumped whenever the kept outline is rebuilt, so that its device form is rebuilt with it.
+thread_local std::uint64_t OutlineGeneration = 0;
+
+const TDeviceOutline& DeviceOutline(const TStrokeShapes& AShapes) {
+  thread_local const TStrokeShapes* source = nullptr;
+  thread_local std::uint64_t generation = 0;
+  thread_local TDeviceOutline outline;
+  if (source != &AShapes || generation != OutlineGeneration) {
+    source = nullptr;
+    outline = DeviceOutlineOf(AShapes);
+    source = &AShapes;
+    generation = OutlineGeneration;
+  }
+  return outline;
+}
+
 class TPixelBoundsFinder {
  public:
   TPixelBoundsFinder(const TStrokeShapes& AShapes, ARGB AColor, bool AAntiAlias, Integer AWidth, Integer AHeight)
-      : FShapes(AShapes), FColor(AColor), FAntiAlias(AAntiAlias), FWidth(AWidth), FHeight(AHeight) {
-    // In device pixels: pixel (i, j) spans i to i + 1, and integer coordinates are pixel centres.
-    for (TPolyline polygon : AShapes.Polygons) {
-      for (TVec& p : polygon) p = p + TVec{0.5, 0.5};
-      FHulls.push_back(std::move(polygon));
-    }
-    // A stroked polyline lies within the boxes of its segments grown by the mitre reach.
-    const double m = MiterReach(AShapes.PenWidth);
-    for (const TPolyline& line : AShapes.Lines)
-      for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-        const double l = std::min(line[i].X, line[i + 1].X) + 0.5 - m, r = std::max(line[i].X, line[i + 1].X) + 0.5 + m;
-        const double t = std::min(line[i].Y, line[i + 1].Y) + 0.5 - m, b = std::max(line[i].Y, line[i + 1].Y) + 0.5 + m;
-        FHulls.push_back({{l, t}, {r, t}, {r, b}, {l, b}});
-      }
-  }
+      : FShapes(AShapes), FOutline(DeviceOutline(AShapes)), FColor(AColor),
+        FAntiAlias(AAntiAlias), FWidth(AWidth), FHeight(AHeight) {}
 
   // Every pixel the outline can touch, with one to spare on each side.
   TRect Reach() const {
-    TSpan xs, ys;
-    for (const TPolyline& hull : FHulls)
-      for (const TVec& p : hull) xs.Add(p.X), ys.Add(p.Y);
+    const TSpan &xs = FOutline.Xs, &ys = FOutline.Ys;
     if (xs.Empty()) return {};
     return {Clamped(std::floor(xs.Lo) - 1, FWidth), Clamped(std::floor(ys.Lo) - 1, FHeight),
             Clamped(std::ceil(xs.Hi) + 1, FWidth), Clamped(std::ceil(ys.Hi) + 1, FHeight)};
@@ -72,7 +113,7 @@ class TPixelBoundsFinder {
     // Cairo strokes a polyline clipped to a band of rows with joins of its own, and rounds a
     // sliver's faint pixels in a band otherwise than in the whole: such a stroke is rendered
     // whole, over all it can reach.
-    if (!FShapes.Lines.empty() || HasSliver()) return Render(reach);
+    if (!FShapes.Lines.empty() || FOutline.Sliver) return Render(reach);
     if (const std::optional<TRect> outer = PaintedExtremes()) return FromExtremes(*outer);
     // The top and the bottom rows with colour, each band below (above) the last.
     TRect box;
@@ -99,31 +140,12 @@ class TPixelBoundsFinder {
   }
 
  private:
-  // A painted piece less than an eighth of a pixel high over its longest side.
-  bool HasSliver() const {
-    for (const TPolyline& polygon : FHulls) {
-      const double area = std::fabs(TwiceSignedArea(polygon));
-      if (area == 0) continue;
-      double longest = 0;
-      for (std::size_t i = 0; i < polygon.size(); ++i) {
-        const TVec d = polygon[(i + 1) % polygon.size()] - polygon[i];
-        longest = std::max(longest, std::hypot(d.X, d.Y));
-      }
-      if (area < longest / 8) return true;
-    }
-    return false;
-  }
-
   // The rows and columns the painted pieces reach, when they are all filled, drawn with
   // antialiasing and within the bitmap, where Cairo neither clips nor folds anything: nothing is
   // coloured beyond them.
   std::optional<TRect> PaintedExtremes() const {
     if (!FAntiAlias || !FShapes.Lines.empty()) return std::nullopt;
-    TSpan xs, ys;
-    for (const TPolyline& polygon : FHulls) {
-      if (TwiceSignedArea(polygon) == 0) continue;  // not painted
-      for (const TVec& p : polygon) xs.Add(p.X), ys.Add(p.Y);
-    }
+    const TSpan &xs = FOutline.PaintedXs, &ys = FOutline.PaintedYs;
     if (xs.Empty() || xs.Lo < 0 || ys.Lo < 0 || xs.Hi > FWidth || ys.Hi > FHeight) return std::nullopt;
     return TRect{static_cast<Integer>(std::floor(xs.Lo)), static_cast<Integer>(std::floor(ys.Lo)),
                  static_cast<Integer>(std::ceil(xs.Hi)), static_cast<Integer>(std::ceil(ys.Hi))};
@@ -170,8 +192,7 @@ class TPixelBoundsFinder {
   // piece's corners are rounded to its grid, gives alpha above 0.
   bool SurelyColours(Integer ALine, bool AColumn) const {
     const double lo = ALine, hi = lo + 1;
-    for (const TPolyline& polygon : FHulls) {
-      if (TwiceSignedArea(polygon) == 0) continue;
+    for (const TPolyline& polygon : FOutline.Painted) {
       TSpan across;
       for (const TVec& p : polygon) across.Add(AColumn ? p.X : p.Y);
       const double from = std::max(lo, across.Lo), to = std::min(hi, across.Hi);
@@ -227,7 +248,7 @@ class TPixelBoundsFinder {
     auto across = [AOfColumns](const TVec& p) { return AOfColumns ? p.X : p.Y; };
     auto along = [AOfColumns](const TVec& p) { return AOfColumns ? p.Y : p.X; };
     TSpan span;
-    for (const TPolyline& hull : FHulls)
+    for (const TPolyline& hull : FOutline.Hulls)
       for (std::size_t i = 0; i < hull.size(); ++i) {
         const TVec& a = hull[i];
         const TVec& b = hull[(i + 1) % hull.size()];
@@ -291,10 +312,10 @@ class TPixelBoundsFinder {
   }
 
   const TStrokeShapes& FShapes;
+  const TDeviceOutline& FOutline;
   ARGB FColor;
   bool FAntiAlias;
   Integer FWidth, FHeight;
-  std::vector<TPolyline> FHulls;  // device pixels
 };
 
 TGPRect ToRect(const TRect& ABox) {
@@ -327,6 +348,7 @@ const TStrokeShapes& TGPGraphicsPath::OutlineOf(const TGPPen* pen) const {
   if (!kept || kept->Width != pen->GetWidth() || !(kept->Start == start) || !(kept->End == end) ||
       kept->Figures != FFigures) {
     kept.reset();
+    ++OutlineGeneration;
     shapes = ShapesOf(FFigures, pen->FStartCap.get(), pen->FEndCap.get(), pen->GetWidth());
     kept = TKey{FFigures, pen->GetWidth(), start, end};
   }
