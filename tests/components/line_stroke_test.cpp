@@ -152,6 +152,50 @@ TEST_F(LineStroke, RandomLooksEqualTheFullScanAfterAChange) {
   }
 }
 
+// Every read after each change of a cold editing cycle (the pen's alpha down to 1, its width,
+// a resize step, the arrows), each undone again, for lines of each kind, size and place.
+TEST_F(LineStroke, EachReadOfAnEditingCycleEqualsTheFullScan) {
+  struct Row {
+    const char* Name;
+    TRect Bounds;
+    TzoLineType Type;
+    Single Pen;
+    bool Arrows;
+  };
+  const Row rows[] = {
+      {"diagonal", Bounds(10, 10, 100, 100), ltNormal, 3.0f, false},
+      {"long diagonal", Bounds(10, 10, 1000, 1000), ltNormal, 3.0f, true},
+      {"flat", Bounds(20, 40, 300, 17), ltNormal, 1.0f, true},
+      {"horizontal", Bounds(20, 40, 150, 9), ltHorz, 1.5f, false},
+      {"vertical", Bounds(20, 40, 9, 150), ltVert, 2.0f, true},
+      {"one pixel", Bounds(50, 50, 1, 1), ltNormal, 1.0f, false},
+      {"no size", Bounds(50, 50, 0, 0), ltNormal, 4.0f, true},
+      {"far out", Bounds(1 << 24, -(1 << 24), 80, 60), ltNormal, 7.0f, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    auto* line = Line(row.Bounds.Left, row.Bounds.Top, row.Bounds.Width(), row.Bounds.Height());
+    line->SetLineType(row.Type);
+    line->SetPenWidth(row.Pen);
+    line->SetStartArrow(row.Arrows);
+    ASSERT_EQ(line->ExtendRect(), line->ReferenceExtendRect());
+    const ARGB alphas[] = {0xFE008000, 0x02008000, 0x01008000, 0xFF008000};
+    for (int turn = 0; turn < 10; ++turn) {
+      SCOPED_TRACE(turn);
+      const bool undo = turn / 5 % 2 == 1;
+      switch (turn % 5) {
+        case 0: line->SetPenColor(alphas[turn / 5 % 4]); break;
+        case 1: line->SetPenWidth(line->PenWidth() + (undo ? -1.0f : 1.0f)); break;
+        case 2: line->SetBounds(line->Left(), line->Top(), line->Width() + (undo ? -1 : 1), line->Height() + (undo ? -1 : 1)); break;
+        case 3: line->SetEndArrow(!undo); break;
+        case 4: line->SetPenColor(alphas[2 + turn / 5 % 2]); break;
+      }
+      ASSERT_EQ(line->ExtendRect(), line->ReferenceExtendRect());
+    }
+    Surface->DeleteAllCtrls();
+  }
+}
+
 TEST_F(LineStroke, MirroredLineWithInverseDispEqualsTheFullScan) {
   auto* line = Line(100, 100, 80, 50);
   line->SetStartArrow(true);
