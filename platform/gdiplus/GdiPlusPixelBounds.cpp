@@ -47,22 +47,31 @@ struct TDeviceOutline {
   bool Sliver = false;  // a painted piece less than an eighth of a pixel high over its longest side
 };
 
-TDeviceOutline DeviceOutlineOf(const TStrokeShapes& AShapes) {
-  TDeviceOutline outline;
-  for (TPolyline polygon : AShapes.Polygons) {
-    for (TVec& p : polygon) p = p + TVec{0.5, 0.5};
+// The polyline after the first AUsed of AList, kept from the last build with its storage.
+TPolyline& Reused(std::vector<TPolyline>& AList, std::size_t& AUsed) {
+  if (AUsed == AList.size()) AList.emplace_back();
+  return AList[AUsed++];
+}
+
+// Rebuilt in place, in the storage of the last outline.
+void BuildDeviceOutline(const TStrokeShapes& AShapes, TDeviceOutline& AOutline) {
+  std::size_t hulls = 0, painted = 0;
+  AOutline.PaintedXs = AOutline.PaintedYs = AOutline.Xs = AOutline.Ys = TSpan();
+  AOutline.Sliver = false;
+  for (const TPolyline& source : AShapes.Polygons) {
+    TPolyline& polygon = Reused(AOutline.Hulls, hulls);
+    polygon.clear();
+    for (const TVec& p : source) polygon.push_back(p + TVec{0.5, 0.5});
     const double area = std::fabs(TwiceSignedArea(polygon));
-    if (area != 0) {
-      double longest = 0;
-      for (std::size_t i = 0; i < polygon.size(); ++i) {
-        const TVec d = polygon[(i + 1) % polygon.size()] - polygon[i];
-        longest = std::max(longest, d.X * d.X + d.Y * d.Y);
-      }
-      outline.Sliver = outline.Sliver || area * area < longest / 64;
-      for (const TVec& p : polygon) outline.PaintedXs.Add(p.X), outline.PaintedYs.Add(p.Y);
-      outline.Painted.push_back(polygon);
+    if (area == 0) continue;
+    double longest = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+      const TVec d = polygon[(i + 1) % polygon.size()] - polygon[i];
+      longest = std::max(longest, d.X * d.X + d.Y * d.Y);
     }
-    outline.Hulls.push_back(std::move(polygon));
+    AOutline.Sliver = AOutline.Sliver || area * area < longest / 64;
+    for (const TVec& p : polygon) AOutline.PaintedXs.Add(p.X), AOutline.PaintedYs.Add(p.Y);
+    Reused(AOutline.Painted, painted) = polygon;
   }
   // A stroked polyline lies within the boxes of its segments grown by the mitre reach.
   const double m = MiterReach(AShapes.PenWidth);
@@ -70,11 +79,12 @@ TDeviceOutline DeviceOutlineOf(const TStrokeShapes& AShapes) {
     for (std::size_t i = 0; i + 1 < line.size(); ++i) {
       const double l = std::min(line[i].X, line[i + 1].X) + 0.5 - m, r = std::max(line[i].X, line[i + 1].X) + 0.5 + m;
       const double t = std::min(line[i].Y, line[i + 1].Y) + 0.5 - m, b = std::max(line[i].Y, line[i + 1].Y) + 0.5 + m;
-      outline.Hulls.push_back({{l, t}, {r, t}, {r, b}, {l, b}});
+      Reused(AOutline.Hulls, hulls) = {{l, t}, {r, t}, {r, b}, {l, b}};
     }
-  for (const TPolyline& hull : outline.Hulls)
-    for (const TVec& p : hull) outline.Xs.Add(p.X), outline.Ys.Add(p.Y);
-  return outline;
+  AOutline.Hulls.resize(hulls);
+  AOutline.Painted.resize(painted);
+  for (const TPolyline& hull : AOutline.Hulls)
+    for (const TVec& p : hull) AOutline.Xs.Add(p.X), AOutline.Ys.Add(p.Y);
 }
 
 // Bumped whenever the kept outline is rebuilt, so that its device form is rebuilt with it.
@@ -86,7 +96,7 @@ const TDeviceOutline& DeviceOutline(const TStrokeShapes& AShapes) {
   thread_local TDeviceOutline outline;
   if (source != &AShapes || generation != OutlineGeneration) {
     source = nullptr;
-    outline = DeviceOutlineOf(AShapes);
+    BuildDeviceOutline(AShapes, outline);
     source = &AShapes;
     generation = OutlineGeneration;
   }
