@@ -21,6 +21,8 @@ namespace {
 
 // A band larger than this is rendered in parts, each with the columns of its own rows.
 constexpr long long MaxBandPixels = 1LL << 18;
+// A stroke with a sliver is rendered whole up to this many pixels.
+constexpr long long MaxWholeSliverPixels = 1LL << 22;
 // Rows of the first band tried from the top and from the bottom; each further band is twice as high.
 constexpr Integer FirstBandRows = 4;
 
@@ -122,10 +124,17 @@ class TPixelBoundsFinder {
     if (reach.IsEmpty()) return {};
     // Cairo strokes a polyline clipped to a band of rows with joins of its own, and rounds a
     // sliver's faint pixels in a band otherwise than in the whole: such a stroke is rendered
-    // whole, over all it can reach.
-    if (!FShapes.Lines.empty() || FOutline.Sliver) return Render(reach);
-    if (const std::optional<TRect> outer = PaintedExtremes()) return FromExtremes(*outer);
-    // The top and the bottom rows with colour, each band below (above) the last.
+    // whole, over all it can reach (a sliver only within a bound, beyond which bands do).
+    const bool wholeSliver = FOutline.Sliver && std::int64_t{reach.Width()} * reach.Height() <= MaxWholeSliverPixels;
+    if (!FShapes.Lines.empty() || wholeSliver) return Render(reach);
+    if (const std::optional<TRect> outer = PaintedExtremes(); outer && !FOutline.Sliver) return FromExtremes(*outer);
+    return InBands(reach);
+  }
+
+ private:
+  // The top and the bottom rows with colour, each band below (above) the last, then the columns
+  // beyond them.
+  TRect InBands(const TRect& reach) {
     TRect box;
     Integer y = reach.Top;
     for (Integer rows = FirstBandRows; y < reach.Bottom && box.IsEmpty(); y += rows, rows *= 2)
@@ -149,7 +158,6 @@ class TPixelBoundsFinder {
     return box;
   }
 
- private:
   // The rows and columns the painted pieces reach, when they are all filled, drawn with
   // antialiasing and within the bitmap, where Cairo neither clips nor folds anything: nothing is
   // coloured beyond them.
