@@ -175,14 +175,14 @@ class TPixelBoundsFinder {
     TRect box = AOuter;
     if (!SurelyColours(box.Top, false)) {
       TRect ink;
-      for (Integer y = AOuter.Top, rows = 2; y < AOuter.Bottom && ink.IsEmpty(); y += rows, rows *= 2)
+      for (Integer y = AOuter.Top, rows = FirstBandRows; y < AOuter.Bottom && ink.IsEmpty(); y += rows, rows *= 2)
         ink = InkInRows(y, std::min<long long>(std::int64_t{y} + rows, AOuter.Bottom));
       if (ink.IsEmpty()) return {};
       box.Top = ink.Top;
     }
     if (!SurelyColours(box.Bottom - 1, false)) {
       TRect ink;
-      for (Integer y = AOuter.Bottom, rows = 2; y > box.Top && ink.IsEmpty(); y -= rows, rows *= 2)
+      for (Integer y = AOuter.Bottom, rows = FirstBandRows; y > box.Top && ink.IsEmpty(); y -= rows, rows *= 2)
         ink = InkInRows(std::max<long long>(std::int64_t{y} - rows, box.Top), y);
       box.Bottom = ink.Bottom;
     }
@@ -285,15 +285,38 @@ class TPixelBoundsFinder {
 
   // The coloured pixels within the rows [ATop, ABottom), rendered with every column the outline
   // reaches there.
+  // Rows rendered before are read from what they held, so no row is rendered twice.
   TRect InkInRows(Integer ATop, Integer ABottom) {
+    TRect ink;
+    for (Integer y = ATop; y < ABottom;) {
+      Integer next = ABottom;
+      const TRenderedRows* held = nullptr;
+      for (const TRenderedRows& band : FRendered) {
+        if (band.Top <= y && y < band.Bottom()) held = &band;
+        if (band.Top > y) next = std::min(next, band.Top);
+      }
+      if (!held) {
+        ink = UnionOf(ink, RenderRows(y, next));
+        y = next;
+        continue;
+      }
+      for (const Integer end = std::min(ABottom, held->Bottom()); y < end; ++y) {
+        const TRowInk& row = held->Rows[static_cast<std::size_t>(y - held->Top)];
+        if (row.Left < row.Right) ink = UnionOf(ink, {row.Left, y, row.Right, y + 1});
+      }
+    }
+    return ink;
+  }
+
+  TRect RenderRows(Integer ATop, Integer ABottom) {
     const TSpan xs = ColumnsWithin(ATop, ABottom);
     if (xs.Empty()) return {};
     const Integer left = Clamped(std::floor(xs.Lo) - 1, FWidth), right = Clamped(std::ceil(xs.Hi) + 1, FWidth);
     if (right <= left) return {};
     if (std::int64_t{right - left} * (ABottom - ATop) > MaxBandPixels && ABottom - ATop > 1) {
       const Integer middle = ATop + (ABottom - ATop) / 2;
-      TRect ink = InkInRows(ATop, middle);
-      ink = UnionOf(ink, InkInRows(middle, ABottom));
+      TRect ink = RenderRows(ATop, middle);
+      ink = UnionOf(ink, RenderRows(middle, ABottom));
       return ink;
     }
     return Render({left, ATop, right, ABottom});
@@ -316,6 +339,9 @@ class TPixelBoundsFinder {
 
     TRect ink;
     const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    TRenderedRows& rendered = FRendered.emplace_back();
+    rendered.Top = ABand.Top;
+    rendered.Rows.resize(static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y) {
       const std::uint32_t* row = SurfacePixel(surface, 0, y);
       int x = 0;
@@ -323,17 +349,29 @@ class TPixelBoundsFinder {
       if (x == w) continue;
       int last = w - 1;
       while ((row[last] >> 24) == 0) --last;
+      rendered.Rows[static_cast<std::size_t>(y)] = {ABand.Left + x, ABand.Left + last + 1};
       ink = UnionOf(ink, {ABand.Left + x, ABand.Top + y, ABand.Left + last + 1, ABand.Top + y + 1});
     }
     cairo_surface_destroy(surface);
     return ink;
   }
 
+  // The coloured columns [Left, Right) of one rendered row.
+  struct TRowInk {
+    Integer Left = 0, Right = 0;
+  };
+  struct TRenderedRows {
+    Integer Top = 0;
+    std::vector<TRowInk> Rows;
+    Integer Bottom() const { return Top + static_cast<Integer>(Rows.size()); }
+  };
+
   const TStrokeShapes& FShapes;
   const TDeviceOutline& FOutline;
   ARGB FColor;
   bool FAntiAlias;
   Integer FWidth, FHeight;
+  std::vector<TRenderedRows> FRendered;
 };
 
 TGPRect ToRect(const TRect& ABox) {
