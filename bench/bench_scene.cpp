@@ -8,6 +8,8 @@
 //   BM_ExtentWarm/S      extent S      read ExtendRect of one S x S line, nothing changed
 //   BM_ExtentCold/S      -             read it after a change of alpha, pen or size (measured afresh)
 //   BM_ExtentReference/S -             the reference measure: full off-screen bitmap, every pixel
+//   BM_ExtentColdAssorted/S -          read it after a change to the next of a few looks: faint
+//                                      and thin pens, arrowheads
 //   BM_Export/N          export N      GPBitmapFromSelectedCtrls with all N selected
 //   BM_ArrowNudge/N      groupmove N   all N selected, one arrow key, repaint
 //   BM_GroupDrag/N       groupmove N   all N selected, the surface drags them 1 px, repaint
@@ -34,6 +36,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -142,6 +145,30 @@ void BM_ExtentCold(benchmark::State& AState) {
       case 1: line.SetPenWidth(undo ? 3.0f : 4.0f); break;
       case 2: line.SetBounds(line.Left(), line.Top(), line.Width() + (undo ? -1 : 1), line.Height() + (undo ? -1 : 1)); break;
     }
+    TRect r = line.ExtendRect();
+    benchmark::DoNotOptimize(r);
+  }
+}
+
+// Each read follows a change to the next look, some of whose sides the outline alone leaves
+// unsure, so the rows that decide them are rendered.
+void BM_ExtentColdAssorted(benchmark::State& AState) {
+  TExtentScene scene(static_cast<Integer>(AState.range(0)));
+  TzoGPResizeLine& line = *scene.Line;
+  struct TLook {
+    Single Pen;
+    ARGB Color;
+    bool StartArrow, EndArrow;
+  };
+  const TLook looks[] = {{1.0f, 0x01008000, false, false}, {1.5f, 0x80008000, true, false},
+                         {3.0f, 0xFF008000, true, true}, {7.0f, 0x08008000, false, true}};
+  std::size_t turn = 0;
+  for (auto _ : AState) {
+    const TLook& look = looks[turn++ % std::size(looks)];
+    line.SetPenWidth(look.Pen);
+    line.SetPenColor(look.Color);
+    line.SetStartArrow(look.StartArrow);
+    line.SetEndArrow(look.EndArrow);
     TRect r = line.ExtendRect();
     benchmark::DoNotOptimize(r);
   }
@@ -301,6 +328,7 @@ void RestackSizes(benchmark::internal::Benchmark* ABenchmark) { AddSizes(ABenchm
 BENCHMARK(BM_ExtentWarm)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ExtentCold)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ExtentReference)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExtentColdAssorted)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Export)->Apply(SceneSizes);
 BENCHMARK(BM_ArrowNudge)->Apply(SceneSizes);
 BENCHMARK(BM_GroupDrag)->Apply(SceneSizes);
