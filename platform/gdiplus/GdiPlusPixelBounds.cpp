@@ -209,6 +209,7 @@ class TPixelBoundsFinder {
   // rectangle of one filled piece large enough that Cairo's coverage of it, however the
   // piece's corners are rounded to its grid, gives alpha above 0.
   bool SurelyColours(Integer ALine, bool AColumn) const {
+    if (!SureAlpha(1, 1)) return false;  // a pen too faint for even a whole pixel to be sure
     const double lo = ALine, hi = lo + 1;
     for (const TPolyline& polygon : FOutline.Painted) {
       TSpan across;
