@@ -215,6 +215,7 @@ class TPixelBoundsFinder {
       TSpan across;
       for (const TVec& p : polygon) across.Add(AColumn ? p.X : p.Y);
       const double from = std::max(lo, across.Lo), to = std::min(hi, across.Hi);
+      if (!(to - from >= 3 / 15.0)) continue;  // too shallow for any sure rectangle
       // Rectangles reaching into the line from either side of the piece, of growing depth.
       for (int k = 3; k <= 15; ++k) {
         const double depth = std::min(k / 15.0, to - from);
