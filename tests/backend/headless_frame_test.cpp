@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include <zo/backend/HeadlessWindowSystem.h>
@@ -139,6 +140,55 @@ TEST(HeadlessWindow, WithoutAWindowNothingIsPresented) {
   EXPECT_EQ(Ws.PixelAt(0, 0), 0u);
   EXPECT_THROW(Ws.Resize(10, 10), Exception);
   EXPECT_FALSE(Ws.SaveScreenshot("/tmp/never-written.png"));
+}
+
+// A kept frame is the window's picture until the window takes its own copy; after that the
+// presenter's pixels are never read again.
+TEST(HeadlessWindow, AKeptFrameIsShownUntilTheWindowTakesItsOwnCopy) {
+  enum class Then { Nothing, Release, Expose, Resize, CopiedPresent, Destroy };
+  struct Row { const char* Name; Then Step; TPoint At; std::uint32_t Want; };
+  const Row Rows[] = {
+      {"kept", Then::Nothing, {1, 1}, Red},
+      {"released", Then::Release, {1, 1}, Red},
+      {"exposed", Then::Expose, {1, 1}, 0},
+      {"resized", Then::Resize, {1, 1}, Red},
+      {"resized, new area", Then::Resize, {5, 5}, 0},
+      {"copied present, outside it", Then::CopiedPresent, {1, 1}, Red},
+      {"copied present, inside it", Then::CopiedPresent, {3, 3}, Blue},
+      {"destroyed", Then::Destroy, {1, 1}, 0},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.Name);
+    HeadlessWindowSystem Ws;
+    Ws.CreateWindow({"t", 4, 4});
+    auto first = std::make_unique<Buffer>(4, 4, Red);
+    FrameView kept = first->View();
+    kept.Kept = true;
+    Ws.Present(kept, {Rect(0, 0, 4, 4)});
+    Buffer second(4, 4, Blue);
+    switch (R.Step) {
+      case Then::Nothing: break;
+      case Then::Release: Ws.ReleaseKeptFrame(); break;
+      case Then::Expose: Ws.Expose(); break;
+      case Then::Resize: Ws.Resize(6, 6); break;
+      case Then::CopiedPresent: Ws.Present(second.View(), {Rect(2, 2, 4, 4)}); break;
+      case Then::Destroy: Ws.DestroyWindow(); break;
+    }
+    if (R.Step != Then::Nothing) first.reset();  // never read again
+    EXPECT_EQ(Ws.PixelAt(R.At.X, R.At.Y), R.Want);
+  }
+}
+
+TEST(HeadlessWindow, OnlyAWholeFrameIsKept) {
+  HeadlessWindowSystem Ws;
+  Ws.CreateWindow({"t", 4, 4});
+  auto red = std::make_unique<Buffer>(4, 4, Red);
+  FrameView view = red->View();
+  view.Kept = true;
+  Ws.Present(view, {Rect(0, 0, 1, 1)});
+  red.reset();
+  EXPECT_EQ(Ws.PixelAt(0, 0), Red);
+  EXPECT_EQ(Ws.PixelAt(2, 2), 0u);
 }
 
 class Screenshot : public testing::Test {
