@@ -396,15 +396,36 @@ void TControl::DoContextPopup(TPoint MousePos, bool& Handled) {
 
 // ---- TGraphicControl ------------------------------------------------------------------------
 
+namespace {
+
+// The canvas lent to a control that paints on the shared one, and the control painting on it.
+TControlCanvas& SharedPaintCanvas() {
+  static TControlCanvas canvas(nullptr);
+  return canvas;
+}
+const TGraphicControl* gSharedCanvasPainter = nullptr;
+
+}  // namespace
+
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
 TGraphicControl::~TGraphicControl() = default;
 
 TCanvas& TGraphicControl::Canvas() {
+  if (!FCanvas && gSharedCanvasPainter == this) return SharedPaintCanvas();
   if (!FCanvas) FCanvas = std::make_unique<TControlCanvas>(this);
   return *FCanvas;
 }
 
 void TGraphicControl::PaintControl() {
+  // Taken by one paint at a time; a paint inside another uses a canvas of its own.
+  if (FPaintsOnSharedCanvas && !FCanvas && !gSharedCanvasPainter) {
+    TControlCanvas& shared = SharedPaintCanvas();
+    const TScopedChange lent(shared.FControl, static_cast<TControl*>(this));
+    const TScopedChange painter(gSharedCanvasPainter, static_cast<const TGraphicControl*>(this));
+    shared.Font().Assign(EffectiveFont());
+    Paint();
+    return;
+  }
   Canvas().Font().Assign(EffectiveFont());
   Paint();
 }
