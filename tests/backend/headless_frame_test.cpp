@@ -142,20 +142,23 @@ TEST(HeadlessWindow, WithoutAWindowNothingIsPresented) {
   EXPECT_FALSE(Ws.SaveScreenshot("/tmp/never-written.png"));
 }
 
-// A kept frame is the window's picture until the window takes its own copy; after that the
-// presenter's pixels are never read again.
+// A whole frame presented as kept is the window's picture until the window takes its own copy;
+// a partial one is copied at once. A frame no longer kept is never read again.
 TEST(HeadlessWindow, AKeptFrameIsShownUntilTheWindowTakesItsOwnCopy) {
   enum class Then { Nothing, Release, Expose, Resize, CopiedPresent, Destroy };
-  struct Row { const char* Name; Then Step; TPoint At; std::uint32_t Want; };
+  const TRect Whole = Rect(0, 0, 4, 4), Corner = Rect(0, 0, 1, 1);
+  struct Row { const char* Name; TRect First; Then Step; TPoint At; std::uint32_t Want; };
   const Row Rows[] = {
-      {"kept", Then::Nothing, {1, 1}, Red},
-      {"released", Then::Release, {1, 1}, Red},
-      {"exposed", Then::Expose, {1, 1}, 0},
-      {"resized", Then::Resize, {1, 1}, Red},
-      {"resized, new area", Then::Resize, {5, 5}, 0},
-      {"copied present, outside it", Then::CopiedPresent, {1, 1}, Red},
-      {"copied present, inside it", Then::CopiedPresent, {3, 3}, Blue},
-      {"destroyed", Then::Destroy, {1, 1}, 0},
+      {"kept", Whole, Then::Nothing, {1, 1}, Red},
+      {"released", Whole, Then::Release, {1, 1}, Red},
+      {"exposed", Whole, Then::Expose, {1, 1}, 0},
+      {"resized", Whole, Then::Resize, {1, 1}, Red},
+      {"resized, new area", Whole, Then::Resize, {5, 5}, 0},
+      {"copied present, outside it", Whole, Then::CopiedPresent, {1, 1}, Red},
+      {"copied present, inside it", Whole, Then::CopiedPresent, {3, 3}, Blue},
+      {"destroyed", Whole, Then::Destroy, {1, 1}, 0},
+      {"partial, inside it", Corner, Then::Nothing, {0, 0}, Red},
+      {"partial, outside it", Corner, Then::Nothing, {2, 2}, 0},
   };
   for (const Row& R : Rows) {
     SCOPED_TRACE(R.Name);
@@ -164,7 +167,7 @@ TEST(HeadlessWindow, AKeptFrameIsShownUntilTheWindowTakesItsOwnCopy) {
     auto first = std::make_unique<Buffer>(4, 4, Red);
     FrameView kept = first->View();
     kept.Kept = true;
-    Ws.Present(kept, {Rect(0, 0, 4, 4)});
+    Ws.Present(kept, {R.First});
     Buffer second(4, 4, Blue);
     switch (R.Step) {
       case Then::Nothing: break;
@@ -174,21 +177,9 @@ TEST(HeadlessWindow, AKeptFrameIsShownUntilTheWindowTakesItsOwnCopy) {
       case Then::CopiedPresent: Ws.Present(second.View(), {Rect(2, 2, 4, 4)}); break;
       case Then::Destroy: Ws.DestroyWindow(); break;
     }
-    if (R.Step != Then::Nothing) first.reset();  // never read again
+    if (R.Step != Then::Nothing || R.First != Whole) first.reset();
     EXPECT_EQ(Ws.PixelAt(R.At.X, R.At.Y), R.Want);
   }
-}
-
-TEST(HeadlessWindow, OnlyAWholeFrameIsKept) {
-  HeadlessWindowSystem Ws;
-  Ws.CreateWindow({"t", 4, 4});
-  auto red = std::make_unique<Buffer>(4, 4, Red);
-  FrameView view = red->View();
-  view.Kept = true;
-  Ws.Present(view, {Rect(0, 0, 1, 1)});
-  red.reset();
-  EXPECT_EQ(Ws.PixelAt(0, 0), Red);
-  EXPECT_EQ(Ws.PixelAt(2, 2), 0u);
 }
 
 class Screenshot : public testing::Test {
