@@ -92,6 +92,8 @@ bool TControlCanvas::UpdateContext(DeviceContext& AContext) {
   return true;
 }
 
+const TFont* TControlCanvas::InitialFont() const { return FControl ? &FControl->EffectiveFont() : nullptr; }
+
 void TControlCanvas::DrawnOn(const TRect& ADeviceRect) {
   TCustomForm* form = GetParentForm(FControl);
   if (form && !form->PaintClip()) TFormInternals::DrawnOutsidePaint(*form, ADeviceRect);
@@ -422,11 +424,12 @@ void TGraphicControl::PaintControl() {
     TControlCanvas& shared = SharedPaintCanvas();
     const TScopedChange lent(shared.FControl, static_cast<TControl*>(this));
     const TScopedChange painter(gSharedCanvasPainter, static_cast<const TGraphicControl*>(this));
-    shared.Font().Assign(EffectiveFont());
+    if (shared.FontMade()) shared.Font().Assign(EffectiveFont());
     Paint();
     return;
   }
-  Canvas().Font().Assign(EffectiveFont());
+  // A canvas without a font makes it from the control's when text is drawn.
+  if (TCanvas& canvas = Canvas(); canvas.FontMade()) canvas.Font().Assign(EffectiveFont());
   Paint();
 }
 

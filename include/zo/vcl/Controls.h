@@ -57,6 +57,7 @@ class TControlCanvas : public TCanvas {
  protected:
   bool UpdateContext(DeviceContext& AContext) override;
   void DrawnOn(const TRect& ADeviceRect) override;
+  const TFont* InitialFont() const override;
 
  private:
   friend class TGraphicControl;
@@ -278,6 +279,7 @@ class TControl : public TComponent {
  private:
   friend class TWinControl;
   friend class TGraphicControl;
+  friend class TControlCanvas;
   friend class TControlIndex;
   // What most controls never use, made on first use: every element's handles and band carry
   // none of it.
