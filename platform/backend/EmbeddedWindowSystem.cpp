@@ -64,6 +64,7 @@ void EmbeddedWindow::Open(const WindowOptions& AOptions) {
 
 void EmbeddedWindow::Close() {
   FOpen = false;
+  FKept = {};
   FFrame.clear();
   FFrameWidth = FFrameHeight = 0;
   FChanged.Clear();
@@ -75,6 +76,7 @@ void EmbeddedWindow::Close() {
 void EmbeddedWindow::Reframe(Integer AWidth, Integer AHeight, double AFrameScale) {
   const Integer DW = DevicePixels(AWidth, AFrameScale), DH = DevicePixels(AHeight, AFrameScale);
   if (DW == FFrameWidth && DH == FFrameHeight && AFrameScale == FFrameScale && !FFrame.empty()) return;
+  ReleaseKeptFrame();
   std::vector<std::uint8_t> Frame(static_cast<std::size_t>(DW) * DH * 4, 0);
   const Integer W = std::min(DW, FFrameWidth), H = std::min(DH, FFrameHeight);
   for (Integer Y = 0; Y < H; ++Y)
@@ -94,6 +96,15 @@ void EmbeddedWindow::Present(const FrameView& AFrame, const std::vector<TRect>& 
   const Integer W = std::min<Integer>(FFrameWidth, AFrame.Width);
   const Integer H = std::min<Integer>(FFrameHeight, AFrame.Height);
   const double S = AFrame.Scale;
+  const bool whole = std::any_of(ADirty.begin(), ADirty.end(), [&](const TRect& R) {
+    return R.Left <= 0 && R.Top <= 0 && R.Right >= FFrameWidth && R.Bottom >= FFrameHeight;
+  });
+  if (AFrame.Kept && S == 1.0 && FFrameScale == 1.0 && AFrame.Width == FFrameWidth && AFrame.Height == FFrameHeight && whole) {
+    FKept = AFrame;
+    AddChanged({0, 0, FFrameWidth, FFrameHeight});
+    return;
+  }
+  ReleaseKeptFrame();
   for (const TRect& Dirty : ADirty) {
     const TRect Device = S == 1.0 ? Dirty
                                   : TRect{static_cast<Integer>(std::floor(Dirty.Left * S)),
@@ -113,7 +124,17 @@ void EmbeddedWindow::AddChanged(const TRect& ARect) { FChanged.Add(ARect); }
 
 std::vector<TRect> EmbeddedWindow::TakeChanged() { return FChanged.Take(); }
 
+// Copies the kept frame into the window's own pixels: the form is about to change it.
+void EmbeddedWindow::ReleaseKeptFrame() {
+  if (!FKept.Pixels) return;
+  for (Integer Y = 0; Y < FFrameHeight; ++Y)
+    std::memcpy(FFrame.data() + static_cast<std::size_t>(Y) * FFrameWidth * 4,
+                FKept.Pixels + static_cast<std::ptrdiff_t>(Y) * FKept.Stride, static_cast<std::size_t>(FFrameWidth) * 4);
+  FKept = {};
+}
+
 FrameView EmbeddedWindow::Frame() const {
+  if (FKept.Pixels) return {FKept.Pixels, FKept.Stride, FFrameWidth, FFrameHeight, FFrameScale};
   if (FFrame.empty()) return {};
   return {FFrame.data(), FFrameWidth * 4, FFrameWidth, FFrameHeight, FFrameScale};
 }
@@ -277,6 +298,10 @@ TPoint EmbeddedWindowSystem::ClientOrigin() const { return Last().FClientOrigin;
 
 void EmbeddedWindowSystem::PresentWindow(WindowId AWindow, const FrameView& AFrame, const std::vector<TRect>& ADirty) {
   if (EmbeddedWindow* W = Window(AWindow)) W->Present(AFrame, ADirty);
+}
+
+void EmbeddedWindowSystem::ReleaseWindowKeptFrame(WindowId AWindow) {
+  if (EmbeddedWindow* W = Window(AWindow)) W->ReleaseKeptFrame();
 }
 
 void EmbeddedWindowSystem::SetWindowTitle(WindowId AWindow, const std::string& ATitle) {

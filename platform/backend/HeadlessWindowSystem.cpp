@@ -25,6 +25,11 @@ void CopyRect(const FrameView& ASrc, std::uint8_t* ADst, Integer ADstWidth, Inte
                 ASrc.Pixels + static_cast<std::ptrdiff_t>(Y) * ASrc.Stride + L * 4, Bytes);
 }
 
+bool CoversFrame(const std::vector<TRect>& ARects, Integer AWidth, Integer AHeight) {
+  return std::any_of(ARects.begin(), ARects.end(),
+                     [&](const TRect& R) { return R.Left <= 0 && R.Top <= 0 && R.Right >= AWidth && R.Bottom >= AHeight; });
+}
+
 }  // namespace
 
 HeadlessWindowSystem::HeadlessWindowSystem(Integer AScreenWidth, Integer AScreenHeight)
@@ -47,6 +52,7 @@ void HeadlessWindowSystem::CreateWindow(const WindowOptions& AOptions) {
 
 void HeadlessWindowSystem::DestroyWindow() {
   FHasWindow = false;
+  FKept = {};
   FFrame.clear();
   FFrameWidth = FFrameHeight = 0;
   FPresentCount = 0;
@@ -57,10 +63,27 @@ void HeadlessWindowSystem::DestroyWindow() {
 
 void HeadlessWindowSystem::Present(const FrameView& AFrame, const std::vector<TRect>& ADirty) {
   if (!FHasWindow) return;
-  if (AFrame.Pixels)
-    for (const TRect& R : ADirty) CopyRect(AFrame, FFrame.data(), FFrameWidth, FFrameHeight, R);
+  if (AFrame.Kept && AFrame.Pixels && AFrame.Scale == 1.0 && AFrame.Width == FFrameWidth &&
+      AFrame.Height == FFrameHeight && CoversFrame(ADirty, FFrameWidth, FFrameHeight)) {
+    FKept = AFrame;
+  } else {
+    ReleaseKeptFrame();
+    if (AFrame.Pixels)
+      for (const TRect& R : ADirty) CopyRect(AFrame, FFrame.data(), FFrameWidth, FFrameHeight, R);
+  }
   ++FPresentCount;
   FLastPresented = ADirty;
+}
+
+FrameView HeadlessWindowSystem::Picture() const {
+  if (FKept.Pixels) return FKept;
+  return {FFrame.data(), FFrameWidth * 4, FFrameWidth, FFrameHeight};
+}
+
+void HeadlessWindowSystem::ReleaseKeptFrame() {
+  if (!FKept.Pixels) return;
+  CopyRect(FKept, FFrame.data(), FFrameWidth, FFrameHeight, Rect(0, 0, FFrameWidth, FFrameHeight));
+  FKept = {};
 }
 
 bool HeadlessWindowSystem::PollEvent(Event& AEvent) {
@@ -140,6 +163,7 @@ void HeadlessWindowSystem::KeyPress(std::uint16_t AKey, Modifiers AMods) {
 void HeadlessWindowSystem::Resize(Integer AClientWidth, Integer AClientHeight) {
   if (!FHasWindow) throw Exception("Cannot resize: there is no window");
   CheckClientSize(AClientWidth, AClientHeight);
+  ReleaseKeptFrame();
   std::vector<std::uint8_t> Frame(static_cast<std::size_t>(AClientWidth) * AClientHeight * 4, 0);
   const FrameView Old{FFrame.data(), FFrameWidth * 4, FFrameWidth, FFrameHeight};
   CopyRect(Old, Frame.data(), AClientWidth, AClientHeight, Rect(0, 0, FFrameWidth, FFrameHeight));
@@ -167,6 +191,7 @@ void HeadlessWindowSystem::DropFile(const std::string& APath) {
 }
 
 void HeadlessWindowSystem::Expose() {
+  FKept = {};
   std::fill(FFrame.begin(), FFrame.end(), std::uint8_t{0});
   Event E;
   E.Kind = EventKind::Expose;
@@ -175,7 +200,8 @@ void HeadlessWindowSystem::Expose() {
 
 std::uint32_t HeadlessWindowSystem::PixelAt(Integer X, Integer Y) const {
   if (X < 0 || Y < 0 || X >= FFrameWidth || Y >= FFrameHeight) return 0;
-  const std::uint8_t* P = FFrame.data() + (static_cast<std::size_t>(Y) * FFrameWidth + X) * 4;
+  const FrameView Shown = Picture();
+  const std::uint8_t* P = Shown.Pixels + static_cast<std::ptrdiff_t>(Y) * Shown.Stride + static_cast<std::ptrdiff_t>(X) * 4;
   const std::uint32_t A = P[3];
   if (A == 0) return 0;
   auto Straight = [A](std::uint32_t C) { return std::min<std::uint32_t>(255, (C * 255 + A / 2) / A); };
@@ -187,9 +213,10 @@ bool HeadlessWindowSystem::SaveScreenshot(const std::string& APath) const {
   const int Stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, FFrameWidth);
   if (Stride <= 0) return false;
   std::vector<std::uint8_t> Copy(static_cast<std::size_t>(Stride) * FFrameHeight);
+  const FrameView Shown = Picture();
   for (Integer Y = 0; Y < FFrameHeight; ++Y)
     std::memcpy(Copy.data() + static_cast<std::size_t>(Y) * Stride,
-                FFrame.data() + static_cast<std::size_t>(Y) * FFrameWidth * 4,
+                Shown.Pixels + static_cast<std::ptrdiff_t>(Y) * Shown.Stride,
                 static_cast<std::size_t>(FFrameWidth) * 4);
   cairo_surface_t* Surface = cairo_image_surface_create_for_data(Copy.data(), CAIRO_FORMAT_ARGB32,
                                                                  FFrameWidth, FFrameHeight, Stride);

@@ -63,6 +63,10 @@ void IWindowSystem::CloseWindow(WindowId AWindow) {
   if (IsLastOpened(AWindow)) DestroyWindow();
 }
 
+void IWindowSystem::ReleaseWindowKeptFrame(WindowId AWindow) {
+  if (IsLastOpened(AWindow)) ReleaseKeptFrame();
+}
+
 void IWindowSystem::PresentWindow(WindowId AWindow, const FrameView& AFrame, const std::vector<TRect>& ADirty) {
   if (IsLastOpened(AWindow)) Present(AFrame, ADirty);
 }

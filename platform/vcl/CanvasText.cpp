@@ -43,7 +43,7 @@ cairo_t* MeasuringCairo() {
 
 TPoint TCanvas::TextExtent(const std::string& AText) {
   cairo_t* cr = MeasuringCairo();
-  PangoLayout* layout = CreateLayout(cr, FFont, AText);
+  PangoLayout* layout = CreateLayout(cr, Font(), AText);
   int w = 0, h = 0;
   pango_layout_get_pixel_size(layout, &w, &h);
   g_object_unref(layout);
@@ -56,7 +56,7 @@ void TCanvas::TextOut(Integer X, Integer Y, const std::string& AText) {
   if (!dc) return;
   cairo_t* cr = CreateCairo(*dc);
   if (!cr) return;
-  PangoLayout* layout = CreateLayout(cr, FFont, AText);
+  PangoLayout* layout = CreateLayout(cr, Font(), AText);
   int w = 0, h = 0;
   pango_layout_get_pixel_size(layout, &w, &h);
   if (FBrush.Style() != bsClear) {
@@ -64,7 +64,7 @@ void TCanvas::TextOut(Integer X, Integer Y, const std::string& AText) {
     cairo_rectangle(cr, X, Y, w, h);
     cairo_fill(cr);
   }
-  SetSourceColor(cr, FFont.Color());
+  SetSourceColor(cr, Font().Color());
   cairo_move_to(cr, X, Y);
   pango_cairo_show_layout(cr, layout);
   g_object_unref(layout);
@@ -79,7 +79,7 @@ void TCanvas::TextRect(const TRect& ARect, const std::string& AText, bool ACente
   if (!cr) return;
   cairo_rectangle(cr, ARect.Left, ARect.Top, ARect.Width(), ARect.Height());
   cairo_clip(cr);
-  PangoLayout* layout = CreateLayout(cr, FFont, AText);
+  PangoLayout* layout = CreateLayout(cr, Font(), AText);
   int w = 0, h = 0;
   pango_layout_get_pixel_size(layout, &w, &h);
   Integer x = ARect.Left, y = ARect.Top;
@@ -87,7 +87,7 @@ void TCanvas::TextRect(const TRect& ARect, const std::string& AText, bool ACente
     x = ARect.Left + (ARect.Width() - w) / 2;
     y = ARect.Top + (ARect.Height() - h) / 2;
   }
-  SetSourceColor(cr, FFont.Color());
+  SetSourceColor(cr, Font().Color());
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, layout);
   g_object_unref(layout);

@@ -92,6 +92,8 @@ bool TControlCanvas::UpdateContext(DeviceContext& AContext) {
   return true;
 }
 
+const TFont* TControlCanvas::InitialFont() const { return FControl ? &FControl->EffectiveFont() : nullptr; }
+
 void TControlCanvas::DrawnOn(const TRect& ADeviceRect) {
   TCustomForm* form = GetParentForm(FControl);
   if (form && !form->PaintClip()) TFormInternals::DrawnOutsidePaint(*form, ADeviceRect);
@@ -396,16 +398,38 @@ void TControl::DoContextPopup(TPoint MousePos, bool& Handled) {
 
 // ---- TGraphicControl ------------------------------------------------------------------------
 
+namespace {
+
+// The canvas lent to a control that paints on the shared one, and the control painting on it.
+TControlCanvas& SharedPaintCanvas() {
+  static TControlCanvas canvas(nullptr);
+  return canvas;
+}
+const TGraphicControl* gSharedCanvasPainter = nullptr;
+
+}  // namespace
+
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
 TGraphicControl::~TGraphicControl() = default;
 
 TCanvas& TGraphicControl::Canvas() {
+  if (!FCanvas && gSharedCanvasPainter == this) return SharedPaintCanvas();
   if (!FCanvas) FCanvas = std::make_unique<TControlCanvas>(this);
   return *FCanvas;
 }
 
 void TGraphicControl::PaintControl() {
-  Canvas().Font().Assign(EffectiveFont());
+  // Taken by one paint at a time; a paint inside another uses a canvas of its own.
+  if (FPaintsOnSharedCanvas && !FCanvas && !gSharedCanvasPainter) {
+    TControlCanvas& shared = SharedPaintCanvas();
+    const TScopedChange lent(shared.FControl, static_cast<TControl*>(this));
+    const TScopedChange painter(gSharedCanvasPainter, static_cast<const TGraphicControl*>(this));
+    if (shared.FontMade()) shared.Font().Assign(EffectiveFont());
+    Paint();
+    return;
+  }
+  // A canvas without a font makes it from the control's when text is drawn.
+  if (TCanvas& canvas = Canvas(); canvas.FontMade()) canvas.Font().Assign(EffectiveFont());
   Paint();
 }
 

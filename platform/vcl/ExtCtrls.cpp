@@ -141,6 +141,7 @@ void ApplyLook(const TShapeLook& ALook, TPen& APen, TBrush& ABrush) {
 
 TShape::TShape(TComponent* AOwner)
     : TGraphicControl(AOwner), FLook(reinterpret_cast<std::uintptr_t>(Interned(TShapeLook{}))) {
+  PaintOnSharedCanvas();
   SetBounds(0, 0, 65, 65);
 }
 

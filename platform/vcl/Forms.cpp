@@ -11,21 +11,10 @@
 #include <zo/vcl/Menus.h>
 #include "vcl/CanvasInternal.h"
 #include "vcl/ControlIndex.h"
+#include "vcl/FormBackBuffer.h"
 #include "rtl/WindowsServices.h"
 
 namespace zo {
-
-struct TFormBackBuffer {
-  cairo_surface_t* Surface = nullptr;
-  TRectSet Dirty;    // invalidated, not yet repainted
-  TRectSet Pending;  // drawn, not yet presented
-  cairo_region_t* Outside = cairo_region_create();  // drawn outside a paint pass, not repainted since
-  cairo_t* PassCairo = nullptr;  // the drawing context of the paint pass under way
-  ~TFormBackBuffer() {
-    if (Surface) cairo_surface_destroy(Surface);
-    cairo_region_destroy(Outside);
-  }
-};
 
 namespace {
 
@@ -123,6 +112,7 @@ void TCustomForm::MakeBackBuffer(double AScale) {
     throw Exception("Cannot allocate the window's back buffer of " + std::to_string(dw) + " x " + std::to_string(dh));
   }
   cairo_surface_set_device_scale(surface, scale, scale);
+  if (FBuffer->Lent()) ReleaseKeptFrame();
   if (FBuffer->Surface) cairo_surface_destroy(FBuffer->Surface);
   FBuffer->Surface = surface;
   FWantedScale = AScale;
@@ -242,6 +232,7 @@ std::vector<TRect> TCustomForm::TakeDirty() { return FBuffer->Dirty.Take(); }
 void TCustomForm::PaintDirty() {
   if (!HasDirty() && !HasPending()) return;
   const TScopedChange paintClip(FPaintClip, std::optional<TRect>{});
+  if (HasDirty() && FBuffer->PrepareToDraw(FBuffer->Dirty.Rects())) ReleaseKeptFrame();
   // One drawing context for every control painted in these passes; a nested paint keeps it.
   struct TPassContext {
     TFormBackBuffer& Buffer;
@@ -302,12 +293,22 @@ void TCustomForm::PaintTree(TWinControl* AWindow, const TRect& AClip) {
 void TCustomForm::PresentPending() {
   if (!HasPending()) return;
   const std::vector<TRect> rects = FBuffer->Pending.Take();
-  if (!FWindowShown) return;
+  if (!FWindowShown) {
+    FBuffer->Presented(false);
+    return;
+  }
   cairo_surface_flush(FBuffer->Surface);
   backend::FrameView frame{cairo_image_surface_get_data(FBuffer->Surface), cairo_image_surface_get_stride(FBuffer->Surface),
                            cairo_image_surface_get_width(FBuffer->Surface), cairo_image_surface_get_height(FBuffer->Surface),
                            FDeviceScale};
-  Application->WindowSystem().PresentWindow(FWindow, frame, rects);
+  backend::IWindowSystem& windows = Application->WindowSystem();
+  frame.Kept = windows.KeepsPresentedFrames() && FBuffer->MayLend(rects);
+  windows.PresentWindow(FWindow, frame, rects);
+  FBuffer->Presented(frame.Kept);
+}
+
+void TCustomForm::ReleaseKeptFrame() {
+  if (FWindowShown) Application->WindowSystem().ReleaseWindowKeptFrame(FWindow);
 }
 
 ARGB TCustomForm::PixelAt(Integer X, Integer Y) const {
@@ -322,6 +323,7 @@ bool TCustomForm::SaveBackBuffer(const std::string& APngPath) const {
 
 bool TCustomForm::BackBufferTarget(DeviceContext& AContext) {
   if (!FBuffer || !FBuffer->Surface) return false;
+  if (FBuffer->PrepareToDraw()) ReleaseKeptFrame();
   AContext.Surface = FBuffer->Surface;
   AContext.Clip = ClientRect();
   // Shared only with what paints in the pass, and only while the buffer is the one it was made on.

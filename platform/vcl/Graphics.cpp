@@ -107,6 +107,13 @@ ARGB UnpremultipliedPixel(cairo_surface_t* ASurface, Integer X, Integer Y) {
 TCanvas::TCanvas() = default;
 TCanvas::~TCanvas() = default;
 
+TFont& TCanvas::Font() {
+  if (FFont) return *FFont;
+  FFont = std::make_unique<TFont>();
+  if (const TFont* initial = InitialFont()) FFont->Assign(*initial);
+  return *FFont;
+}
+
 DeviceContext* TCanvas::Context() {
   if (!FContext) FContext = std::make_unique<DeviceContext>();
   *FContext = DeviceContext{};

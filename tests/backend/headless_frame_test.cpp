@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include <zo/backend/HeadlessWindowSystem.h>
@@ -139,6 +140,46 @@ TEST(HeadlessWindow, WithoutAWindowNothingIsPresented) {
   EXPECT_EQ(Ws.PixelAt(0, 0), 0u);
   EXPECT_THROW(Ws.Resize(10, 10), Exception);
   EXPECT_FALSE(Ws.SaveScreenshot("/tmp/never-written.png"));
+}
+
+// A whole frame presented as kept is the window's picture until the window takes its own copy;
+// a partial one is copied at once. A frame no longer kept is never read again.
+TEST(HeadlessWindow, AKeptFrameIsShownUntilTheWindowTakesItsOwnCopy) {
+  enum class Then { Nothing, Release, Expose, Resize, CopiedPresent, Destroy };
+  const TRect Whole = Rect(0, 0, 4, 4), Corner = Rect(0, 0, 1, 1);
+  struct Row { const char* Name; TRect First; Then Step; TPoint At; std::uint32_t Want; };
+  const Row Rows[] = {
+      {"kept", Whole, Then::Nothing, {1, 1}, Red},
+      {"released", Whole, Then::Release, {1, 1}, Red},
+      {"exposed", Whole, Then::Expose, {1, 1}, 0},
+      {"resized", Whole, Then::Resize, {1, 1}, Red},
+      {"resized, new area", Whole, Then::Resize, {5, 5}, 0},
+      {"copied present, outside it", Whole, Then::CopiedPresent, {1, 1}, Red},
+      {"copied present, inside it", Whole, Then::CopiedPresent, {3, 3}, Blue},
+      {"destroyed", Whole, Then::Destroy, {1, 1}, 0},
+      {"partial, inside it", Corner, Then::Nothing, {0, 0}, Red},
+      {"partial, outside it", Corner, Then::Nothing, {2, 2}, 0},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.Name);
+    HeadlessWindowSystem Ws;
+    Ws.CreateWindow({"t", 4, 4});
+    auto first = std::make_unique<Buffer>(4, 4, Red);
+    FrameView kept = first->View();
+    kept.Kept = true;
+    Ws.Present(kept, {R.First});
+    Buffer second(4, 4, Blue);
+    switch (R.Step) {
+      case Then::Nothing: break;
+      case Then::Release: Ws.ReleaseKeptFrame(); break;
+      case Then::Expose: Ws.Expose(); break;
+      case Then::Resize: Ws.Resize(6, 6); break;
+      case Then::CopiedPresent: Ws.Present(second.View(), {Rect(2, 2, 4, 4)}); break;
+      case Then::Destroy: Ws.DestroyWindow(); break;
+    }
+    if (R.Step != Then::Nothing || R.First != Whole) first.reset();
+    EXPECT_EQ(Ws.PixelAt(R.At.X, R.At.Y), R.Want);
+  }
 }
 
 class Screenshot : public testing::Test {

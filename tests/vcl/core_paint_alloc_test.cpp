@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <new>
 
 #include <zo/vcl/ExtCtrls.h>
@@ -32,8 +33,8 @@ namespace {
 
 class PaintAllocations : public HeadlessFixture {
  protected:
-  // Allocations of one full repaint of a parent holding ACount shapes, after a first one.
-  long RepaintAllocations(int ACount) {
+  // Allocations of AChange and the paint after it, on a parent holding ACount shapes painted once.
+  long Allocations(int ACount, const std::function<void(TWinControl*)>& AChange) {
     auto* parent = new TWinControl(Form);
     parent->SetParent(Form);
     parent->SetBounds(0, 0, 400, 300);
@@ -48,7 +49,7 @@ class PaintAllocations : public HeadlessFixture {
     Form->Invalidate();
     Pump();
     const long before = gAllocations;
-    Form->Invalidate();
+    AChange(parent);
     Pump();
     const long made = gAllocations - before;
     delete parent;
@@ -57,9 +58,25 @@ class PaintAllocations : public HeadlessFixture {
 };
 
 TEST_F(PaintAllocations, DoNotGrowWithTheNumberOfControls) {
-  const long few = RepaintAllocations(10);
-  const long many = RepaintAllocations(200);
-  EXPECT_EQ(few, many);
+  constexpr int Few = 10, Many = 200;
+  // Slack: showing changes the damage and the index, which may grow a few times with the number
+  // of controls, never once per control.
+  struct Row { const char* Name; long Slack; std::function<void(TWinControl*)> Change; };
+  const Row Rows[] = {
+      {"repaint", 0, [this](TWinControl*) { Form->Invalidate(); }},
+      // Hidden shapes give up their canvases; shown again, they paint on a shared one.
+      {"shown again", (Many - Few) / 10, [](TWinControl* AParent) {
+         for (int i = 0; i < AParent->ControlCount(); ++i) AParent->Controls(i)->Hide();
+         Pump();
+         for (int i = 0; i < AParent->ControlCount(); ++i) AParent->Controls(i)->Show();
+       }},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.Name);
+    const long few = Allocations(Few, R.Change);
+    const long many = Allocations(Many, R.Change);
+    EXPECT_LE(many - few, R.Slack);
+  }
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ class EmbeddedWindow {
   void Open(const WindowOptions& AOptions);
   void Close();
   void Present(const FrameView& AFrame, const std::vector<TRect>& ADirty);
+  void ReleaseKeptFrame();
   void Push(Event AEvent);
   void Release(MouseButton AButton, Integer X, Integer Y, Modifiers AMods);
   bool InsideWindow(TPoint APoint) const;
@@ -124,6 +125,7 @@ class EmbeddedWindow {
   TPoint FClientOrigin;
   double FScale = 1.0;
   std::vector<std::uint8_t> FFrame;  // B, G, R, A premultiplied, FFrameWidth * 4 bytes a row
+  FrameView FKept;                   // the form's pixels shown instead of FFrame, when set
   Integer FFrameWidth = 0, FFrameHeight = 0;
   double FFrameScale = 1.0;
   TRectSet FChanged;
@@ -165,6 +167,8 @@ class EmbeddedWindowSystem : public IWindowSystem {
   void SetTitle(const std::string& ATitle) override { Last().FOptions.Title = ATitle; }
   TPoint ClientOrigin() const override;
   void Present(const FrameView& AFrame, const std::vector<TRect>& ADirty) override { Last().Present(AFrame, ADirty); }
+  bool KeepsPresentedFrames() const override { return true; }
+  void ReleaseKeptFrame() override { Last().ReleaseKeptFrame(); }
   bool PollEvent(Event& AEvent) override;
   void WaitEvent(int ATimeoutMs) override;
   void Wake() override;
@@ -176,6 +180,7 @@ class EmbeddedWindowSystem : public IWindowSystem {
   WindowId OpenWindow(const WindowOptions& AOptions) override;
   void CloseWindow(WindowId AWindow) override;
   void PresentWindow(WindowId AWindow, const FrameView& AFrame, const std::vector<TRect>& ADirty) override;
+  void ReleaseWindowKeptFrame(WindowId AWindow) override;
   void SetWindowTitle(WindowId AWindow, const std::string& ATitle) override;
   TPoint WindowOrigin(WindowId AWindow) const override;
   void SetWindowCursor(WindowId AWindow, CursorId ACursor) override;

@@ -31,6 +31,8 @@ class HeadlessWindowSystem : public IWindowSystem {
   void SetTitle(const std::string& ATitle) override { FOptions.Title = ATitle; }
   TPoint ClientOrigin() const override { return {FOptions.Left, FOptions.Top}; }
   void Present(const FrameView& AFrame, const std::vector<TRect>& ADirty) override;
+  bool KeepsPresentedFrames() const override { return true; }
+  void ReleaseKeptFrame() override;
   bool PollEvent(Event& AEvent) override;
   void WaitEvent(int ATimeoutMs) override;
   void Wake() override {}
@@ -98,6 +100,7 @@ class HeadlessWindowSystem : public IWindowSystem {
 
  private:
   void Push(Event AEvent);
+  FrameView Picture() const;
   std::optional<TRect> ClientConfinement() const;
 
   Integer FScreenWidth, FScreenHeight;
@@ -109,6 +112,7 @@ class HeadlessWindowSystem : public IWindowSystem {
   bool FCaptured = false;
   std::vector<std::string> FMessageBoxes;
   std::vector<std::uint8_t> FFrame;  // B, G, R, A premultiplied, FFrameWidth * 4 bytes a row
+  FrameView FKept;                   // the presenter's pixels shown instead of FFrame, when set
   Integer FFrameWidth = 0, FFrameHeight = 0;
   int FPresentCount = 0;
   std::vector<TRect> FLastPresented;

@@ -117,6 +117,10 @@ struct FrameView {
   int Height = 0;
   /// The device pixels a logical pixel covers: dirty rectangles are logical, pixels are device.
   double Scale = 1.0;
+  /// The dirty rectangles cover the frame, and the window may keep these pixels as its picture
+  /// instead of copying them, until the next Present, ReleaseKeptFrame or the window's end. The
+  /// presenter changes them before that only to repaint the whole frame for the next Present.
+  bool Kept = false;
 };
 
 /// The window system the control library talks to: top-level windows, their input, cursor, pointer
@@ -147,6 +151,10 @@ class IWindowSystem {
 
   /// Shows the given rectangles (client coordinates) of the back buffer.
   virtual void Present(const FrameView& AFrame, const std::vector<TRect>& ADirty) = 0;
+  /// Whether Present may keep a frame marked Kept instead of copying it.
+  virtual bool KeepsPresentedFrames() const { return false; }
+  /// Copies a kept frame into the window's own picture: the presenter is about to change it.
+  virtual void ReleaseKeptFrame() {}
 
   /// Takes the next pending event without waiting; false when there is none.
   virtual bool PollEvent(Event& AEvent) = 0;
@@ -182,6 +190,8 @@ class IWindowSystem {
   virtual void ConfineWindowCursor(WindowId AWindow, const TRect* AScreenRect);
   /// CapturePointer, for that window.
   virtual void CaptureWindowPointer(WindowId AWindow, bool ACapture);
+  /// ReleaseKeptFrame, for that window.
+  virtual void ReleaseWindowKeptFrame(WindowId AWindow);
 
   /// Puts UTF-8 text on the clipboard. By default the clipboard is the process's own, shared by
   /// every window system of the process; a system with a real clipboard overrides both calls.

@@ -57,8 +57,10 @@ class TControlCanvas : public TCanvas {
  protected:
   bool UpdateContext(DeviceContext& AContext) override;
   void DrawnOn(const TRect& ADeviceRect) override;
+  const TFont* InitialFont() const override;
 
  private:
+  friend class TGraphicControl;
   TControl* FControl;
 };
 
@@ -276,6 +278,8 @@ class TControl : public TComponent {
 
  private:
   friend class TWinControl;
+  friend class TGraphicControl;
+  friend class TControlCanvas;
   friend class TControlIndex;
   // What most controls never use, made on first use: every element's handles and band carry
   // none of it.
@@ -306,6 +310,7 @@ class TControl : public TComponent {
   bool FParentFont : 1 = true;
   bool FSyncingFont : 1 = false;
   bool FTakesHits : 1 = true;
+  bool FPaintsOnSharedCanvas : 1 = false;
   std::int32_t FIndexSlot = -1;  // the index's entry, while it lists the control
   TWinControl* FParent = nullptr;
   std::unique_ptr<TExtras> FExtras;
@@ -329,6 +334,9 @@ class TGraphicControl : public TControl {
   virtual void Paint() {}
   /// Frees the canvas until its next use, for a control whose Paint sets every tool it uses.
   void ReleaseCanvas() { FCanvas.reset(); }
+  /// For a control whose Paint sets every tool it uses: without a canvas of its own, it paints on
+  /// one that such controls share, so that showing it allocates nothing.
+  void PaintOnSharedCanvas() { FPaintsOnSharedCanvas = true; }
 
  private:
   std::unique_ptr<TControlCanvas> FCanvas;

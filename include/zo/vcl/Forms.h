@@ -153,6 +153,7 @@ class TCustomForm : public TWinControl {
   void SetMouseControl(TControl* AControl);
   // For the control library only, through TFormInternals.
   bool BackBufferTarget(DeviceContext& AContext);
+  void ReleaseKeptFrame();
   void DrawnOutsidePaint(const TRect& AFormRect);
   void ControlDestroying(TControl* AControl);
 

@@ -105,7 +105,10 @@ class TCanvas : public TObject {
 
   TPen& Pen() { return FPen; }
   TBrush& Brush() { return FBrush; }
-  TFont& Font() { return FFont; }
+  /// The font of text drawn; made on first use, from the target's font where it has one.
+  TFont& Font();
+  /// Whether Font was made: a canvas that never draws text never holds one.
+  bool FontMade() const { return FFont != nullptr; }
 
   /// The drawing target for the drawing layer; nullptr when the canvas has none.
   HDC Handle();
@@ -135,6 +138,8 @@ class TCanvas : public TObject {
   virtual bool UpdateContext(DeviceContext& AContext) = 0;
   /// Tells the target which device rectangle was drawn on.
   virtual void DrawnOn(const TRect& /*ADeviceRect*/) {}
+  /// The font Font starts as; nullptr for the default one.
+  virtual const TFont* InitialFont() const { return nullptr; }
 
  private:
   struct TDrawState;
@@ -143,7 +148,7 @@ class TCanvas : public TObject {
 
   TPen FPen;
   TBrush FBrush;
-  TFont FFont;
+  std::unique_ptr<TFont> FFont;
   std::unique_ptr<DeviceContext> FContext;
   TPoint FPenPos;
 };
