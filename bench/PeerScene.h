@@ -80,16 +80,17 @@ class TPeerScene {
   TPeerScene(const TPeerScene&) = delete;
   TPeerScene& operator=(const TPeerScene&) = delete;
 
-  // One line of the peer's scene, placed on the surface (and so listed and selected).
+  // One line of the peer's scene, made with its look and bounds, then placed on the surface (and
+  // so listed and selected), as the peer makes each item whole before adding it.
   TzoGPResizeLine* AddLine(const TPeerLine& ALine) {
     auto* line = new TzoGPResizeLine(Form);
-    line->SetParent(Surface);
     line->SetPenColor(0xFF008000);
     line->SetPenWidth(3.0f);
     line->SetArrowHeight(4.5f);
     line->SetArrowWidth(3.3f);
     line->SetStartArrow(true);
     line->SetBounds(ALine.X1, ALine.Y1, ALine.X2 - ALine.X1, ALine.Y2 - ALine.Y1);
+    line->SetParent(Surface);
     Lines.push_back(line);
     return line;
   }

@@ -192,13 +192,23 @@ void TzoContainerPanel::Dispatch(TMessage& AMessage) {
 void TzoContainerPanel::WMAddCtrl(TMessage& AMessage) {
   if (!FCtrlList) return;
   // The element may have been destroyed while the message waited: only a live child counts.
-  // Compared by address, never dereferenced; a new element lies near the top, so look there first.
+  // Compared by address, never dereferenced. Registrations queued together come in the order
+  // their elements were added, each above the one before: look just above the last one found,
+  // then everywhere from the top, so a batch costs its size rather than its square.
   const auto* posted = reinterpret_cast<const void*>(AMessage.WParam);
   TzoBaseDragResize* element = nullptr;
-  for (int i = ControlCount() - 1; i >= 0 && !element; --i) {
-    TControl* candidate = Controls(i);
-    if (static_cast<const void*>(candidate) == posted) element = dynamic_cast<TzoBaseDragResize*>(candidate);
-  }
+  const int count = ControlCount();
+  auto take = [&](int AIndex) {
+    TControl* candidate = Controls(AIndex);
+    if (static_cast<const void*>(candidate) != posted) return false;
+    element = dynamic_cast<TzoBaseDragResize*>(candidate);
+    FLastAddedAt = AIndex;
+    return true;
+  };
+  const int above = std::clamp(FLastAddedAt + 1, 0, count);
+  bool found = false;
+  for (int i = above; i < count && !found; ++i) found = take(i);
+  for (int i = count - 1; i >= 0 && !found; --i) found = take(i);
   if (!element) return;
   FCtrlList->Add(element);
   SetZoomValue(-1);

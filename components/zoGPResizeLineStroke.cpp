@@ -10,6 +10,7 @@
 
 #include <zo/components/zoGPResizeLine.h>
 #include <zo/rtl/ScopedChange.h>
+#include <zo/vcl/Forms.h>
 
 namespace zo {
 
@@ -294,7 +295,19 @@ TRect TzoGPResizeLine::PaintedBox(const TStroke& AStroke) {
   return Opaque(AStroke) ? AStroke.Box : AStroke.Reach;
 }
 
+// A shape's first paint in a settled turn strokes straight into the target, which lands the same
+// pixels as its kept ones would; they are made when it is painted again, so a line painted once
+// (placed and never touched) never pays for the rendering and scanning that make them. A paint
+// inside nested pumps (placing, restacking) is painted again soon: it keeps them at once.
 void TzoGPResizeLine::PaintExtension(TCanvas& ACanvas) {
+  const TStroke& shape = Shape();
+  if (FExtendCtrl && FExtendCtrl->FPaintedGeneration != shape.Generation) PlaceExtension();
+  if (!shape.Measured && Opaque(shape) && FStrokedGeneration != shape.Generation && !Application->InNestedPumps()) {
+    FStrokedGeneration = shape.Generation;
+    TGPGraphics graphics(ACanvas.Handle());
+    StrokeFrom(graphics, shape.Reach, shape.Reach.Left, shape.Reach.Top);
+    return;
+  }
   const TStroke& stroke = DrawnStroke();
   // A change that reached no setter (InverseDisp is a plain store) shows here first.
   if (FExtendCtrl && FExtendCtrl->FPaintedGeneration != stroke.Generation) PlaceExtension();

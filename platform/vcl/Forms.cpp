@@ -689,9 +689,10 @@ void TApplication::PaintForms() {
   }
   if (!painted) return;
   FLastFrame = FrameNow();
-  // A pass slower than a frame leaves the nested pumps three times its length to themselves, so
-  // painting a large drawing never takes over the work it shows.
-  FFrameGap = std::max<std::chrono::nanoseconds>(FFrameInterval, 3 * (FLastFrame - start));
+  // A pass slower than a frame leaves the nested pumps seven times its length to themselves, so
+  // painting a large drawing takes at most an eighth of the work it shows: each such pass paints
+  // everything it covers again, which the pass at the end repaints anyway.
+  FFrameGap = std::max<std::chrono::nanoseconds>(FFrameInterval, 7 * (FLastFrame - start));
 }
 
 std::chrono::steady_clock::time_point TApplication::FrameNow() const {

@@ -291,6 +291,12 @@ TEST_P(LinePicture, ScreenIsOneStrokeOverTheBackground) {
   auto* line = PlaceIt(c);
   StrokeDirectly(*expected, c, origin);
   ExpectScreenEquals(*expected);
+  EXPECT_EQ(line->KeptPixelBytes(), 0u) << "painted once: stroked, nothing kept yet";
+
+  // Painted again over the background: from the kept pixels where they pay, landing the same.
+  Surface->Invalidate();
+  Pump();
+  ExpectScreenEquals(*expected);
   EXPECT_EQ(line->KeptPixelBytes() > 0, c.Kept);
 
   // Dragged by a pixel and back: the repainted areas show the stroke once, nothing stale.

@@ -87,6 +87,46 @@ TEST_F(SurfaceModel, RegistrationOfADestroyedElementIsIgnored) {
   EXPECT_EQ(Surface->CtrlList()->Count(), 0);
 }
 
+// Registrations queued before one pump list their elements in the order they were added, only
+// the last one selected, whatever happened to the others meanwhile.
+TEST_F(SurfaceModel, ABatchOfRegistrationsListsInOrderOfAdding) {
+  struct Case {
+    const char* Name;
+    int Destroyed;    // index of the element destroyed before the pump, or -1
+    int SentToBack;   // index of the element sent to the back before the pump, or -1
+    std::vector<int> Listed;
+  };
+  const std::vector<Case> cases = {
+      {"untouched", -1, -1, {0, 1, 2, 3, 4, 5}},
+      {"one in the middle destroyed", 2, -1, {0, 1, 3, 4, 5}},
+      {"the last destroyed", 5, -1, {0, 1, 2, 3, 4}},
+      {"one sent to the back", -1, 3, {0, 1, 2, 3, 4, 5}},
+  };
+  AddMany(2);  // registered earlier, at the bottom
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Surface->DeleteAllCtrls();
+    Pump();
+    std::vector<TzoBaseDragResize*> batch;
+    for (int i = 0; i < 6; ++i) {
+      auto* e = new CountedElement(Form);
+      e->SetParent(Surface);
+      batch.push_back(e);
+    }
+    if (c.SentToBack >= 0) batch[static_cast<size_t>(c.SentToBack)]->SendToBack(nullptr);
+    if (c.Destroyed >= 0) {
+      delete batch[static_cast<size_t>(c.Destroyed)];
+      batch[static_cast<size_t>(c.Destroyed)] = nullptr;
+    }
+    Pump();
+    std::vector<TzoBaseDragResize*> expected;
+    for (int i : c.Listed) expected.push_back(batch[static_cast<size_t>(i)]);
+    const std::vector<TzoBaseDragResize*> listed(Surface->CtrlList()->begin(), Surface->CtrlList()->end());
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(SelectedIndices(), std::vector<int>{static_cast<int>(expected.size()) - 1});
+  }
+}
+
 TEST_F(SurfaceModel, DeleteCtrl) {
   struct Case { const char* Name; int Count; std::vector<int> Selected; int Index; int Remaining; std::vector<int> SelectedAfter; };
   const std::vector<Case> cases = {

@@ -92,13 +92,13 @@ TEST_F(FramePacing, NestedPumpsPaintAtMostOncePerFrame) {
   }
 }
 
-// A pass that takes longer than a frame leaves the nested pumps three times its length.
+// A pass that takes longer than a frame leaves the nested pumps seven times its length.
 TEST_F(FramePacing, ASlowPassSpacesTheNextNestedOne) {
   struct Row {
     std::chrono::nanoseconds PaintTakes;
     int Presents;
   };
-  for (const Row& row : {Row{0ms, 8}, Row{Frame / 2, 4}, Row{Frame * 2, 2}}) {
+  for (const Row& row : {Row{0ms, 8}, Row{Frame / 2, 2}, Row{Frame * 2, 1}}) {
     SCOPED_TRACE(row.PaintTakes.count());
     Target->OnPaint = [&] { Now += row.PaintTakes; };
     EXPECT_EQ(PresentsInsideHandler(8, Frame), row.Presents);

@@ -244,6 +244,7 @@ class TzoContainerPanel : public TCustomPanel {
   void ReportChanges();
 
   TzoCtrlList* FCtrlList = nullptr;
+  int FLastAddedAt = -1;  // the child index the last registered element was found at
   std::string FBackImagePath;
   TBitmap* FBackBitmap = nullptr;
   bool FBackImage = false;

@@ -239,6 +239,7 @@ class TzoGPResizeLine : public TzoBaseDragResize {
   bool FInOwnPaint = false;
   bool FStrokeHitTest = false;
   TStroke FStroke;
+  unsigned FStrokedGeneration = 0;  // the shape last stroked straight at a paint, before its pixels were kept
 };
 
 }  // namespace zo

@@ -240,6 +240,9 @@ class TApplication : public TComponent {
     TNestedPumps(const TNestedPumps&) = delete;
     TNestedPumps& operator=(const TNestedPumps&) = delete;
   };
+  /// Whether the pump running now is nested (a handler's, or one within TNestedPumps): what it
+  /// paints is a frame of work still going on, likely painted again soon.
+  bool InNestedPumps() const { return FPumpDepth > 1; }
   /// Runs AAction once at the end of the current turn of the loop: when the outermost
   /// ProcessMessages has dispatched everything pending, before it paints. Queued outside a turn
   /// (or by an action running there), it runs at the end of the next turn, and the window system
