@@ -10,6 +10,10 @@
 //   BM_ToFrontHalf/N    the same with every other line selected, so half the lines move
 //   BM_UndoDrag/N       undo of a drag of one line
 //   BM_Duplicate/N      duplicate all N (the copies are undone outside the timing)
+//   BM_OnAll/C/N        command C with all N selected, undone outside the timing: paste (of
+//                       all N, copied beforehand), delete, the alignments, spreads and cascade
+//   BM_UndoDelete/N     undo of deleting all N
+//   BM_SelectAll/N      select all N, with nothing selected before
 //   BM_DragAll/N        one step of dragging all N, beside BM_SceneGroupDrag/N, the scene
 //                       benchmark's group drag on the bare surface in this process
 //   BM_Open/N           open a document of N lines
@@ -197,6 +201,42 @@ void BM_Duplicate(benchmark::State& AState) {
   }
 }
 
+void BM_OnAll(benchmark::State& AState, const char* ACommand) {
+  TCommandScene scene(static_cast<int>(AState.range(0)));
+  scene.Run("selectall");
+  scene.Run("copy");
+  for (auto _ : AState) {
+    AState.PauseTiming();
+    scene.Run("selectall");
+    AState.ResumeTiming();
+    scene.Run(ACommand);
+    AState.PauseTiming();
+    scene.Run("undo");
+    AState.ResumeTiming();
+  }
+}
+
+void BM_UndoDelete(benchmark::State& AState) {
+  TCommandScene scene(static_cast<int>(AState.range(0)));
+  for (auto _ : AState) {
+    AState.PauseTiming();
+    scene.Run("selectall");
+    scene.Run("delete");
+    AState.ResumeTiming();
+    scene.Run("undo");
+  }
+}
+
+void BM_SelectAll(benchmark::State& AState) {
+  TCommandScene scene(static_cast<int>(AState.range(0)));
+  for (auto _ : AState) {
+    AState.PauseTiming();
+    scene.Run("deselect");
+    AState.ResumeTiming();
+    scene.Run("selectall");
+  }
+}
+
 void BM_DragAll(benchmark::State& AState) {
   TCommandScene scene(static_cast<int>(AState.range(0)));
   scene.Run("selectall");
@@ -256,6 +296,19 @@ BENCHMARK(BM_ToFront)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToFrontHalf)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoDrag)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Duplicate)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoDelete)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectAll)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OnAll, paste, "paste")->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OnAll, delete, "delete")->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OnAll, alignleft, "alignleft")->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OnAll, alignright, "alignright")->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OnAll, aligntop, "aligntop")->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OnAll, alignbottom, "alignbottom")->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OnAll, aligncentre, "aligncentre")->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OnAll, alignmiddle, "alignmiddle")->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OnAll, distributeh, "distributeh")->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OnAll, distributev, "distributev")->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OnAll, cascade, "cascade")->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragAll)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneGroupDrag)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open)->Arg(3000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include <zo/rtl/IntegerMath.h>
 #include <zo/vcl/Forms.h>
 
 namespace zo::designer {
@@ -152,6 +153,13 @@ void DeleteAllElements(TzoContainerPanel& ASurface) {
     if (TControl* child = ASurface.Controls(i); companions.count(child)) ASurface.RemoveControl(child);
   while (list.Count() > 0) list.Delete(list.Count() - 1);
   ASurface.DeleteAllCtrls();
+}
+
+void AlignSelectedRight(TzoContainerPanel& ASurface) {
+  const TRect r = ASurface.SelectedCtrlsRect();
+  for (TzoBaseDragResize* element : *ASurface.CtrlList())
+    if (element->Selected() && element->Visible())
+      element->SetLeft(WrappingAdd(element->Left(), WrappingSub(r.Right, element->PaintedExtent().Right)));
 }
 
 void ArrangeAsListed(TzoContainerPanel& ASurface, const std::vector<TzoBaseDragResize*>& AOrder) {

@@ -42,6 +42,9 @@ void StackAsListedInOnePass(TzoContainerPanel& ASurface);
 // Puts the surface's list in the order of AOrder (the same elements) and stacks it so.
 void ArrangeAsListed(TzoContainerPanel& ASurface, const std::vector<TzoBaseDragResize*>& AOrder);
 
+// AlignSelectedCtrls(alRight) to the same positions, without its repaint after every element.
+void AlignSelectedRight(TzoContainerPanel& ASurface);
+
 // DeleteAllCtrls, in time linear in the number of elements.
 void DeleteAllElements(TzoContainerPanel& ASurface);
 
