@@ -120,25 +120,24 @@ void StackAsListedInOnePass(TzoContainerPanel& ASurface) {
   const std::vector<TControl*> raised = ListedStack(ASurface);
   const std::unordered_set<TControl*> moving(raised.begin(), raised.end());
   const int count = ASurface.ControlCount();
-  std::vector<TControl*> target;
-  target.reserve(static_cast<size_t>(count));
+  size_t staying = 0;
   bool windowed = false;
   for (int i = 0; i < count; ++i) {
     TControl* child = ASurface.Controls(i);
     windowed = windowed || child->IsWindowed();
-    if (!moving.count(child)) target.push_back(child);
+    if (!moving.count(child)) ++staying;
   }
-  target.insert(target.end(), raised.begin(), raised.end());
   // Windowed children, or companions that are not children, stack by other rules: raise them one by one.
-  if (windowed || moving.size() != raised.size() || static_cast<int>(target.size()) != count) {
+  if (windowed || moving.size() != raised.size() || staying + raised.size() != static_cast<size_t>(count)) {
     StackAsListed(ASurface);
     return;
   }
-  int same = 0;
-  while (same < count && ASurface.Controls(same) == target[static_cast<size_t>(same)]) ++same;
-  // Off the top first: each child taken is then the last one, found and removed at once.
-  for (int i = count - 1; i >= same; --i) ASurface.RemoveControl(ASurface.Controls(i));
-  for (size_t i = static_cast<size_t>(same); i < target.size(); ++i) ASurface.InsertControl(target[i]);
+  // Already in order when the raised ones lie on top as listed.
+  const int first = count - static_cast<int>(raised.size());
+  bool stacked = true;
+  for (int i = 0; stacked && i < static_cast<int>(raised.size()); ++i)
+    stacked = ASurface.Controls(first + i) == raised[static_cast<size_t>(i)];
+  if (!stacked) ASurface.RestackControls(raised, true);
 }
 
 void DeleteAllElements(TzoContainerPanel& ASurface) {
