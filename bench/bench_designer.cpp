@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <unistd.h>
 
@@ -188,54 +189,28 @@ void BM_UndoDrag(benchmark::State& AState) {
   }
 }
 
-void BM_Duplicate(benchmark::State& AState) {
-  TCommandScene scene(static_cast<int>(AState.range(0)));
-  for (auto _ : AState) {
-    AState.PauseTiming();
-    scene.Run("selectall");
-    AState.ResumeTiming();
-    scene.Run("duplicate");
-    AState.PauseTiming();
-    scene.Run("undo");
-    AState.ResumeTiming();
-  }
-}
-
-void BM_OnAll(benchmark::State& AState, const char* ACommand) {
+// ACommand timed on the scene's lines, the commands of ABefore and AAfter around it untimed;
+// all the lines are on the clipboard.
+void TimeCommand(benchmark::State& AState, std::initializer_list<const char*> ABefore, const char* ACommand,
+                 std::initializer_list<const char*> AAfter) {
   TCommandScene scene(static_cast<int>(AState.range(0)));
   scene.Run("selectall");
   scene.Run("copy");
   for (auto _ : AState) {
     AState.PauseTiming();
-    scene.Run("selectall");
+    for (const char* command : ABefore) scene.Run(command);
     AState.ResumeTiming();
     scene.Run(ACommand);
     AState.PauseTiming();
-    scene.Run("undo");
+    for (const char* command : AAfter) scene.Run(command);
     AState.ResumeTiming();
   }
 }
 
-void BM_UndoDelete(benchmark::State& AState) {
-  TCommandScene scene(static_cast<int>(AState.range(0)));
-  for (auto _ : AState) {
-    AState.PauseTiming();
-    scene.Run("selectall");
-    scene.Run("delete");
-    AState.ResumeTiming();
-    scene.Run("undo");
-  }
-}
-
-void BM_SelectAll(benchmark::State& AState) {
-  TCommandScene scene(static_cast<int>(AState.range(0)));
-  for (auto _ : AState) {
-    AState.PauseTiming();
-    scene.Run("deselect");
-    AState.ResumeTiming();
-    scene.Run("selectall");
-  }
-}
+void BM_Duplicate(benchmark::State& AState) { TimeCommand(AState, {"selectall"}, "duplicate", {"undo"}); }
+void BM_OnAll(benchmark::State& AState, const char* ACommand) { TimeCommand(AState, {"selectall"}, ACommand, {"undo"}); }
+void BM_UndoDelete(benchmark::State& AState) { TimeCommand(AState, {"selectall", "delete"}, "undo", {}); }
+void BM_SelectAll(benchmark::State& AState) { TimeCommand(AState, {"deselect"}, "selectall", {}); }
 
 void BM_DragAll(benchmark::State& AState) {
   TCommandScene scene(static_cast<int>(AState.range(0)));
