@@ -1,5 +1,6 @@
 #include "SurfaceState.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include <zo/rtl/IntegerMath.h>
@@ -118,17 +119,15 @@ std::vector<TControl*> ListedStack(TzoContainerPanel& ASurface) {
 
 void StackAsListedInOnePass(TzoContainerPanel& ASurface) {
   const std::vector<TControl*> raised = ListedStack(ASurface);
-  const std::unordered_set<TControl*> moving(raised.begin(), raised.end());
   const int count = ASurface.ControlCount();
-  size_t staying = 0;
   bool windowed = false;
-  for (int i = 0; i < count; ++i) {
-    TControl* child = ASurface.Controls(i);
-    windowed = windowed || child->IsWindowed();
-    if (!moving.count(child)) ++staying;
-  }
+  for (int i = 0; i < count && !windowed; ++i) windowed = ASurface.Controls(i)->IsWindowed();
+  const bool strangers = std::any_of(raised.begin(), raised.end(), [&](TControl* c) { return c->Parent() != &ASurface; });
+  std::vector<TControl*> sorted = raised;
+  std::sort(sorted.begin(), sorted.end());
+  const bool twice = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
   // Windowed children, or companions that are not children, stack by other rules: raise them one by one.
-  if (windowed || moving.size() != raised.size() || staying + raised.size() != static_cast<size_t>(count)) {
+  if (windowed || strangers || twice) {
     StackAsListed(ASurface);
     return;
   }
