@@ -10,12 +10,17 @@
 //   BM_ToFrontHalf/N    the same with every other line selected, so half the lines move
 //   BM_UndoDrag/N       undo of a drag of one line
 //   BM_Duplicate/N      duplicate all N (the copies are undone outside the timing)
+//   BM_OnAll/C/N        command C with all N selected, undone outside the timing: paste (of
+//                       all N, copied beforehand), delete, the alignments, spreads and cascade
+//   BM_UndoDelete/N     undo of deleting all N
+//   BM_SelectAll/N      select all N, with nothing selected before
 //   BM_DragAll/N        one step of dragging all N, beside BM_SceneGroupDrag/N, the scene
 //                       benchmark's group drag on the bare surface in this process
 //   BM_Open/N           open a document of N lines
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <unistd.h>
 
@@ -184,18 +189,28 @@ void BM_UndoDrag(benchmark::State& AState) {
   }
 }
 
-void BM_Duplicate(benchmark::State& AState) {
+// ACommand timed on the scene's lines, the commands of ABefore and AAfter around it untimed;
+// all the lines are on the clipboard.
+void TimeCommand(benchmark::State& AState, std::initializer_list<const char*> ABefore, const char* ACommand,
+                 std::initializer_list<const char*> AAfter) {
   TCommandScene scene(static_cast<int>(AState.range(0)));
+  scene.Run("selectall");
+  scene.Run("copy");
   for (auto _ : AState) {
     AState.PauseTiming();
-    scene.Run("selectall");
+    for (const char* command : ABefore) scene.Run(command);
     AState.ResumeTiming();
-    scene.Run("duplicate");
+    scene.Run(ACommand);
     AState.PauseTiming();
-    scene.Run("undo");
+    for (const char* command : AAfter) scene.Run(command);
     AState.ResumeTiming();
   }
 }
+
+void BM_Duplicate(benchmark::State& AState) { TimeCommand(AState, {"selectall"}, "duplicate", {"undo"}); }
+void BM_OnAll(benchmark::State& AState, const char* ACommand) { TimeCommand(AState, {"selectall"}, ACommand, {"undo"}); }
+void BM_UndoDelete(benchmark::State& AState) { TimeCommand(AState, {"selectall", "delete"}, "undo", {}); }
+void BM_SelectAll(benchmark::State& AState) { TimeCommand(AState, {"deselect"}, "selectall", {}); }
 
 void BM_DragAll(benchmark::State& AState) {
   TCommandScene scene(static_cast<int>(AState.range(0)));
@@ -256,6 +271,19 @@ BENCHMARK(BM_ToFront)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToFrontHalf)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoDrag)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Duplicate)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoDelete)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectAll)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OnAll, paste, "paste")->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OnAll, delete, "delete")->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OnAll, alignleft, "alignleft")->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OnAll, alignright, "alignright")->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OnAll, aligntop, "aligntop")->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OnAll, alignbottom, "alignbottom")->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OnAll, aligncentre, "aligncentre")->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OnAll, alignmiddle, "alignmiddle")->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OnAll, distributeh, "distributeh")->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OnAll, distributev, "distributev")->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OnAll, cascade, "cascade")->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragAll)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneGroupDrag)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open)->Arg(3000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);

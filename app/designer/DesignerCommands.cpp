@@ -100,7 +100,7 @@ void TDesignerForm::BuildCommands() {
   Add("backward", "Backward", {Ctrl(PgDn)}, [this] { Restack(false, true); });
   Group();
   Add("alignleft", "Left", {CtrlShift('L')}, [this] { FSurface->AlignSelectedCtrls(alLeft); });
-  Add("alignright", "Right", {CtrlShift('R')}, [this] { FSurface->AlignSelectedCtrls(alRight); });
+  Add("alignright", "Right", {CtrlShift('R')}, [this] { AlignSelectedRight(*FSurface); });
   Add("aligntop", "Top", {CtrlShift('T')}, [this] { FSurface->AlignSelectedCtrls(alTop); });
   Add("alignbottom", "Bottom", {CtrlShift('B')}, [this] { FSurface->AlignSelectedCtrls(alBottom); });
   Add("aligncentre", "Centre", {CtrlShift('H')}, [this] { FSurface->AlignSelectedCtrls(alCustom); });
@@ -178,8 +178,9 @@ TLineState TDesignerForm::NewLineLook() {
 
 void TDesignerForm::PasteLines(const std::vector<TLineState>& ALines) {
   if (ALines.empty()) return;
-  FSurface->DeSelectAllCtrls();
+  // Hidden first: the handles the old selection hides are then no repaint each.
   const TSurfaceHidden hidden(*FSurface);
+  FSurface->DeSelectAllCtrls();
   // All appended first: taking in a new line clears the selection of the others.
   const std::vector<TzoGPResizeLine*> lines = AppendLines(*FSurface, nullptr, ALines);  // the surface's list owns them
   for (size_t i = 0; i < lines.size(); ++i) {

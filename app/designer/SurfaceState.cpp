@@ -1,7 +1,9 @@
 #include "SurfaceState.h"
 
+#include <algorithm>
 #include <unordered_set>
 
+#include <zo/rtl/IntegerMath.h>
 #include <zo/vcl/Forms.h>
 
 namespace zo::designer {
@@ -117,27 +119,24 @@ std::vector<TControl*> ListedStack(TzoContainerPanel& ASurface) {
 
 void StackAsListedInOnePass(TzoContainerPanel& ASurface) {
   const std::vector<TControl*> raised = ListedStack(ASurface);
-  const std::unordered_set<TControl*> moving(raised.begin(), raised.end());
   const int count = ASurface.ControlCount();
-  std::vector<TControl*> target;
-  target.reserve(static_cast<size_t>(count));
   bool windowed = false;
-  for (int i = 0; i < count; ++i) {
-    TControl* child = ASurface.Controls(i);
-    windowed = windowed || child->IsWindowed();
-    if (!moving.count(child)) target.push_back(child);
-  }
-  target.insert(target.end(), raised.begin(), raised.end());
+  for (int i = 0; i < count && !windowed; ++i) windowed = ASurface.Controls(i)->IsWindowed();
+  const bool strangers = std::any_of(raised.begin(), raised.end(), [&](TControl* c) { return c->Parent() != &ASurface; });
+  std::vector<TControl*> sorted = raised;
+  std::sort(sorted.begin(), sorted.end());
+  const bool twice = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
   // Windowed children, or companions that are not children, stack by other rules: raise them one by one.
-  if (windowed || moving.size() != raised.size() || static_cast<int>(target.size()) != count) {
+  if (windowed || strangers || twice) {
     StackAsListed(ASurface);
     return;
   }
-  int same = 0;
-  while (same < count && ASurface.Controls(same) == target[static_cast<size_t>(same)]) ++same;
-  // Off the top first: each child taken is then the last one, found and removed at once.
-  for (int i = count - 1; i >= same; --i) ASurface.RemoveControl(ASurface.Controls(i));
-  for (size_t i = static_cast<size_t>(same); i < target.size(); ++i) ASurface.InsertControl(target[i]);
+  // Already in order when the raised ones lie on top as listed.
+  const int first = count - static_cast<int>(raised.size());
+  bool stacked = true;
+  for (int i = 0; stacked && i < static_cast<int>(raised.size()); ++i)
+    stacked = ASurface.Controls(first + i) == raised[static_cast<size_t>(i)];
+  if (!stacked) ASurface.RestackControls(raised, true);
 }
 
 void DeleteAllElements(TzoContainerPanel& ASurface) {
@@ -152,6 +151,13 @@ void DeleteAllElements(TzoContainerPanel& ASurface) {
     if (TControl* child = ASurface.Controls(i); companions.count(child)) ASurface.RemoveControl(child);
   while (list.Count() > 0) list.Delete(list.Count() - 1);
   ASurface.DeleteAllCtrls();
+}
+
+void AlignSelectedRight(TzoContainerPanel& ASurface) {
+  const TRect r = ASurface.SelectedCtrlsRect();
+  for (TzoBaseDragResize* element : *ASurface.CtrlList())
+    if (element->Selected() && element->Visible())
+      element->SetLeft(WrappingAdd(element->Left(), WrappingSub(r.Right, element->PaintedExtent().Right)));
 }
 
 void ArrangeAsListed(TzoContainerPanel& ASurface, const std::vector<TzoBaseDragResize*>& AOrder) {

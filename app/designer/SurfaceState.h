@@ -36,11 +36,14 @@ void ApplyDrawing(TzoContainerPanel& ASurface, TComponent* AOwner, const TDrawin
 // but not the controls their pictures are on. Raises each control in turn: the reference for
 // StackAsListedInOnePass.
 void StackAsListed(TzoContainerPanel& ASurface);
-// The same order as StackAsListed, reached in one pass: the children already in place at the
-// bottom stay, the rest is taken off and put back in order.
+// The same order as StackAsListed, reached in one restacking of the surface's children, which
+// repaints only the controls that change places.
 void StackAsListedInOnePass(TzoContainerPanel& ASurface);
 // Puts the surface's list in the order of AOrder (the same elements) and stacks it so.
 void ArrangeAsListed(TzoContainerPanel& ASurface, const std::vector<TzoBaseDragResize*>& AOrder);
+
+// AlignSelectedCtrls(alRight) to the same positions, without its repaint after every element.
+void AlignSelectedRight(TzoContainerPanel& ASurface);
 
 // DeleteAllCtrls, in time linear in the number of elements.
 void DeleteAllElements(TzoContainerPanel& ASurface);

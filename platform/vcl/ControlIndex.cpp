@@ -93,6 +93,8 @@ class TGridControlIndex final : public TControlIndex {
   }
 
   void Resized(const TRect& AClientRect) override {
+    // The same grid puts every child in the same cells.
+    if (GridFor(AClientRect) == Grid()) return;
     Layout(AClientRect);
     FPending.clear();
     for (TEntry& e : FEntries) {
@@ -265,20 +267,42 @@ class TGridControlIndex final : public TControlIndex {
     return e.Control == AControl ? &e : nullptr;
   }
 
-  void Layout(const TRect& AClientRect) {
-    FOrigin = {AClientRect.Left, AClientRect.Top};
+  struct TGrid {
+    TPoint Origin;
+    int Columns = 1, Rows = 1;
+    long long CellWidth = CellSide, CellHeight = CellSide;
+    friend bool operator==(const TGrid&, const TGrid&) = default;
+  };
+
+  static TGrid GridFor(const TRect& AClientRect) {
     auto count = [](long long ASide) {
       return static_cast<int>(std::clamp<long long>((ASide + CellSide - 1) / CellSide, 1, MaxCellsPerSide));
     };
-    FColumns = count(static_cast<long long>(AClientRect.Right) - AClientRect.Left);
-    FRows = count(static_cast<long long>(AClientRect.Bottom) - AClientRect.Top);
+    TGrid g;
+    g.Origin = {AClientRect.Left, AClientRect.Top};
+    const long long w = static_cast<long long>(AClientRect.Right) - AClientRect.Left;
+    const long long h = static_cast<long long>(AClientRect.Bottom) - AClientRect.Top;
+    g.Columns = count(w);
+    g.Rows = count(h);
+    // A grid too coarse for the area still answers exactly: its cells are only larger.
+    g.CellWidth = std::max(CellSide, (w + g.Columns - 1) / g.Columns);
+    g.CellHeight = std::max(CellSide, (h + g.Rows - 1) / g.Rows);
+    return g;
+  }
+
+  TGrid Grid() const { return {FOrigin, FColumns, FRows, FCellWidth, FCellHeight}; }
+
+  void Layout(const TRect& AClientRect) {
+    const TGrid g = GridFor(AClientRect);
+    FOrigin = g.Origin;
+    FColumns = g.Columns;
+    FRows = g.Rows;
+    FCellWidth = g.CellWidth;
+    FCellHeight = g.CellHeight;
     for (TLayer& layer : FLayers) {
       layer.Columns = FColumns;
       layer.Cells.assign(static_cast<size_t>(FColumns) * FRows, {});
     }
-    // A grid too coarse for the area still answers exactly: its cells are only larger.
-    FCellWidth = std::max(CellSide, (static_cast<long long>(AClientRect.Right) - AClientRect.Left + FColumns - 1) / FColumns);
-    FCellHeight = std::max(CellSide, (static_cast<long long>(AClientRect.Bottom) - AClientRect.Top + FRows - 1) / FRows);
   }
 
   // The cells a non-empty rectangle touches, clamped to the grid; false for an empty one.

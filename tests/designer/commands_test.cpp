@@ -1,5 +1,6 @@
 // Every command through its shortcut, and undo bringing back exactly what was there before.
 #include "DesignerFixture.h"
+#include "DocumentFile.h"
 
 namespace zo::designer {
 namespace {
@@ -105,6 +106,55 @@ TEST_F(Commands, RestackingMovesTheSelectedLinesInTheStackingOrder) {
   EXPECT_EQ(order(), "wra");
   (void)start;
   (void)colorAt;
+}
+
+// Right alignment puts every selected line where the surface's own alignment does: by the
+// extent it paints (pen, arrowheads, direction), the unselected and the hidden lines staying.
+TEST_F(Commands, RightAlignmentLandsWhereTheSurfacesOwnDoes) {
+  auto line = [](Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+    TLineState s;
+    s.Left = ALeft;
+    s.Top = ATop;
+    s.Width = AWidth;
+    s.Height = AHeight;
+    s.Selected = true;
+    return s;
+  };
+  TLineState thick = line(40, 20, 120, 60), flipped = line(200, 90, 80, 50), arrow = line(90, 160, 60, 40),
+             unselected = line(300, 40, 50, 50), horizontal = line(60, 240, 140, 1);
+  thick.PenWidth = 14.0f;
+  flipped.FlipX = true;
+  flipped.EndArrow = true;
+  arrow.StartArrow = true;
+  arrow.ArrowWidth = 6.0f;
+  unselected.Selected = false;
+  horizontal.LineType = ltHorz;
+  const struct Row {
+    const char* Name;
+    std::vector<TLineState> Lines;
+    bool HideFirst;
+  } rows[] = {
+      {"looks of every kind", {thick, flipped, arrow, horizontal}, false},
+      {"an unselected line stays", {thick, unselected, arrow}, false},
+      {"a hidden line stays", {flipped, thick, arrow}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TDrawing drawing;
+    drawing.Lines = row.Lines;
+    SaveDrawing(PathOf("align.json"), drawing);
+    ASSERT_TRUE(Form->OpenFile(PathOf("align.json")));
+    PumpWithIdle();
+    if (row.HideFirst) Line(0)->SetVisible(false);
+    const TDrawing start = Now();
+    CtrlShift('R');
+    const TDrawing ours = Now();
+    EXPECT_NE(ours, start);
+    Ctrl('Z');
+    ASSERT_EQ(Now(), start);
+    Form->Surface()->AlignSelectedCtrls(alRight);
+    EXPECT_EQ(Now(), ours);
+  }
 }
 
 TEST_F(Commands, SelectAllDeleteCopyAndPasteWithinTheProgram) {

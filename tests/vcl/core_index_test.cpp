@@ -147,14 +147,17 @@ TEST_F(IndexOracle, GridAnswersAsTheLinearWalkThroughRandomChanges) {
   }
 }
 
+// Sizes that change the grid's cells and ones that keep them (a few pixels within a cell).
 TEST_F(IndexOracle, AnswersStayAfterTheParentResizes) {
   std::mt19937 changes(3), probes(4);
   Apply(changes, 150);
-  for (int k = 0; k < 2; ++k) Parents[k]->SetBounds(Parents[k]->Left(), 0, Side / 3, Side);
-  ExpectSameAnswers(probes);
-  for (int k = 0; k < 2; ++k) Parents[k]->SetBounds(Parents[k]->Left(), 0, Side, Side);
-  Apply(changes, 50);
-  ExpectSameAnswers(probes);
+  for (const Integer width : {Side / 3, Side / 3 - 2, Side - 5, Side}) {
+    SCOPED_TRACE(width);
+    for (int k = 0; k < 2; ++k) Parents[k]->SetBounds(Parents[k]->Left(), 0, width, Side);
+    ExpectSameAnswers(probes);
+    Apply(changes, 50);
+    ExpectSameAnswers(probes);
+  }
   ExpectSamePixels();
 }
 
