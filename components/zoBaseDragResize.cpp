@@ -69,16 +69,16 @@ TzoBaseDragResize::TzoBaseDragResize(TComponent* AOwner) : TGraphicControl(AOwne
 void TzoBaseDragResize::SetParent(TWinControl* AParent) {
   TGraphicControl::SetParent(AParent);
   if (!AParent || HasCompanions()) return;
+  // Hidden and sized before they join the parent, so that joining it invalidates nothing.
   FRubberBand = new TzoBaseRubberBand(this);
-  FRubberBand->SetParent(Parent());
   FRubberBand->SetVisible(false);
+  FRubberBand->SetParent(Parent());
   for (size_t i = 0; i < FGrabHandle.size(); ++i) {
     auto* handle = new TzoBaseGrabHandle(this);
-    handle->SetParent(Parent());
-    handle->SetWidth(FGrabHandleSize);
-    handle->SetHeight(FGrabHandleSize);
     handle->SetVisible(false);
+    handle->SetBounds(handle->Left(), handle->Top(), FGrabHandleSize, FGrabHandleSize);
     handle->SetCursor(GrabHandleTable[i].Cursor);
+    handle->SetParent(Parent());
     FGrabHandle[i] = handle;
   }
   if (!FEnabledUseMsg) {

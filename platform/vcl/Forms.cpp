@@ -701,7 +701,12 @@ std::chrono::steady_clock::time_point TApplication::FrameNow() const {
 
 bool TApplication::FrameDue() {
   // PaintForms passes over forms with nothing to paint.
-  return FrameNow() - FLastFrame >= FFrameGap;
+  const auto now = FrameNow();
+  return now - FTurnStart >= FBusyDelay && now - FLastFrame >= FFrameGap;
+}
+
+void TApplication::MarkTurnStart() {
+  if (FPumpDepth == 0) FTurnStart = FrameNow();
 }
 
 void TApplication::SetFrameClock(TFrameClock AClock) {
@@ -720,6 +725,7 @@ bool TApplication::TakeNext(TQueued& AItem) {
 
 void TApplication::ProcessMessages() {
   ApplicationThread().Check("TApplication::ProcessMessages");
+  MarkTurnStart();
   const TScopedChange depth(FPumpDepth, FPumpDepth + 1);
   const bool nested = FPumpDepth > 1;
   for (;;) {

@@ -392,9 +392,12 @@ TEST_F(ArrangeFixture, RightAlignmentRunsTheLoopAfterEveryElement) {
   courier->Post();
   // Every pump paints, so that each paint of the ticker posts the next turn.
   const auto frame = Application->FrameInterval();
+  const auto busy = Application->BusyDelay();
   Application->SetFrameInterval(std::chrono::nanoseconds(0));
+  Application->SetBusyDelay(std::chrono::nanoseconds(0));
   Surface->AlignSelectedCtrls(alRight);
   Application->SetFrameInterval(frame);
+  Application->SetBusyDelay(busy);
   ticker->Target = nullptr;
   courier->Action = nullptr;
 

@@ -44,6 +44,7 @@ class FramePacing : public HeadlessFixture {
   void SetUp() override {
     HeadlessFixture::SetUp();
     Application->SetFrameInterval(Frame);
+    Application->SetBusyDelay(0ms);
     Application->SetFrameClock([this] { return Now; });
     Target = new Box(Form);
     Target->SetParent(Form);
@@ -54,6 +55,7 @@ class FramePacing : public HeadlessFixture {
   void TearDown() override {
     Application->SetFrameClock({});
     Application->SetFrameInterval(std::chrono::nanoseconds(1'000'000'000 / 60));
+    Application->SetBusyDelay(100ms);
     HeadlessFixture::TearDown();
   }
   // Posts one message whose handler changes the colour and pumps ASteps times, the clock moving
@@ -105,6 +107,23 @@ TEST_F(FramePacing, ASlowPassSpacesTheNextNestedOne) {
     EXPECT_FALSE(Form->HasDirty());
   }
   Target->OnPaint = nullptr;
+}
+
+// A turn shorter than the busy delay shows no frame before its end; a longer one shows frames
+// from the delay on, counted from the start of the turn.
+TEST_F(FramePacing, NestedPumpsWaitForTheBusyDelay) {
+  struct Row {
+    std::chrono::nanoseconds Delay;
+    int Presents;
+  };
+  for (const Row& row : {Row{Frame * 9, 0}, Row{Frame * 8, 1}, Row{Frame * 5, 4}, Row{Frame / 2, 8}}) {
+    SCOPED_TRACE(row.Delay.count());
+    Application->SetBusyDelay(row.Delay);
+    EXPECT_EQ(PresentsInsideHandler(8, Frame), row.Presents);
+    EXPECT_FALSE(Form->HasDirty());
+    EXPECT_EQ(Display->PixelAt(30, 30), 0xFF0000FFu);
+  }
+  Application->SetBusyDelay(0ms);
 }
 
 TEST_F(FramePacing, PumpsInANestedScopeAreNested) {

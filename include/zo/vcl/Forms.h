@@ -221,7 +221,8 @@ class TApplication : public TComponent {
   void Run();
   /// Dispatches pending input and posted messages, then paints what is invalid. Re-entrant: called
   /// from a handler (a nested pump), it still dispatches everything pending but paints and presents
-  /// at most once per FrameInterval; the outermost call always paints everything.
+  /// at most once per FrameInterval and only once the turn has run BusyDelay; the outermost call
+  /// always paints everything.
   void ProcessMessages();
   /// The clock nested pumps pace their paint passes by.
   using TFrameClock = std::function<std::chrono::steady_clock::time_point()>;
@@ -231,11 +232,18 @@ class TApplication : public TComponent {
   std::chrono::nanoseconds FrameInterval() const { return FFrameInterval; }
   /// Sets FrameInterval (1/60 s by default); zero paints in every pump.
   void SetFrameInterval(std::chrono::nanoseconds AValue) { FFrameInterval = FFrameGap = AValue; }
+  /// How long a turn of the loop runs before its nested pumps paint at all (100 ms by default): a
+  /// command shorter than that shows only its end state.
+  std::chrono::nanoseconds BusyDelay() const { return FBusyDelay; }
+  void SetBusyDelay(std::chrono::nanoseconds AValue) { FBusyDelay = AValue; }
   /// While one lives, pumps count as nested, as if called from a handler: for a call that pumps
   /// repeatedly (restacking, step-by-step alignment) whoever pumps next paints the end state.
   class TNestedPumps {
    public:
-    TNestedPumps() { ++Application->FPumpDepth; }
+    TNestedPumps() {
+      Application->MarkTurnStart();
+      ++Application->FPumpDepth;
+    }
     ~TNestedPumps() { --Application->FPumpDepth; }
     TNestedPumps(const TNestedPumps&) = delete;
     TNestedPumps& operator=(const TNestedPumps&) = delete;
@@ -308,6 +316,7 @@ class TApplication : public TComponent {
   void PaintForms();
   void RunTurnEnd();
   bool FrameDue();
+  void MarkTurnStart();  // at the outermost pump
   std::chrono::steady_clock::time_point FrameNow() const;
   bool TakeEscaped(const std::exception& AException);
 
@@ -330,6 +339,8 @@ class TApplication : public TComponent {
   TFrameClock FFrameClock;
   std::chrono::nanoseconds FFrameInterval = std::chrono::nanoseconds(1'000'000'000 / 60);
   std::chrono::steady_clock::time_point FLastFrame{};
+  std::chrono::steady_clock::time_point FTurnStart{};  // when the outermost pump began
+  std::chrono::nanoseconds FBusyDelay = std::chrono::milliseconds(100);
   std::chrono::nanoseconds FFrameGap = FFrameInterval;  // from the end of the last pass to the next one
 };
 
