@@ -42,6 +42,8 @@ class DesignerFixture : public ::testing::Test {
     ::setenv("XDG_STATE_HOME", (Dir / "state").c_str(), 1);
     auto display = std::make_unique<backend::HeadlessWindowSystem>();
     Display = display.get();
+    // The headless clipboard lives as long as the process: each test starts with it empty.
+    Display->SetClipboardText("");
     Application->SetWindowSystem(std::move(display));
     Form = new TDesignerForm(nullptr);
     Form->Show();
