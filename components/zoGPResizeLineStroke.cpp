@@ -301,6 +301,7 @@ TRect TzoGPResizeLine::PaintedBox(const TStroke& AStroke) {
 // inside nested pumps (placing, restacking) is painted again soon: it keeps them at once.
 void TzoGPResizeLine::PaintExtension(TCanvas& ACanvas) {
   const TStroke& shape = Shape();
+  // A change that reached no setter (InverseDisp is a plain store) shows here first.
   if (FExtendCtrl && FExtendCtrl->FPaintedGeneration != shape.Generation) PlaceExtension();
   if (!shape.Measured && Opaque(shape) && FStrokedGeneration != shape.Generation && !Application->InNestedPumps()) {
     FStrokedGeneration = shape.Generation;
@@ -308,9 +309,8 @@ void TzoGPResizeLine::PaintExtension(TCanvas& ACanvas) {
     StrokeFrom(graphics, shape.Reach, shape.Reach.Left, shape.Reach.Top);
     return;
   }
+  // Measuring and keeping the pixels leave the shape's generation as it is.
   const TStroke& stroke = DrawnStroke();
-  // A change that reached no setter (InverseDisp is a plain store) shows here first.
-  if (FExtendCtrl && FExtendCtrl->FPaintedGeneration != stroke.Generation) PlaceExtension();
   if (stroke.Box.IsEmpty()) return;
   TGPGraphics graphics(ACanvas.Handle());
   if (Opaque(stroke)) DrawCopy(graphics, stroke.Box.Left, stroke.Box.Top);

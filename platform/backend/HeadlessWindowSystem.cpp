@@ -26,8 +26,8 @@ void CopyRect(const FrameView& ASrc, std::uint8_t* ADst, Integer ADstWidth, Inte
 }
 
 bool CoversFrame(const std::vector<TRect>& ARects, Integer AWidth, Integer AHeight) {
-  return std::any_of(ARects.begin(), ARects.end(),
-                     [&](const TRect& R) { return R.Left <= 0 && R.Top <= 0 && R.Right >= AWidth && R.Bottom >= AHeight; });
+  const TRect all = Rect(0, 0, AWidth, AHeight);
+  return std::any_of(ARects.begin(), ARects.end(), [&](const TRect& R) { return R.Encloses(all); });
 }
 
 }  // namespace

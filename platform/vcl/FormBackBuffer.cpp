@@ -7,9 +7,8 @@ namespace zo {
 namespace {
 
 bool CoversSurface(cairo_surface_t* ASurface, const std::vector<TRect>& ARects) {
-  const int w = cairo_image_surface_get_width(ASurface), h = cairo_image_surface_get_height(ASurface);
-  return std::any_of(ARects.begin(), ARects.end(),
-                     [&](const TRect& r) { return r.Left <= 0 && r.Top <= 0 && r.Right >= w && r.Bottom >= h; });
+  const TRect all = Rect(0, 0, cairo_image_surface_get_width(ASurface), cairo_image_surface_get_height(ASurface));
+  return std::any_of(ARects.begin(), ARects.end(), [&](const TRect& r) { return r.Encloses(all); });
 }
 
 }  // namespace
