@@ -189,6 +189,9 @@ void BM_UndoDrag(benchmark::State& AState) {
   }
 }
 
+// Apart so that a profiler can collect only the timed command (callgrind --toggle-collect).
+[[gnu::noinline]] void RunTimed(TCommandScene& AScene, const char* ACommand) { AScene.Run(ACommand); }
+
 // ACommand timed on the scene's lines, the commands of ABefore and AAfter around it untimed;
 // all the lines are on the clipboard.
 void TimeCommand(benchmark::State& AState, std::initializer_list<const char*> ABefore, const char* ACommand,
@@ -200,7 +203,7 @@ void TimeCommand(benchmark::State& AState, std::initializer_list<const char*> AB
     AState.PauseTiming();
     for (const char* command : ABefore) scene.Run(command);
     AState.ResumeTiming();
-    scene.Run(ACommand);
+    RunTimed(scene, ACommand);
     AState.PauseTiming();
     for (const char* command : AAfter) scene.Run(command);
     AState.ResumeTiming();

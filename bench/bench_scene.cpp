@@ -34,7 +34,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <map>
@@ -90,15 +89,21 @@ TPoint PeerDragPoint(TPeerScene& AScene) {
   return p;
 }
 
-// The middle of a line from the middle of the list on, where a press reaches what AWanted accepts
-// (no grab handle of another line lies over it).
-TPoint PressPoint(TPeerScene& AScene, const std::function<bool(TControl*)>& AWanted) {
+// Where a press drags every selected line, as the peer's group move grabs its middle item: the
+// middle of a line where nothing takes the press, or else the middle of the peer's N / 2 with
+// the grab handles stacked over it disabled (in a dense scene handles cover every point).
+TPoint GroupDragPoint(TPeerScene& AScene) {
   const size_t n = AScene.Lines.size();
   for (size_t k = 0; k < n; ++k) {
     const TPoint p = MiddleOf(AScene.Lines[(n / 2 + k) % n]);
-    if (AWanted(AScene.Surface->ControlAtPos(p))) return p;
+    if (!AScene.Surface->ControlAtPos(p)) return p;
   }
-  throw std::runtime_error("no line of the scene can be pressed");
+  const TPoint p = MiddleOf(AScene.Lines.at(n / 2));
+  while (TControl* hit = AScene.Surface->ControlAtPos(p)) {
+    if (!dynamic_cast<TzoBaseGrabHandle*>(hit)) throw std::runtime_error("no line of the scene can be pressed");
+    hit->SetEnabled(false);
+  }
+  return p;
 }
 
 void SelectAll(TPeerScene& AScene) {
@@ -226,7 +231,7 @@ void DragToAndFro(benchmark::State& AState, TPeerScene& AScene, TPoint APress,
 void BM_GroupDrag(benchmark::State& AState) {
   TPeerScene& scene = SceneOf(static_cast<int>(AState.range(0)));
   SelectAll(scene);
-  DragToAndFro(AState, scene, PressPoint(scene, [](TControl* AHit) { return AHit == nullptr; }));
+  DragToAndFro(AState, scene, GroupDragPoint(scene));
 }
 
 void BM_Drag(benchmark::State& AState) {

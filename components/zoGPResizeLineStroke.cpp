@@ -297,14 +297,16 @@ TRect TzoGPResizeLine::PaintedBox(const TStroke& AStroke) {
 
 // A shape's first paint in a settled turn strokes straight into the target, which lands the same
 // pixels as its kept ones would; they are made when it is painted again, so a line painted once
-// (placed and never touched) never pays for the rendering and scanning that make them. A paint
-// inside nested pumps (placing, restacking) is painted again soon: it keeps them at once.
+// (placed and never touched, measured or not) never pays for the rendering and scanning that
+// make them. A paint inside nested pumps (placing, restacking) is painted again soon: it keeps
+// them at once.
 void TzoGPResizeLine::PaintExtension(TCanvas& ACanvas) {
   const TStroke& shape = Shape();
   // A change that reached no setter (InverseDisp is a plain store) shows here first.
   if (FExtendCtrl && FExtendCtrl->FPaintedGeneration != shape.Generation) PlaceExtension();
-  if (!shape.Measured && Opaque(shape) && FStrokedGeneration != shape.Generation && !Application->InNestedPumps()) {
+  if (!shape.MaskMade && Opaque(shape) && FStrokedGeneration != shape.Generation && !Application->InNestedPumps()) {
     FStrokedGeneration = shape.Generation;
+    if (shape.Measured && shape.Box.IsEmpty()) return;
     TGPGraphics graphics(ACanvas.Handle());
     StrokeFrom(graphics, shape.Reach, shape.Reach.Left, shape.Reach.Top);
     return;

@@ -313,6 +313,29 @@ TEST_P(LinePicture, ScreenIsOneStrokeOverTheBackground) {
   ExpectScreenEquals(*expected);
 }
 
+// Measured before it is ever painted (a host reading its extent): the first paint still strokes.
+TEST_P(LinePicture, MeasuredBeforeItsFirstPaintIsStillOneStroke) {
+  const PictureCase& c = GetParam();
+  const TPoint origin = Surface->FormOrigin();
+  const std::unique_ptr<TGPBitmap> expected = Presented();
+  StrokeDirectly(*expected, c, origin);
+  auto* line = Line(c.Bounds.Left, c.Bounds.Top, c.Bounds.Width(), c.Bounds.Height());
+  Surface->DeSelectAllCtrls();
+  line->SetPenWidth(c.Pen);
+  line->SetStartArrow(c.StartArrow);
+  line->SetEndArrow(c.EndArrow);
+  line->SetPenColor(c.Color);
+  line->SetZoomValue(c.Zoom);
+  ASSERT_EQ(line->ExtendRect(), line->ReferenceExtendRect());
+  Pump();
+  ExpectScreenEquals(*expected);
+  EXPECT_EQ(line->KeptPixelBytes(), 0u);
+  Surface->Invalidate();
+  Pump();
+  ExpectScreenEquals(*expected);
+  EXPECT_EQ(line->KeptPixelBytes() > 0, c.Kept);
+}
+
 TEST_P(LinePicture, ExportIsOneStrokeIntoATransparentBitmap) {
   const PictureCase& c = GetParam();
   auto* line = PlaceIt(c);
