@@ -1,6 +1,7 @@
 // The line's geometry and its one rasterisation: the builder of segment, pen and caps that every
 // drawing uses, the coloured box measured once per change and the pixels kept as runs per row,
 // the extended bounds read from them, and the extension control placed and painted from them.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -200,6 +201,21 @@ TRect TzoGPResizeLine::ExtendRect() {
   result.Right = WrappingAdd(result.Left, stroke.Box.Width());
   result.Bottom = WrappingAdd(result.Top, stroke.Box.Height());
   return result;
+}
+
+TRect TzoGPResizeLine::PaintedExtentBound(bool& AExact) {
+  AExact = !FExtendCtrl || Shape().Measured;
+  if (AExact) return ExtendRect();
+  // Unmeasured: the reach holds the box, and an empty box stands at the extension's corner.
+  // Added without wrapping, so a bound inside a rectangle proves the measured sides inside too.
+  const TRect ext = ExtensionBounds();
+  auto add = [](Integer A, Integer B) {
+    return static_cast<Integer>(std::clamp<std::int64_t>(std::int64_t{A} + B, std::numeric_limits<Integer>::min(),
+                                                         std::numeric_limits<Integer>::max()));
+  };
+  const TRect& reach = FStroke.Reach;
+  return {add(ext.Left, std::min(reach.Left, 0)), add(ext.Top, std::min(reach.Top, 0)),
+          add(ext.Left, std::max(reach.Right, 0)), add(ext.Top, std::max(reach.Bottom, 0))};
 }
 
 Integer TzoGPResizeLine::GetExtendValue(int AIndex) {

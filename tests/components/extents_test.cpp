@@ -1,6 +1,7 @@
 // Where the elements lie: the bounding rectangle of the selected ones and the far extent of all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -104,5 +105,95 @@ TEST_F(ExtentsOfLines, LinesAndPlainElementsTogether) {
   EXPECT_EQ(Surface->SelectedCtrlsRect(), ext);
   EXPECT_EQ(Surface->LocatedCtrlsRange(), (TPoint{ext.Right, 230}));
 }
+
+// Lines read for the range and the selection's rectangle before they are ever painted or
+// measured (a paste, an open): both are what measuring every line gives.
+struct RangeLine {
+  TRect Bounds;
+  Single Pen;
+  ARGB Color;
+  bool StartArrow;
+  bool MeasuredFirst;
+};
+
+struct RangeCase {
+  const char* Name;
+  std::vector<RangeLine> Lines;
+};
+
+class RangeOfUnmeasuredLines : public SurfaceFixture, public ::testing::WithParamInterface<RangeCase> {
+ protected:
+  std::vector<TzoGPResizeLine*> PlaceAll() {
+    Surface->DeleteAllCtrls();
+    std::vector<TzoGPResizeLine*> lines;
+    for (const RangeLine& l : GetParam().Lines) {
+      auto* line = new TzoGPResizeLine(Form);
+      line->SetPenWidth(l.Pen);
+      line->SetPenColor(l.Color);
+      line->SetStartArrow(l.StartArrow);
+      line->SetBounds(l.Bounds.Left, l.Bounds.Top, l.Bounds.Width(), l.Bounds.Height());
+      line->SetParent(Surface);
+      if (l.MeasuredFirst) line->ExtendRect();
+      lines.push_back(line);
+    }
+    Surface->SelectAllCtrls();
+    return lines;
+  }
+};
+
+TEST_P(RangeOfUnmeasuredLines, EqualsTheFarthestMeasuredExtent) {
+  std::vector<TzoGPResizeLine*> lines = PlaceAll();
+  const TPoint range = Surface->LocatedCtrlsRange();
+  TPoint measured{0, 0};
+  for (TzoGPResizeLine* line : lines) {
+    const TRect e = line->ExtendRect();
+    measured = {std::max(measured.X, e.Right), std::max(measured.Y, e.Bottom)};
+  }
+  EXPECT_EQ(range, measured);
+
+  lines = PlaceAll();
+  const TRect selected = Surface->SelectedCtrlsRect();
+  TRect bounding{MaxInt, MaxInt, 0, 0};
+  for (TzoGPResizeLine* line : lines) bounding = BoundingRect(bounding, line->ExtendRect());
+  EXPECT_EQ(selected, bounding);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RangeOfUnmeasuredLines,
+    ::testing::Values(
+        RangeCase{"CopiesInsideTheOriginals",
+                  {{Bounds(10, 10, 300, 200), 3, 0xFF008000, true, true},
+                   {Bounds(20, 20, 100, 80), 3, 0xFF008000, true, false},
+                   {Bounds(200, 150, 100, 40), 9, 0x80FF0000, false, false}}},
+        RangeCase{"TheNewestReachesFurthest",
+                  {{Bounds(10, 10, 100, 100), 3, 0xFF008000, true, true},
+                   {Bounds(100, 100, 120, 60), 12, 0xFF000080, true, false}}},
+        // A thin line's reach passes its pixels by a margin: the range comes from the pixels.
+        RangeCase{"AThinLineJustBeyond",
+                  {{Bounds(10, 10, 200, 100), 1, 0xFF000000, false, true},
+                   {Bounds(150, 50, 60, 51), 1, 0xFF000000, false, false}}},
+        // Its bounds inside what the others reach, its thick pen beyond it.
+        RangeCase{"APenBeyondItsBounds",
+                  {{Bounds(10, 10, 200, 100), 1, 0xFF000000, false, true},
+                   {Bounds(150, 20, 60, 90), 12, 0xFF000000, false, false}}},
+        RangeCase{"NothingColouredFurthestOut",
+                  {{Bounds(10, 10, 100, 100), 3, 0xFF008000, false, false},
+                   {Bounds(400, 300, 80, 80), 3, 0x00008000, true, false}}},
+        // A copy pasted up and left of the others: the rectangle grows on those sides.
+        RangeCase{"ACopyUpAndLeft",
+                  {{Bounds(100, 100, 200, 100), 4, 0xFF008000, true, true},
+                   {Bounds(96, 97, 50, 50), 4, 0xFF008000, true, false},
+                   {Bounds(150, 120, 50, 50), 4, 0xFF008000, true, false}}},
+        // A line that colours nothing stands at its extension's corner.
+        RangeCase{"NothingColouredLeftOfAll",
+                  {{Bounds(100, 100, 100, 50), 1, 0xFF000000, false, false},
+                   {Bounds(110, 110, 50, 30), 20, 0x00000000, true, false}}},
+        RangeCase{"NothingMeasuredAtAll",
+                  {{Bounds(5, 300, 40, 2), 2, 0x01000000, false, false},
+                   {Bounds(50, 5, 3, 90), 7, 0xFFFFFFFF, true, false}}},
+        RangeCase{"AtTheLargestCoordinates",
+                  {{Bounds(10, 10, 100, 100), 3, 0xFF008000, false, true},
+                   {Bounds(MaxInt - 60, MaxInt - 60, 50, 50), 5, 0xFF008000, true, false}}}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 }  // namespace

@@ -85,6 +85,14 @@ class TzoBaseDragResize : public TGraphicControl {
   /// measures, aligns and exports the element by it. The bounds by default; an element whose
   /// drawing reaches beyond its bounds, or covers less of them, says so here.
   virtual TRect PaintedExtent() { return BoundsRect(); }
+  /// A rectangle that holds PaintedExtent (every side at or beyond it), found without measuring:
+  /// AExact says whether it is PaintedExtent itself (the default). The surface's range and
+  /// selection rectangle ask it first, so that an element that cannot widen them is never
+  /// measured for them.
+  virtual TRect PaintedExtentBound(bool& AExact) {
+    AExact = true;
+    return PaintedExtent();
+  }
 
   // Restacking together with the companions, AControl (may be nil), the rubber band and the
   // handles: the element's stacking block.

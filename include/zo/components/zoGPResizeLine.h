@@ -71,6 +71,9 @@ class TzoGPResizeLine : public TzoBaseDragResize {
   TRect ExtendRect();
   /// ExtendRect: a line is measured by the pixels it colours.
   TRect PaintedExtent() override { return ExtendRect(); }
+  /// Before the line is measured, what its outline can reach from the extension's corner on;
+  /// ExtendRect after.
+  TRect PaintedExtentBound(bool& AExact) override;
   /// The same rectangle measured the slow, obvious way: the line rendered into a full off-screen
   /// bitmap of the extension control's size and every pixel scanned. Kept as an oracle for tests.
   TRect ReferenceExtendRect();
