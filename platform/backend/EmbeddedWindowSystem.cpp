@@ -96,9 +96,8 @@ void EmbeddedWindow::Present(const FrameView& AFrame, const std::vector<TRect>& 
   const Integer W = std::min<Integer>(FFrameWidth, AFrame.Width);
   const Integer H = std::min<Integer>(FFrameHeight, AFrame.Height);
   const double S = AFrame.Scale;
-  const TRect all = Rect(0, 0, FFrameWidth, FFrameHeight);
-  const bool whole = std::any_of(ADirty.begin(), ADirty.end(), [&](const TRect& R) { return R.Encloses(all); });
-  if (AFrame.Kept && S == 1.0 && FFrameScale == 1.0 && AFrame.Width == FFrameWidth && AFrame.Height == FFrameHeight && whole) {
+  if (AFrame.Kept && S == 1.0 && FFrameScale == 1.0 && AFrame.Width == FFrameWidth && AFrame.Height == FFrameHeight &&
+      AnyEncloses(ADirty, Rect(0, 0, FFrameWidth, FFrameHeight))) {
     FKept = AFrame;
     AddChanged({0, 0, FFrameWidth, FFrameHeight});
     return;

@@ -25,11 +25,6 @@ void CopyRect(const FrameView& ASrc, std::uint8_t* ADst, Integer ADstWidth, Inte
                 ASrc.Pixels + static_cast<std::ptrdiff_t>(Y) * ASrc.Stride + L * 4, Bytes);
 }
 
-bool CoversFrame(const std::vector<TRect>& ARects, Integer AWidth, Integer AHeight) {
-  const TRect all = Rect(0, 0, AWidth, AHeight);
-  return std::any_of(ARects.begin(), ARects.end(), [&](const TRect& R) { return R.Encloses(all); });
-}
-
 }  // namespace
 
 HeadlessWindowSystem::HeadlessWindowSystem(Integer AScreenWidth, Integer AScreenHeight)
@@ -64,7 +59,7 @@ void HeadlessWindowSystem::DestroyWindow() {
 void HeadlessWindowSystem::Present(const FrameView& AFrame, const std::vector<TRect>& ADirty) {
   if (!FHasWindow) return;
   if (AFrame.Kept && AFrame.Pixels && AFrame.Scale == 1.0 && AFrame.Width == FFrameWidth &&
-      AFrame.Height == FFrameHeight && CoversFrame(ADirty, FFrameWidth, FFrameHeight)) {
+      AFrame.Height == FFrameHeight && AnyEncloses(ADirty, Rect(0, 0, FFrameWidth, FFrameHeight))) {
     FKept = AFrame;
   } else {
     ReleaseKeptFrame();

@@ -82,6 +82,13 @@ inline TRect UnionOf(const TRect& A, const TRect& B) {
   if (B.IsEmpty()) return A.IsEmpty() ? TRect{} : A;
   return A.IsEmpty() ? B : BoundingRect(A, B);
 }
+/// Whether one rectangle of ARects (any range of TRect) encloses AArea whole.
+template <typename TRects>
+bool AnyEncloses(const TRects& ARects, const TRect& AArea) {
+  for (const TRect& R : ARects)
+    if (R.Encloses(AArea)) return true;
+  return false;
+}
 /// The rectangle with corners (X1, Y1) and (X2, Y2) in any order.
 inline TRect NormalizedRect(Integer X1, Integer Y1, Integer X2, Integer Y2) {
   return {std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)};
